@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Квартан needs to build and test, only those that are missing.
+set -euo pipefail
+
+packages=(cmake ninja-build g++ ccache qt6-base-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Устанавливаю пакеты: ${missing[*]}"
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,321 @@
+#include "core/Accounts.h"
+
+#include "core/Conversions.h"
+#include "core/Errors.h"
+
+#include <QHash>
+#include <QtEndian>
+#include <cstring>
+
+const QString AccountFiles::LinesPath = QStringLiteral("Baza\\Uslugi.dat");
+const QString AccountFiles::LinesWorkPath = QStringLiteral("Temp\\RabDengi.dat");
+const QString AccountFiles::TapePath = QStringLiteral("Baza\\Kassa.dat");
+const QString AccountFiles::TapeWorkPath = QStringLiteral("Temp\\RabKassa.dat");
+
+AccountFiles::AccountFiles(const InstallFolder &folder)
+    : m_lines(folder.path(LinesPath), TUslugaRec::Size),
+      m_linesWork(folder.path(LinesWorkPath), TUslugaRec::Size),
+      m_tape(folder.path(TapePath), TKassaRec::Size),
+      m_tapeWork(folder.path(TapeWorkPath), TKassaRec::Size)
+{
+}
+
+void AccountFiles::openAll()
+{
+    m_linesWork.createEmpty();
+    m_lines.openOrCreate();
+    m_tape.openOrCreate();
+    m_tapeWork.createEmpty();
+}
+
+namespace {
+
+inline qint32 keyOf(const char *record)
+{
+    return qFromLittleEndian<qint32>(record);
+}
+
+// The trimmed account number of a tape record, straight from its bytes.
+QByteArray accountBytesOf(const char *record)
+{
+    int len = static_cast<unsigned char>(record[0]);
+    if (len > 10)
+        len = 10;
+    return QByteArray(record + 1, len).trimmed();
+}
+
+bool isKind(const char *record, unsigned char kindByte)
+{
+    return static_cast<unsigned char>(record[11]) == 1 && static_cast<unsigned char>(record[12]) == kindByte;
+}
+
+unsigned char kindByte(const QString &kind)
+{
+    return static_cast<unsigned char>(Cp1251::encode(kind).at(0));
+}
+
+QString buildingOf(const QString &roomText)
+{
+    const qsizetype k = roomText.indexOf(QChar(0x043A));
+    return k < 0 ? QString() : roomText.left(k);
+}
+
+void writeLine(RecordFile &lines, qint64 n, const TUslugaRec &line)
+{
+    char buf[TUslugaRec::Size];
+    RecordCodec::encode(line, buf);
+    lines.write(n, buf);
+}
+
+void writeEntry(RecordFile &tape, qint64 n, const TKassaRec &entry)
+{
+    char buf[TKassaRec::Size];
+    RecordCodec::encode(entry, buf);
+    tape.write(n, buf);
+}
+
+} // namespace
+
+std::vector<AccountLine> LoadAccountLines(RecordFile &lines, qint32 key)
+{
+    std::vector<AccountLine> result;
+    lines.scan([&](qint64 n, const char *rec) {
+        if (keyOf(rec) == key)
+            result.push_back({n, RecordCodec::decoded<TUslugaRec>(rec)});
+        return true;
+    });
+    return result;
+}
+
+void SaveAccountLines(RecordFile &lines, qint32 key, const std::vector<AccountRow> &rows,
+                      const TAnketa &card, const QString &roomText, const QDateTime &now)
+{
+    if (rows.empty())
+        return;
+
+    // Every row is made ready first: a date that is not a date stops the save before any
+    // line of the account has changed.
+    const double written = DayCount::fromDateTime(now);
+    const QString kor = buildingOf(roomText);
+    std::vector<TUslugaRec> made;
+    made.reserve(rows.size());
+    for (const AccountRow &row : rows) {
+        TUslugaRec l;
+        l.Klu4 = key;
+        l.Naim = row.Naim.trimmed();
+        l.DataS = DayCount::fromDate(DateTexts::dateFromText(row.DataS));
+        l.DataPo = DayCount::fromDate(DateTexts::dateFromText(row.DataPo));
+        l.DataZap = written;
+        l.Kolvo = row.Kolvo;
+        l.CenaUsl = row.CenaUsl;
+        l.Summa = row.Summa;
+        l.Nds = row.Nds;
+        l.Nsp = row.Nsp;
+        l.Wsego = row.Wsego;
+        l.Firma = card.Firma;
+        l.Pol = card.Pol;
+        l.Admin = card.Admin;
+        l.Kor = kor;
+        made.push_back(std::move(l));
+    }
+
+    size_t m = 0;
+    lines.scan([&](qint64 n, const char *rec) {
+        if (keyOf(rec) != key)
+            return true;
+        if (m < made.size()) {
+            writeLine(lines, n, made[m]);
+        } else {
+            char freed[TUslugaRec::Size];
+            std::memcpy(freed, rec, sizeof freed);
+            qToLittleEndian<qint32>(FreedLineKey, freed);
+            lines.write(n, freed);
+        }
+        ++m;
+        return true;
+    });
+    for (; m < made.size(); ++m)
+        writeLine(lines, lines.count(), made[m]);
+}
+
+void AppendAccountLine(RecordFile &lines, const TUslugaRec &line)
+{
+    writeLine(lines, lines.count(), line);
+}
+
+int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards)
+{
+    // The first card of each key, as a search from the start of the card file would find it.
+    struct Owner { QString pol, admin; };
+    QHash<qint32, Owner> owners;
+    owners.reserve(int(mainCards.count()));
+    mainCards.scan([&](qint64, const char *rec) {
+        const qint32 key = qFromLittleEndian<qint32>(rec + 408);
+        if (!owners.contains(key)) {
+            TAnketa card;
+            RecordCodec::decode(rec, card);
+            owners.insert(key, {card.Pol, card.Admin});
+        }
+        return true;
+    });
+
+    int freed = 0;
+    lines.scan([&](qint64 n, const char *rec) {
+        TUslugaRec line = RecordCodec::decoded<TUslugaRec>(rec);
+        const auto it = owners.constFind(line.Klu4);
+        if (it != owners.constEnd()) {
+            if (line.Pol == it->pol && line.Admin == it->admin)
+                return true;
+            line.Pol = it->pol;
+            line.Admin = it->admin;
+        } else {
+            if (line.Klu4 == FreedLineKey)
+                return true;
+            line.Klu4 = FreedLineKey;
+            ++freed;
+        }
+        writeLine(lines, n, line);
+        return true;
+    });
+    return freed;
+}
+
+void CompactAccountFile(AccountFiles &files, const std::function<bool(const TUslugaRec &)> &keep)
+{
+    RecordFile &work = files.linesWork();
+    work.createEmpty();
+    try {
+        TUslugaRec line;
+        files.lines().scan([&](qint64, const char *rec) {
+            RecordCodec::decode(rec, line);
+            if (keep(line))
+                work.append(rec);
+            return true;
+        });
+        work.sync();
+    } catch (...) {
+        work.createEmpty();
+        throw;
+    }
+    work.close();
+    files.lines().close();
+    try {
+        RecordFile::replaceFile(work.path(), files.lines().path());
+    } catch (...) {
+        files.lines().openOrCreate();
+        work.createEmpty();
+        throw;
+    }
+    files.lines().openOrCreate();
+    work.createEmpty();
+}
+
+bool KeepLinkedLine(const TUslugaRec &line)
+{
+    return line.Klu4 >= 1;
+}
+
+std::function<bool(const TUslugaRec &)> KeepLinesNotOf(qint32 deletedKey)
+{
+    return [deletedKey](const TUslugaRec &line) { return line.Klu4 != deletedKey; };
+}
+
+std::vector<TapeEntry> ReadTape(RecordFile &tape, const QString &account)
+{
+    const QByteArray wanted = Cp1251::encode(account.trimmed());
+    std::vector<TapeEntry> result;
+    tape.scan([&](qint64 n, const char *rec) {
+        if (accountBytesOf(rec) == wanted)
+            result.push_back({n, RecordCodec::decoded<TKassaRec>(rec)});
+        return true;
+    });
+    return result;
+}
+
+void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
+{
+    const QByteArray wanted = Cp1251::encode(op.account.trimmed());
+    const unsigned char balanceByte = kindByte(TapeKind::Balance);
+    qint64 pos = tape.count();
+    tape.scan([&](qint64 n, const char *rec) {
+        if (isKind(rec, balanceByte) && accountBytesOf(rec) == wanted) {
+            pos = n;
+            return false;
+        }
+        return true;
+    });
+
+    const double moment = DayCount::fromDateTime(op.now);
+    TKassaRec e;
+    e.S4et = op.account;
+    e.DataWr = moment;
+    e.Firma = op.firma;
+    e.TipDeneg = op.tipDeneg;
+    e.Kor = op.kor;
+    e.Admin = op.admin;
+
+    bool chargeWritten = false;
+    if (!op.charge.isZero()) {
+        e.TipOp = TapeKind::Charge;
+        e.SumOp = op.charge;
+        e.DataDok = DayCount::datePart(op.chargeDay);
+        e.NomDok = op.chargeDocNo;
+        writeEntry(tape, pos, e);
+        pos = tape.count();
+        chargeWritten = true;
+    }
+    if (!op.payment.isZero()) {
+        e.TipOp = TapeKind::Payment;
+        e.SumOp = op.payment;
+        e.DataDok = op.paymentDate;
+        e.NomDok = op.paymentDocNo;
+        writeEntry(tape, pos, e);
+        pos = chargeWritten ? pos + 1 : tape.count();
+    }
+    TKassaRec b;
+    b.S4et = op.account;
+    b.TipOp = TapeKind::Balance;
+    b.DataWr = moment;
+    b.SumOp = op.balance;
+    b.DataDok = moment;
+    b.NomDok = QStringLiteral("Баланс");
+    b.Firma = op.firma;
+    b.Kor = op.kor;
+    b.Admin = op.admin;
+    writeEntry(tape, pos, b);
+}
+
+int AnnulCharge(RecordFile &tape, const QString &account, Money amount, const QString &writtenAt,
+                const QString &admin, const QDateTime &now)
+{
+    const QByteArray wanted = Cp1251::encode(account.trimmed());
+    const unsigned char chargeByte = kindByte(TapeKind::Charge);
+    const unsigned char balanceByte = kindByte(TapeKind::Balance);
+    const double moment = DayCount::fromDateTime(now);
+    int annulled = 0;
+    tape.scan([&](qint64 n, const char *rec) {
+        if (accountBytesOf(rec) != wanted)
+            return true;
+        if (isKind(rec, chargeByte)) {
+            TKassaRec e = RecordCodec::decoded<TKassaRec>(rec);
+            if (e.SumOp == amount && DayMonthTime(e.DataWr) == writtenAt) {
+                e.TipOp = TapeKind::Annulled;
+                e.DataWr = moment;
+                e.Admin = admin;
+                writeEntry(tape, n, e);
+                ++annulled;
+            }
+            return true;
+        }
+        if (isKind(rec, balanceByte)) {
+            TKassaRec b = RecordCodec::decoded<TKassaRec>(rec);
+            b.SumOp += amount;
+            b.DataWr = moment;
+            b.Admin = admin;
+            writeEntry(tape, n, b);
+            return false;
+        }
+        return true;
+    });
+    return annulled;
+}

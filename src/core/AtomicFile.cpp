@@ -1,0 +1,70 @@
+#include "core/AtomicFile.h"
+
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+#include "core/RecordFile.h"
+
+#include <QFile>
+
+void writeFileAtomically(const QString &path, const QByteArray &content)
+{
+    const QString tmpPath = path + QStringLiteral(".new");
+    {
+        RecordFile tmp(tmpPath, 1);
+        tmp.createEmpty();
+        try {
+            // One record per byte would be slow; write the content as one block.
+            RecordFile::writeBlock(tmp, content);
+            tmp.sync();
+        } catch (...) {
+            tmp.close();
+            QFile::remove(tmpPath);
+            throw;
+        }
+    }
+    try {
+        RecordFile::replaceFile(tmpPath, path);
+    } catch (...) {
+        QFile::remove(tmpPath);
+        throw;
+    }
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(path, QStringLiteral("открытие"), f.errorString());
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError(path, QStringLiteral("чтение"), f.errorString());
+    return data;
+}
+
+QStringList readTextLines(const QString &path)
+{
+    const QByteArray data = readWholeFile(path);
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0)
+            end = data.size();
+        qsizetype stop = end;
+        if (stop > start && data[stop - 1] == '\r')
+            --stop;
+        lines << Cp1251::decode(data.constData() + start, stop - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void writeTextLines(const QString &path, const QStringList &lines)
+{
+    QByteArray data;
+    for (const QString &line : lines) {
+        data += Cp1251::encode(line);
+        data += "\r\n";
+    }
+    writeFileAtomically(path, data);
+}

@@ -1,0 +1,138 @@
+#include "core/Money.h"
+
+#include "core/Errors.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+// a / b rounded half to even, b > 0.
+qint64 divRoundHalfEven(Int128 a, qint64 b)
+{
+    const bool negative = a < 0;
+    if (negative)
+        a = -a;
+    Int128 q = a / b;
+    const Int128 r = a % b;
+    if (r * 2 > b || (r * 2 == b && (q & 1)))
+        ++q;
+    return qint64(negative ? -q : q);
+}
+
+} // namespace
+
+Money Money::fromDouble(double value)
+{
+    const double scaled = value * Scale;
+    return fromRaw(qint64(std::nearbyint(scaled))); // default rounding mode: half to even
+}
+
+std::optional<Money> Money::tryParse(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        ++i;
+    }
+    Int128 whole = 0;
+    int wholeDigits = 0;
+    for (; i < t.size() && t[i].isDigit(); ++i) {
+        whole = whole * 10 + t[i].digitValue();
+        if (++wholeDigits > 15)
+            return std::nullopt;
+    }
+    Int128 frac = 0;
+    int fracDigits = 0;
+    QString rest; // the decimals beyond the fourth decide the rounding
+    if (i < t.size() && (t[i] == QLatin1Char(',') || t[i] == QLatin1Char('.'))) {
+        ++i;
+        for (; i < t.size() && t[i].isDigit(); ++i) {
+            if (fracDigits < 4) {
+                frac = frac * 10 + t[i].digitValue();
+                ++fracDigits;
+            } else {
+                rest += t[i];
+            }
+        }
+        if (wholeDigits == 0 && fracDigits == 0)
+            return std::nullopt;
+    } else if (wholeDigits == 0) {
+        return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    for (; fracDigits < 4; ++fracDigits)
+        frac *= 10;
+    Int128 raw = whole * Scale + frac;
+    if (!rest.isEmpty()) {
+        const QChar first = rest[0];
+        const bool aboveHalf = first > QLatin1Char('5')
+            || (first == QLatin1Char('5') && rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
+        const bool half = first == QLatin1Char('5') && !aboveHalf;
+        if (aboveHalf || (half && (raw & 1)))
+            ++raw;
+    }
+    return fromRaw(qint64(negative ? -raw : raw));
+}
+
+Money Money::parse(const QString &text)
+{
+    if (auto m = tryParse(text))
+        return *m;
+    throw ConversionError::notMoney(text);
+}
+
+QString Money::toText() const
+{
+    const bool negative = m_raw < 0;
+    const quint64 a = negative ? quint64(-(m_raw + 1)) + 1 : quint64(m_raw);
+    QString s = QString::number(a / Scale);
+    quint64 frac = a % Scale;
+    if (frac) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        s += QLatin1Char(',') + f;
+    }
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString Money::toFixed2(QChar separator) const
+{
+    const qint64 kop = divRoundHalfEven(m_raw, 100);
+    const bool negative = kop < 0;
+    const quint64 a = negative ? quint64(-kop) : quint64(kop);
+    QString s = QString::number(a / 100) + separator + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString Money::toDumpText() const
+{
+    const bool negative = m_raw < 0;
+    const quint64 a = negative ? quint64(-(m_raw + 1)) + 1 : quint64(m_raw);
+    QString s = QString::number(a / Scale) + QLatin1Char('.') + QStringLiteral("%1").arg(a % Scale, 4, 10, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+Money Money::roundedToKopecks() const
+{
+    return fromRaw(divRoundHalfEven(m_raw, 100) * 100);
+}
+
+Money Money::operator*(Money o) const
+{
+    return fromRaw(divRoundHalfEven(Int128(m_raw) * o.m_raw, Scale));
+}
+
+Money Money::dividedBy(double divisor) const
+{
+    return fromDouble(toDouble() / divisor);
+}

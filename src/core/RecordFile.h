@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// One file of fixed-size records without header, kept open for reading and writing.
+// Record n (from 0) lies at n * size; a damaged tail shorter than a record is not counted.
+// Every operation is checked and throws FileError naming the file.
+class RecordFile
+{
+public:
+    RecordFile(QString path, int recordSize);
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    int recordSize() const { return m_recordSize; }
+    bool isOpen() const { return m_fd >= 0; }
+    bool exists() const;
+
+    // Opens the file, creating it empty when it is missing.
+    void openOrCreate();
+    // Opens the file emptied (created when missing).
+    void createEmpty();
+    void close();
+    // Closes and opens again: what was written is then on disk for every reader.
+    void reopen();
+
+    qint64 count() const { return m_size / m_recordSize; }
+    // The byte size of the file; a multiple of the record size unless the file is damaged.
+    qint64 byteSize() const { return m_size; }
+
+    // The record position, as sequential reading and writing leave it.
+    qint64 pos() const { return m_pos; }
+    void seek(qint64 n) { m_pos = n; }
+
+    // Reads record n into buf (recordSize bytes) and positions after it.
+    void read(qint64 n, char *buf);
+    QByteArray read(qint64 n);
+    // Writes record n (n == count appends) and positions after it.
+    void write(qint64 n, const char *buf);
+    void append(const char *buf) { write(count(), buf); }
+    // Cuts the file to n records.
+    void truncate(qint64 n = 0);
+    // Makes what was written durable.
+    void sync();
+
+    // Reads the records from `from` to the end in large blocks, calling visit(index, bytes)
+    // for each; visit returns false to stop. The position is left after the last record seen.
+    void scan(const std::function<bool(qint64, const char *)> &visit, qint64 from = 0);
+
+    // Replaces the whole content: the records are written to a new file beside this one,
+    // synced, and renamed over it, so that the file on disk is at every moment either the old
+    // or the new one. The file is open again afterwards.
+    void replaceAll(const std::function<void(RecordFile &)> &fill);
+
+    // Moves a finished file `source` over `target` in one rename (copying first when the two
+    // lie on different file systems). Both must be closed.
+    static void replaceFile(const QString &source, const QString &target);
+    // Appends raw bytes at the end of a byte file (record size 1).
+    static void writeBlock(RecordFile &file, const QByteArray &bytes);
+
+private:
+    void openWith(int flags);
+    void writeBytes(qint64 offset, const char *buf, qint64 size);
+
+    QString m_path;
+    int m_recordSize;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_pos = 0;
+};

@@ -1,0 +1,102 @@
+#include "core/RoomFund.h"
+
+namespace RoomFund {
+
+std::vector<TNomerRec> defaultRooms()
+{
+    struct Row { const char16_t *klas, *konstruk, *kategor, *vid; };
+    static const Row rows[5] = {
+        {u"ст", u"Standart", u"Высшая", u"море"},
+        {u"ди", u"Studio", u"Первая", u"горы"},
+        {u"сю", u"Suite", u"Вторая", u"пляж"},
+        {u"ап", u"Apartment", u"Высшая", u"песчаные дюны"},
+        {u"ба", u"Balcony room", u"Прочие", u"бассейн"},
+    };
+    std::vector<TNomerRec> rooms;
+    for (int n = 1; n <= 5; ++n) {
+        const Row &r = rows[n - 1];
+        TNomerRec room;
+        room.Korp = QStringLiteral("1");
+        room.Nom = QString::number(n);
+        room.Klas = QString::fromUtf16(r.klas);
+        room.Etag = QStringLiteral("1");
+        room.Komnat = 1;
+        room.SanUzel = room.Holod = room.Kondic = room.TV = QStringLiteral("1");
+        room.PlanMest = 2;
+        room.Mest = 3;
+        room.Cena = Money::fromUnits(n * 100);
+        room.CenaNom = Money::fromUnits(n * 200);
+        room.Telef = QString::number(7777770 + n);
+        room.Konstruk = QString::fromUtf16(r.konstruk);
+        room.Kategor = QString::fromUtf16(r.kategor);
+        room.VidIzOkna = QString::fromUtf16(r.vid);
+        rooms.push_back(room);
+    }
+    return rooms;
+}
+
+void openOrCreate(RecordFile &file)
+{
+    if (file.exists()) {
+        file.openOrCreate();
+        return;
+    }
+    // Written whole before anyone reads it, so a failure leaves no half room fund behind.
+    file.openOrCreate();
+    file.close();
+    rewriteAll(file, defaultRooms());
+}
+
+std::vector<TNomerRec> readAll(RecordFile &file)
+{
+    std::vector<TNomerRec> rooms;
+    rooms.reserve(size_t(file.count()));
+    file.scan([&](qint64, const char *bytes) {
+        rooms.push_back(RecordCodec::decoded<TNomerRec>(bytes));
+        return true;
+    });
+    return rooms;
+}
+
+RoomFundSummary summarize(const std::vector<TNomerRec> &rooms)
+{
+    RoomFundSummary s;
+    QString prevBuilding = QStringLiteral("0");
+    QString prevFloor = QStringLiteral("0");
+    for (const TNomerRec &room : rooms) {
+        s.RoomKeys << room.Korp + QChar(0x043A) + room.Nom;
+        s.PlaceCount += room.Mest;
+        s.PlanPlaceCount += room.PlanMest;
+        s.RoomCount += 1;
+        if (room.Korp.trimmed() != prevBuilding.trimmed()) {
+            s.BuildingCount += 1;
+            if (s.BuildingNames.size() < RoomFundSummary::MaxBuildings)
+                s.BuildingNames << room.Korp;
+            prevBuilding = room.Korp;
+            s.FloorCount += 1;
+            prevFloor = room.Etag;
+        } else if (room.Etag.trimmed() != prevFloor.trimmed()) {
+            s.FloorCount += 1;
+            prevFloor = room.Etag;
+        }
+    }
+    return s;
+}
+
+RoomFundSummary summarize(RecordFile &file)
+{
+    return summarize(readAll(file));
+}
+
+void rewriteAll(RecordFile &file, const std::vector<TNomerRec> &rooms)
+{
+    file.replaceAll([&](RecordFile &out) {
+        char buf[TNomerRec::Size];
+        for (const TNomerRec &room : rooms) {
+            RecordCodec::encode(room, buf);
+            out.append(buf);
+        }
+    });
+}
+
+} // namespace RoomFund

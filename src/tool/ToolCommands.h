@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdio>
+
+// The commands of kvartan-tool; each returns the exit status.
+namespace ToolCommands {
+
+int dump(const QStringList &args, FILE *out, FILE *err);
+int load(const QStringList &args, FILE *in, FILE *err);
+
+int usage(FILE *err);
+
+} // namespace ToolCommands

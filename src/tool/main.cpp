@@ -1,0 +1,18 @@
+#include "tool/ToolCommands.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty())
+        return ToolCommands::usage(stderr);
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("dump"))
+        return ToolCommands::dump(args, stdout, stderr);
+    if (command == QLatin1String("load"))
+        return ToolCommands::load(args, stdin, stderr);
+    return ToolCommands::usage(stderr);
+}

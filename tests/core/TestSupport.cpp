@@ -1,0 +1,90 @@
+#include "TestSupport.h"
+
+#include "core/Cp1251.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+#include <cstring>
+
+namespace TestRegistry {
+
+std::vector<std::pair<const char *, Factory>> &all()
+{
+    static std::vector<std::pair<const char *, Factory>> list;
+    return list;
+}
+
+int runAll(int argc, char **argv)
+{
+    // "-only ClassName" picks one class; the rest of the arguments go to QTest.
+    QByteArray only;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int failed = 0;
+    for (auto &[name, make] : all()) {
+        if (!only.isEmpty() && only != name)
+            continue;
+        std::unique_ptr<QObject> test = make();
+        failed += QTest::qExec(test.get(), int(args.size()), args.data()) != 0 ? 1 : 0;
+    }
+    return failed;
+}
+
+} // namespace TestRegistry
+
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+namespace Bytes {
+
+void putString(QByteArray &rec, int offset, const QString &text)
+{
+    const QByteArray b = Cp1251::encode(text);
+    rec[offset] = char(b.size());
+    std::memcpy(rec.data() + offset + 1, b.constData(), size_t(b.size()));
+}
+
+void putInt32(QByteArray &rec, int offset, qint32 v) { qToLittleEndian(v, rec.data() + offset); }
+void putInt64(QByteArray &rec, int offset, qint64 v) { qToLittleEndian(v, rec.data() + offset); }
+void putDouble(QByteArray &rec, int offset, double v) { qToLittleEndian(v, rec.data() + offset); }
+
+QString getString(const QByteArray &rec, int offset)
+{
+    const int len = static_cast<unsigned char>(rec[offset]);
+    return Cp1251::decode(rec.constData() + offset + 1, len);
+}
+
+qint32 getInt32(const QByteArray &rec, int offset) { return qFromLittleEndian<qint32>(rec.constData() + offset); }
+qint64 getInt64(const QByteArray &rec, int offset) { return qFromLittleEndian<qint64>(rec.constData() + offset); }
+double getDouble(const QByteArray &rec, int offset) { return qFromLittleEndian<double>(rec.constData() + offset); }
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace Bytes

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Several test classes share one executable (compiling is the slow part); each registers
+// itself with KV_TEST_CLASS and main runs them all.
+namespace TestRegistry {
+using Factory = std::function<std::unique_ptr<QObject>()>;
+std::vector<std::pair<const char *, Factory>> &all();
+struct Registrar
+{
+    Registrar(const char *name, Factory f) { all().emplace_back(name, std::move(f)); }
+};
+int runAll(int argc, char **argv);
+} // namespace TestRegistry
+
+#define KV_TEST_CLASS(Class) \
+    static TestRegistry::Registrar kvRegistrar_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
+
+// A list of texts written as UTF-8 literals.
+QStringList strings(std::initializer_list<const char *> texts);
+
+// Small helpers for building files byte by byte.
+namespace Bytes {
+// A length-prefixed Windows-1251 string at offset, as the record files hold it.
+void putString(QByteArray &rec, int offset, const QString &text);
+void putInt32(QByteArray &rec, int offset, qint32 v);
+void putInt64(QByteArray &rec, int offset, qint64 v);
+void putDouble(QByteArray &rec, int offset, double v);
+QString getString(const QByteArray &rec, int offset);
+qint32 getInt32(const QByteArray &rec, int offset);
+qint64 getInt64(const QByteArray &rec, int offset);
+double getDouble(const QByteArray &rec, int offset);
+void writeFile(const QString &path, const QByteArray &content);
+QByteArray readFile(const QString &path);
+} // namespace Bytes

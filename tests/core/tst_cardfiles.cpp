@@ -1,0 +1,149 @@
+#include "TestSupport.h"
+
+#include "core/CardFiles.h"
+#include "core/Errors.h"
+#include "core/IoFaults.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+TAnketa cardNo(int kart, const QString &fam = QString())
+{
+    TAnketa c;
+    c.Kart = kart;
+    c.Fam = fam.isEmpty() ? QStringLiteral("Гость%1").arg(kart) : fam;
+    return c;
+}
+
+} // namespace
+
+class TestCardFiles : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CardFiles> m_files;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkpath(QStringLiteral("Baza"));
+        QDir(m_dir->path()).mkpath(QStringLiteral("Temp"));
+        m_files = std::make_unique<CardFiles>(InstallFolder(m_dir->path()));
+        m_files->openAll();
+    }
+    void cleanup() { IoFaults::clear(); }
+
+    void clientKeyFromTheMoment_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<qint32>("key");
+        QTest::newRow("midnight 05.07.2008") << QDateTime(QDate(2008, 7, 5), QTime(0, 0)) << 963400000;
+        QTest::newRow("noon 05.07.2008") << QDateTime(QDate(2008, 7, 5), QTime(12, 0)) << 963450000;
+        QTest::newRow("0.863 s later, same key") << QDateTime(QDate(2008, 7, 5), QTime(12, 0, 0, 863)) << 963450000;
+        QTest::newRow("0.864 s later, next key") << QDateTime(QDate(2008, 7, 5), QTime(12, 0, 0, 864)) << 963450001;
+        QTest::newRow("after day 40000 the leading digit goes") << QDateTime(QDate(2026, 12, 20), QTime(6, 0)) << 637625000;
+    }
+    void clientKeyFromTheMoment()
+    {
+        QFETCH(QDateTime, moment);
+        QFETCH(qint32, key);
+        QCOMPARE(NewClientKey(moment), key);
+        QCOMPARE(AccountNumberOf(key), QString::number(key));
+    }
+
+    void emptyIndexHasNoCards()
+    {
+        QCOMPARE(CardCount(m_files->main()), 0);
+        TAnketa cur = cardNo(7);
+        ShowCardAt(m_files->main(), 0, cur); // nothing to show, nothing changes
+        QCOMPARE(cur.Kart, 7);
+    }
+
+    void showCardAtStaysOnTheCard()
+    {
+        RecordFile &main = m_files->main();
+        for (int i = 1; i <= 3; ++i)
+            AppendCard(main, cardNo(i));
+        TAnketa cur;
+        ShowCardAt(main, 1, cur);
+        QCOMPARE(cur.Kart, 2);
+        QCOMPARE(main.pos(), 1);
+        cur.Fam = QStringLiteral("Исправлен");
+        WriteCardAt(main, main.pos(), cur); // replaces the card shown
+        QCOMPARE(main.pos(), 2);
+        ShowCardAt(main, 99, cur); // past the end: the last card
+        QCOMPARE(cur.Kart, 3);
+        QCOMPARE(main.pos(), 2);
+        ReadCard(main, 1, cur);
+        QCOMPARE(cur.Fam, QStringLiteral("Исправлен"));
+        QCOMPARE(main.pos(), 2);
+        QCOMPARE(CardCount(main), 3);
+    }
+
+    void seekByCode()
+    {
+        AppendCard(m_files->archive(), cardNo(5, QStringLiteral("Архивный")));
+        AppendCard(m_files->work(), cardNo(6, QStringLiteral("Рабочий")));
+        TAnketa cur;
+        SeekCardFile(*m_files, QStringLiteral("Arh"), 0, cur);
+        QCOMPARE(cur.Fam, QStringLiteral("Архивный"));
+        SeekCardFile(*m_files, QStringLiteral("Rab"), 0, cur);
+        QCOMPARE(cur.Fam, QStringLiteral("Рабочий"));
+        QVERIFY_THROWS_EXCEPTION(KvError, SeekCardFile(*m_files, QStringLiteral("Xyz"), 0, cur));
+    }
+
+    void rebuildReplacesTheMainFileInOneStep()
+    {
+        RecordFile &main = m_files->main();
+        for (int i = 1; i <= 5; ++i)
+            AppendCard(main, cardNo(i));
+        // Keep every card but the third, renumbered; the third goes to the archive.
+        TruncateCardFile(m_files->work());
+        TAnketa cur;
+        int kart = 0;
+        for (qint64 n = 0; n < CardCount(main); ++n) {
+            ReadCard(main, n, cur);
+            if (cur.Kart == 3) {
+                AppendCard(m_files->archive(), cur);
+                continue;
+            }
+            cur.Kart = ++kart;
+            AppendCard(m_files->work(), cur);
+        }
+        ReplaceMainCardFile(*m_files);
+        QCOMPARE(CardCount(main), 4);
+        QCOMPARE(CardCount(m_files->work()), 0);
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Temp/RabAnket.dat.new"))));
+        ReadCard(main, 2, cur);
+        QCOMPARE(cur.Kart, 3);
+        QCOMPARE(cur.Fam, QStringLiteral("Гость4"));
+        ReadCard(m_files->archive(), 0, cur);
+        QCOMPARE(cur.Kart, 3);
+        // The working file is usable again at once.
+        AppendCard(m_files->work(), cur);
+        QCOMPARE(CardCount(m_files->work()), 1);
+    }
+
+    void failedRebuildLeavesTheMainFile()
+    {
+        RecordFile &main = m_files->main();
+        for (int i = 1; i <= 3; ++i)
+            AppendCard(main, cardNo(i));
+        const QByteArray before = Bytes::readFile(main.path());
+        TruncateCardFile(m_files->work());
+        IoFaults::failAfter(1);
+        QVERIFY_THROWS_EXCEPTION(FileError, {
+            for (int i = 1; i <= 3; ++i)
+                AppendCard(m_files->work(), cardNo(i * 10));
+        });
+        QCOMPARE(Bytes::readFile(main.path()), before);
+        QCOMPARE(CardCount(main), 3);
+    }
+};
+
+KV_TEST_CLASS(TestCardFiles)
+#include "tst_cardfiles.moc"
