@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/RecordFile.h"
+#include "core/Records.h"
+
 #include <QString>
 #include <vector>
 
@@ -14,3 +17,19 @@ struct AgentTable
 
     int AgentCount() const { return int(names.size()); }
 };
+
+namespace Agents {
+
+inline const QString FilePath = QStringLiteral("Baza\\FirmKod.dat");
+inline const QString WorkPath = QStringLiteral("Temp\\RabAgent.dat");
+
+// " Нет данных" (with its leading blank), "Наличный расчет", "Zudar-Idido Корпорейшн".
+std::vector<TFirmaRec> defaultAgents();
+
+// Opens the agent file, creating it with the default agents when it does not exist.
+void openOrCreate(RecordFile &file);
+
+// The table from the file in file order; agents after the 301st are not loaded.
+AgentTable buildTable(RecordFile &file);
+
+} // namespace Agents

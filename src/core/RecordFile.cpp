@@ -50,10 +50,10 @@ bool RecordFile::exists() const
     return QFileInfo::exists(m_path);
 }
 
-void RecordFile::openWith(int flags)
+void RecordFile::openWith(int flags, bool readOnly)
 {
     close();
-    const int fd = ::open(nativePath(m_path).constData(), flags | O_RDWR | O_CLOEXEC, 0644);
+    const int fd = ::open(nativePath(m_path).constData(), flags | (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0644);
     if (fd < 0)
         throw FileError(m_path, opOpen, errno);
     struct stat st;
@@ -68,6 +68,8 @@ void RecordFile::openWith(int flags)
 }
 
 void RecordFile::openOrCreate() { openWith(O_CREAT); }
+
+void RecordFile::openReadOnly() { openWith(0, true); }
 
 void RecordFile::createEmpty() { openWith(O_CREAT | O_TRUNC); }
 

@@ -22,6 +22,8 @@ public:
 
     // Opens the file, creating it empty when it is missing.
     void openOrCreate();
+    // Opens an existing file for reading only (the tools that look without changing).
+    void openReadOnly();
     // Opens the file emptied (created when missing).
     void createEmpty();
     void close();
@@ -63,7 +65,7 @@ public:
     static void writeBlock(RecordFile &file, const QByteArray &bytes);
 
 private:
-    void openWith(int flags);
+    void openWith(int flags, bool readOnly = false);
     void writeBytes(qint64 offset, const char *buf, qint64 size);
 
     QString m_path;

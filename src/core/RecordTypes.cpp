@@ -226,6 +226,31 @@ const RecordType *forFileName(const QString &fileName)
     return nullptr;
 }
 
+const std::vector<DataFileInfo> &dataFiles()
+{
+    static const std::vector<DataFileInfo> files = [] {
+        struct Row { const char *path; const char *type; int size; };
+        static const Row rows[] = {
+            {"Baza\\NomFond.dat", "TNomerRec", 0}, {"Temp\\RabAgent.dat", "TFirmaRec", 0},
+            {"Baza\\FirmKod.dat", "TFirmaRec", 0}, {"Baza\\ArhAnket.dat", "TAnketa", 0},
+            {"Temp\\RabAnket.dat", "TAnketa", 0},  {"Temp\\RabDengi.dat", "TUslugaRec", 0},
+            {"Baza\\Uslugi.dat", "TUslugaRec", 0}, {"Baza\\Kassa.dat", "TKassaRec", 0},
+            {"Temp\\RabKassa.dat", "TKassaRec", 0}, {"Baza\\Viza.dat", nullptr, RecordSizes::TVizaRec},
+            {"Temp\\RabViza.dat", nullptr, RecordSizes::TVizaRec}, {"Baza\\Zakaz.dat", nullptr, RecordSizes::TZakazRec},
+            {"Baza\\Avto.dat", nullptr, RecordSizes::TAvtoRec}, {"Temp\\Avto.dat", nullptr, RecordSizes::TAvtoRec},
+            {"Baza\\Anketi.dat", "TAnketa", 0},    {"Baza\\prais.dat", "TPraisRec", 0},
+            {"Dostup.dat", "TDostupRec", 0},
+        };
+        std::vector<DataFileInfo> out;
+        for (const Row &r : rows) {
+            const RecordType *t = r.type ? byName(QLatin1String(r.type)) : nullptr;
+            out.push_back({QLatin1String(r.path), t ? t->size : r.size, t});
+        }
+        return out;
+    }();
+    return files;
+}
+
 QString jsonString(const QString &text)
 {
     QString out;

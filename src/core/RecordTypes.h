@@ -21,7 +21,19 @@ struct RecordType
     QStringList (*problems)(const char *bytes) = nullptr;
 };
 
+// A data file of the install folder with its record size and, where the records are known
+// field by field, its type.
+struct DataFileInfo
+{
+    QString path; // as the hotel's staff know it: "Baza\Anketi.dat"
+    int recordSize = 0;
+    const RecordType *type = nullptr;
+};
+
 namespace RecordTypes {
+
+// Every data file the program opens at start-up, in the order it opens them.
+const std::vector<DataFileInfo> &dataFiles();
 
 const std::vector<RecordType> &all();
 const RecordType *byName(const QString &name);

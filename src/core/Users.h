@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/RecordFile.h"
+#include "core/Records.h"
+
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The users loaded from Dostup.dat at start-up: at most ten, in file order.
@@ -15,3 +20,53 @@ struct UserTable
     std::vector<UserEntry> users;
 };
 
+// The user who logged in; fixed for the whole run.
+struct LoggedUser
+{
+    QString code, name, access;
+    bool isChief() const { return access == QLatin1String("Z"); }
+};
+
+namespace Users {
+
+inline const QString FilePath = QStringLiteral("Dostup.dat");
+// The installation file with the four first passwords, one per line.
+inline const QString PasswordsFile = QStringLiteral("Paroli.tvn");
+
+inline const QString ChiefAccess = QStringLiteral("Z");
+inline const QString ClerkAccess = QStringLiteral("W");
+
+// The four users of a new installation, dated `today`, with the installation's passwords.
+// Throws KvError when fewer than four passwords are given.
+std::vector<TDostupRec> defaultUsers(const QStringList &passwords, const QDate &today);
+
+UserTable LoadUsers(RecordFile &file);
+
+enum class LoginOutcome { Accepted, UnknownPassword, AccessRefused };
+struct LoginResult
+{
+    LoginOutcome outcome = LoginOutcome::UnknownPassword;
+    LoggedUser user;
+    // The menus "Файл", "Шаблоны" and "Сервис" are for the chief administrator only.
+    bool restrictedMenus = true;
+};
+
+// The typed password, trimmed and cut to six characters, against the table in order: the
+// first user with that password wins.
+LoginResult Login(const UserTable &users, const QString &typedPassword);
+
+// One row of the users table window, as typed.
+struct UserRow
+{
+    QString code, date, name, password, access;
+};
+
+// The records the rows stand for: rows with an empty code are left out, each value cut to
+// its field. Every date is checked first; a bad one throws ConversionError naming its row,
+// so that nothing is written.
+std::vector<TDostupRec> recordsFromRows(const std::vector<UserRow> &rows);
+
+// Writes the users file whole, in one step.
+void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records);
+
+} // namespace Users

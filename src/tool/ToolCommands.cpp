@@ -4,7 +4,13 @@
 #include "core/Errors.h"
 #include "core/RecordFile.h"
 #include "core/RecordTypes.h"
+#include "core/RoomFund.h"
+#include "core/SingleInstance.h"
+#include "core/Startup.h"
+#include "core/StartupSummary.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -70,6 +76,34 @@ bool parseFileAndType(const QStringList &args, FileAndType &out, bool typeRequir
     return true;
 }
 
+// --home DIR and the other options of the folder commands.
+struct FolderOptions
+{
+    QString home;
+    QString now;
+};
+
+bool parseFolderOptions(const QStringList &args, FolderOptions &out, bool allowNow, FILE *err)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--home") && i + 1 < args.size()) {
+            out.home = args[++i];
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            out.home = a.mid(7);
+        } else if (allowNow && a == QLatin1String("--now") && i + 1 < args.size()) {
+            out.now = args[++i];
+        } else if (allowNow && a.startsWith(QLatin1String("--now="))) {
+            out.now = a.mid(6);
+        } else {
+            fail(err, QStringLiteral("лишний аргумент «%1»").arg(a));
+            return false;
+        }
+    }
+    out.home = InstallFolder::chooseRoot(out.home);
+    return true;
+}
+
 } // namespace
 
 namespace ToolCommands {
@@ -79,7 +113,10 @@ int usage(FILE *err)
     print(err, QStringLiteral(
         "Использование: kvartan-tool КОМАНДА ...\n"
         "  dump ФАЙЛ [--type T]    записи файла, по одной строке JSON на запись\n"
-        "  load ФАЙЛ --type T      записать файл заново из строк JSON со стандартного ввода\n"));
+        "  load ФАЙЛ --type T      записать файл заново из строк JSON со стандартного ввода\n"
+        "  init [--home DIR]       создать папку установки, как при первом запуске\n"
+        "  summary [--home DIR] [--now \"дд.мм.гггг чч:мм\"]   сводка стартового окна\n"
+        "  check [--home DIR]      проверить все файлы данных\n"));
     return 2;
 }
 
@@ -161,6 +198,126 @@ int load(const QStringList &args, FILE *in, FILE *err)
         return 1;
     }
     return 0;
+}
+
+} // namespace ToolCommands
+
+namespace ToolCommands {
+
+int init(const QStringList &args, FILE *out, FILE *err)
+{
+    FolderOptions o;
+    if (!parseFolderOptions(args, o, false, err))
+        return 2;
+    try {
+        QDir().mkpath(o.home);
+        SingleInstance instance(o.home);
+        if (!instance.acquire()) {
+            fail(err, QStringLiteral("с папкой %1 работает программа; закройте её").arg(o.home));
+            return 1;
+        }
+        Startup::initFolder(o.home, Startup::contentDir(), QDateTime::currentDateTime());
+    } catch (const KvError &e) {
+        fail(err, e.message());
+        return 1;
+    }
+    print(out, QStringLiteral("Папка установки готова: %1\n").arg(QDir(o.home).absolutePath()));
+    return 0;
+}
+
+int summary(const QStringList &args, FILE *out, FILE *err)
+{
+    FolderOptions o;
+    if (!parseFolderOptions(args, o, true, err))
+        return 2;
+    QDateTime now = QDateTime::currentDateTime();
+    if (!o.now.isEmpty()) {
+        const QStringList parts = o.now.simplified().split(QLatin1Char(' '));
+        const auto date = parts.isEmpty() ? std::nullopt : DateTexts::parseDate(parts[0]);
+        const auto time = parts.size() == 2 ? DateTexts::parseTime(parts[1]) : std::optional<QTime>(QTime(0, 0));
+        if (!date || !time || parts.size() > 2) {
+            fail(err, QStringLiteral("--now: «%1» — нужно «дд.мм.гггг чч:мм»").arg(o.now));
+            return 2;
+        }
+        now = QDateTime(*date, *time);
+    }
+    try {
+        if (!QFileInfo(o.home).isDir())
+            throw FileError(o.home, QStringLiteral("открытие"), QStringLiteral("нет папки установки"));
+        const InstallFolder folder(o.home);
+        // Read only: the program may be running on the folder. A room fund not made yet is
+        // the one the first start will write.
+        std::vector<TNomerRec> rooms = RoomFund::defaultRooms();
+        RecordFile roomFile(folder.path(RoomFund::DefaultPath), TNomerRec::Size);
+        if (roomFile.exists()) {
+            roomFile.openReadOnly();
+            rooms = RoomFund::readAll(roomFile);
+        }
+        const RoomFundSummary fund = RoomFund::summarize(rooms);
+        StartupSummary s;
+        RecordFile cards(folder.path(CardFiles::MainPath), TAnketa::Size);
+        if (cards.exists()) {
+            cards.openReadOnly();
+            s = computeStartupSummary(cards, fund.RoomCount, fund.PlaceCount, now, now.date());
+        } else {
+            s.rooms = fund.RoomCount;
+            s.places = s.freePlaces = fund.PlaceCount;
+        }
+        QString text;
+        for (const auto &f : s.figures())
+            text += f.label + QStringLiteral(": ") + QString::number(f.value) + QLatin1Char('\n');
+        print(out, text);
+    } catch (const KvError &e) {
+        fail(err, e.message());
+        return 1;
+    }
+    return 0;
+}
+
+int check(const QStringList &args, FILE *out, FILE *err)
+{
+    FolderOptions o;
+    if (!parseFolderOptions(args, o, false, err))
+        return 2;
+    if (!QFileInfo(o.home).isDir()) {
+        fail(err, QStringLiteral("нет папки установки %1").arg(o.home));
+        return 1;
+    }
+    const InstallFolder folder(o.home);
+    bool found = false;
+    for (const DataFileInfo &info : RecordTypes::dataFiles()) {
+        const QString name = QString(info.path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString path = folder.path(info.path);
+        QString text;
+        try {
+            RecordFile file(path, info.recordSize);
+            if (!file.exists()) {
+                print(out, name + QStringLiteral(": нет файла\n"));
+                continue;
+            }
+            file.openReadOnly();
+            text += name + QStringLiteral(": записей %1\n").arg(file.count());
+            if (const qint64 extra = file.byteSize() % info.recordSize) {
+                found = true;
+                text += name + QStringLiteral(": размер %1 байт не кратен записи %2 байт, за последней целой записью %3 байт\n")
+                                   .arg(file.byteSize()).arg(info.recordSize).arg(extra);
+            }
+            if (info.type) {
+                file.scan([&](qint64 n, const char *rec) {
+                    for (const QString &p : info.type->problems(rec)) {
+                        found = true;
+                        text += name + QStringLiteral(": запись %1: ").arg(n + 1) + p + QLatin1Char('\n');
+                    }
+                    return true;
+                });
+            }
+        } catch (const KvError &e) {
+            found = true;
+            text += name + QStringLiteral(": ") + e.message() + QLatin1Char('\n');
+        }
+        print(out, text);
+    }
+    return found ? 1 : 0;
 }
 
 } // namespace ToolCommands

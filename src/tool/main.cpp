@@ -14,5 +14,11 @@ int main(int argc, char **argv)
         return ToolCommands::dump(args, stdout, stderr);
     if (command == QLatin1String("load"))
         return ToolCommands::load(args, stdin, stderr);
+    if (command == QLatin1String("init"))
+        return ToolCommands::init(args, stdout, stderr);
+    if (command == QLatin1String("summary"))
+        return ToolCommands::summary(args, stdout, stderr);
+    if (command == QLatin1String("check"))
+        return ToolCommands::check(args, stdout, stderr);
     return ToolCommands::usage(stderr);
 }

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 QString S(const char16_t *text) { return QString::fromUtf16(text); }

@@ -1,0 +1,121 @@
+#include "admin/screens/StartWindow.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+StartWindow::StartWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("StartWindow"));
+    setWindowTitle(QStringLiteral("Секундочку, сейчас разберемся ..."));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Квартан — управление гостиницей"), this);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    auto *group = new QGroupBox(QStringLiteral("Состояние на указанное время"), this);
+    group->setObjectName(QStringLiteral("Sostoyanie"));
+    auto *grid = new QGridLayout(group);
+    const StartupSummary empty;
+    int row = 0;
+    for (const auto &f : empty.figures()) {
+        auto *label = new QLabel(f.label, group);
+        auto *value = new QLabel(QStringLiteral("…"), group);
+        value->setObjectName(f.label);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        grid->addWidget(label, row % 4, (row / 4) * 2);
+        grid->addWidget(value, row % 4, (row / 4) * 2 + 1);
+        m_values[f.label] = value;
+        ++row;
+    }
+    grid->setColumnMinimumWidth(2, 140);
+    layout->addWidget(group);
+
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("DataWremya"));
+    m_clock->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_clock);
+
+    auto *pwRow = new QHBoxLayout;
+    m_prompt = new QLabel(QStringLiteral("Подождите, файлы открываются…"), this);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("Parol"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setEnabled(false);
+    m_prompt->setBuddy(m_password);
+    pwRow->addWidget(m_prompt);
+    pwRow->addWidget(m_password, 1);
+    layout->addLayout(pwRow);
+
+    auto *buttons = new QHBoxLayout;
+    m_portie = new QPushButton(QStringLiteral("Портье"), this);
+    m_portie->setObjectName(QStringLiteral("Portie"));
+    m_portie->setToolTip(QStringLiteral("Войти и открыть шахматку мест"));
+    m_kartoteka = new QPushButton(QStringLiteral("Картотека"), this);
+    m_kartoteka->setObjectName(QStringLiteral("Kartoteka"));
+    m_kartoteka->setToolTip(QStringLiteral("Войти и работать с анкетами гостей"));
+    m_help = new QPushButton(QStringLiteral("Помощь"), this);
+    m_help->setObjectName(QStringLiteral("Pomosh"));
+    m_help->setToolTip(QStringLiteral("Открыть справку по программе"));
+    for (QPushButton *b : {m_portie, m_kartoteka})
+        b->setEnabled(false);
+    buttons->addWidget(m_portie);
+    buttons->addWidget(m_kartoteka);
+    buttons->addStretch();
+    buttons->addWidget(m_help);
+    layout->addLayout(buttons);
+
+    connect(m_portie, &QPushButton::clicked, this, &StartWindow::portieChosen);
+    connect(m_kartoteka, &QPushButton::clicked, this, &StartWindow::kartotekaChosen);
+    connect(m_help, &QPushButton::clicked, this, &StartWindow::helpRequested);
+    // Enter in the password field is the way most clerks go in: to the card index.
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (m_kartoteka->isEnabled())
+            emit kartotekaChosen();
+    });
+
+    connect(&m_timer, &QTimer::timeout, this, &StartWindow::tick);
+    m_timer.start(1000);
+    tick();
+}
+
+void StartWindow::tick()
+{
+    m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy   HH:mm:ss")));
+}
+
+void StartWindow::showRoomFigures(int rooms, int places)
+{
+    m_values[QStringLiteral("Номеров")]->setText(QString::number(rooms));
+    m_values[QStringLiteral("Мест")]->setText(QString::number(places));
+}
+
+void StartWindow::showSummary(const StartupSummary &summary)
+{
+    for (const auto &f : summary.figures())
+        m_values[f.label]->setText(QString::number(f.value));
+}
+
+void StartWindow::readyForLogin(bool gridAvailable)
+{
+    setWindowTitle(QStringLiteral("Выберите режим входа в программу"));
+    m_prompt->setText(QStringLiteral("Пароль:"));
+    m_password->setEnabled(true);
+    m_kartoteka->setEnabled(true);
+    // The occupancy grid is not part of the program yet.
+    m_portie->setEnabled(gridAvailable);
+    m_password->setFocus();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/StartupSummary.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <map>
+
+// The window the program starts with: the state of the hotel right now while the user types
+// the password, and the two ways in ("Портье" to the occupancy grid, "Картотека" to the
+// card editor).
+class StartWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StartWindow(QWidget *parent = nullptr);
+
+    void showRoomFigures(int rooms, int places);
+    void showSummary(const StartupSummary &summary);
+    // The start-up is over: the caption asks for the way in, the password can be typed.
+    void readyForLogin(bool gridAvailable);
+    QString password() const { return m_password->text(); }
+
+signals:
+    void portieChosen();
+    void kartotekaChosen();
+    void helpRequested();
+
+private:
+    void tick();
+
+    std::map<QString, QLabel *> m_values;
+    QLabel *m_clock;
+    QLabel *m_prompt;
+    QLineEdit *m_password;
+    QPushButton *m_portie;
+    QPushButton *m_kartoteka;
+    QPushButton *m_help;
+    QTimer m_timer;
+};

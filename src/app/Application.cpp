@@ -1,0 +1,120 @@
+#include "app/Application.h"
+
+#include "admin/screens/StartWindow.h"
+#include "cards/screens/MainWindow.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/Startup.h"
+#include "ui/Desktop.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+namespace {
+
+class StartWindowObserver : public Startup::Observer
+{
+public:
+    explicit StartWindowObserver(StartWindow &w) : m_window(w) {}
+    void roomFundReady(const Session &s) override
+    {
+        m_window.showRoomFigures(s.roomFund.RoomCount, s.roomFund.PlaceCount);
+        QCoreApplication::processEvents();
+    }
+    void cardsReady(const Session &s) override
+    {
+        m_window.showSummary(s.summary);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    StartWindow &m_window;
+};
+
+} // namespace
+
+Application::Application(QString root, QString contentDir, Prompter &prompter)
+    : m_root(std::move(root)), m_contentDir(std::move(contentDir)), m_prompter(prompter)
+{
+}
+
+Application::~Application() = default;
+
+int Application::start()
+{
+    try {
+        Startup::prepareInstallFolder(m_root, m_contentDir);
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
+        return 1;
+    }
+
+    // A second start on the same folder ends at once, silently.
+    m_instance = std::make_unique<SingleInstance>(m_root);
+    if (!m_instance->acquire())
+        return 0;
+
+    m_session = std::make_unique<Session>(InstallFolder(m_root));
+    m_main = std::make_unique<MainWindow>(*m_session, m_prompter);
+    connect(m_main.get(), &MainWindow::exitRequested, this, &Application::exitProgram);
+    m_main->setEnabled(false);
+    m_main->show();
+
+    m_start = std::make_unique<StartWindow>(m_main.get());
+    m_start->show();
+    QElapsedTimer painting;
+    painting.start();
+    while (painting.elapsed() < 100 && m_start->isVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    StartWindowObserver observer(*m_start);
+    try {
+        Startup::run(*m_session, m_contentDir, QDateTime::currentDateTime(), &observer);
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
+        return 1;
+    }
+
+    m_main->applyStartup();
+    m_start->readyForLogin(false);
+    connect(m_start.get(), &StartWindow::kartotekaChosen, this, [this] { login(false); });
+    connect(m_start.get(), &StartWindow::portieChosen, this, [this] { login(true); });
+    connect(m_start.get(), &StartWindow::helpRequested, this, [this] {
+        Desktop::openFile(m_session->folder.path(QStringLiteral("Help\\Kvartan5.html")), m_prompter);
+    });
+    return -1;
+}
+
+void Application::login(bool)
+{
+    const Users::LoginResult r = Users::Login(m_session->users, m_start->password());
+    if (r.outcome == Users::LoginOutcome::UnknownPassword) {
+        m_prompter.message(QStringLiteral("Что-то я Вас не припоминаю"), QStringLiteral("Повторите запуск программы"),
+                           Prompter::Icon::Warning);
+        m_ended = true;
+        emit finished(1);
+        return;
+    }
+    m_main->applyLogin(r.restrictedMenus);
+    if (r.outcome == Users::LoginOutcome::AccessRefused) {
+        m_prompter.message(QStringLiteral("Вам доступ закрыт"), QStringLiteral("Увы!!!"), Prompter::Icon::Warning);
+        m_ended = true;
+        emit finished(1);
+        return;
+    }
+    m_session->user = r.user;
+    m_start->close();
+    m_main->setEnabled(true);
+    m_main->activateWindow();
+    m_main->raise();
+}
+
+void Application::exitProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    emit finished(0);
+}

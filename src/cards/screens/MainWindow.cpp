@@ -1,0 +1,193 @@
+#include "cards/screens/MainWindow.h"
+
+#include "admin/screens/SettingsScreen.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "ui/Desktop.h"
+#include "ui/WindowColour.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+namespace {
+
+QAction *addItem(QMenu *menu, const QString &text, bool enabled = false)
+{
+    QAction *a = menu->addAction(text);
+    a->setEnabled(enabled);
+    return a;
+}
+
+struct TemplateEntry { const char16_t *title; const char16_t *file; const char16_t *group; };
+
+// The documents, as the template menu lists them: title, template, submenu.
+const TemplateEntry templateEntries[] = {
+    {u"Ф.5.  Анкета", u"AnkePic.rtf", u"Анкеты, разрешение, свидетельство"},
+    {u"1-Г Анкета", u"1GAnkPic.rtf", u"Анкеты, разрешение, свидетельство"},
+    {u"Свидетельства  регистр.", u"SwidePic.rtf", u"Анкеты, разрешение, свидетельство"},
+    {u"Разрешение на поселение", u"RazrPic.rtf", u"Анкеты, разрешение, свидетельство"},
+    {u"Визитка", u"WizitPic.rtf", u"Анкеты, разрешение, свидетельство"},
+    {u"взрослая", u"PutevPic.rtf", u"Путевки"},
+    {u"детская", u"PutDePic.rtf", u"Путевки"},
+    {u"Листов в Книгу", u"KnigaPic.rtf", nullptr},
+    {u"Реестр", u"ReestPic.rtf", u"Страхование"},
+    {u"Книга доходов ЧП", u"KnDohPic.rtf", u"Финансы"},
+    {u"Виза Журнал № 2-Г", u"2GRIGPic.rtf", nullptr},
+    {u"Ведомость приезда/выезда в ОперДень", u"WedNFPic.rtf", nullptr},
+    {u"Приезд/Выезд", u"OtPriPic.rtf", nullptr},
+    {u"Приезд/Выезд по ТурАгентам", u"PriOtPic.rtf", nullptr},
+    {u"Отчет по койко/суткам в месяц", u"K_S_MPic.rtf", nullptr},
+    {u"Загрузка за месяц", u"ZagrPic.rtf", nullptr},
+    {u"Список", u"stolPic.rtf", u"Питание"},
+    {u"Список", u"StrahPic.rtf", u"Страхование"},
+    {u"Выписка по счету", u"WipisPic.rtf", u"Финансы"},
+    {u"Услуги Прайс", u"PraisPic.rtf", nullptr},
+    {u"Счет-Чек 3-Г", u"SChekPic.rtf", u"Счета"},
+    {u"Счет-Фактура услуг", u"SFaktPic.rtf", u"Счета"},
+    {u"Акт выполненных работ", u"AktRUPic.rtf", u"Счета"},
+    {u"8-Г Возврат денег", u"8GWDPic.rtf", u"Финансы"},
+    {u"Отчет за период", u"Fin_Pic.rtf", u"Финансы"},
+    {u"Реестр за смену", u"SmenaPic.rtf", u"Финансы"},
+    {u"Кассовая лента", u"LentaPic.rtf", u"Финансы"},
+    {u"Приходный касс.", u"Pr_KOPic.rtf", u"Ордера"},
+    {u"Расходный касс.", u"RaKOPic.rtf", u"Ордера"},
+    {u"Список", u"ZakazPic.rtf", u"Заказы"},
+    {u"Один", u"OdinZPic.rtf", u"Заказы"},
+    {u"12-Г Квитанция доп. услуги", u"12GDUPic.rtf", u"Финансы"},
+    {u"Баланс", u"BalanPic.rtf", u"Питание"},
+    {u"Талоны", u"TalonPic.rtf", u"Питание"},
+    {u"Прайс", u"NoFonPic.rtf", u"Номерной фонд"},
+    {u"Состояние", u"SNoFoPic.rtf", u"Номерной фонд"},
+    {u"Список ТурАгентов", u"FirmiPic.rtf", nullptr},
+};
+
+} // namespace
+
+MainWindow::MainWindow(Session &session, Prompter &prompter, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Картотека"));
+    buildMenu();
+    auto *placeholder = new QLabel(QStringLiteral("Картотека гостей"), this);
+    placeholder->setAlignment(Qt::AlignCenter);
+    setCentralWidget(placeholder);
+    resize(1024, 720);
+}
+
+QMenu *MainWindow::menuNamed(const QString &title) const
+{
+    for (QAction *a : menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+void MainWindow::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+
+    QMenu *file = bar->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("MenuFile"));
+    for (const char16_t *t : {u"Импорт анкет .TXT", u"Свой анкет .dat долить в главную ", u"Номерной фонд V7 залить в V8",
+                              u"Анкеты V7 залить в V8", u"ТурАгентов от 6.02 до 7.03.5 залить", u"Импорт анкет .DBF из ПВС"})
+        addItem(file, QString::fromUtf16(t));
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("Выход"), true), &QAction::triggered, this, &MainWindow::close);
+
+    QMenu *table = bar->addMenu(QStringLiteral("Таблица"));
+    table->setObjectName(QStringLiteral("MenuTable"));
+    addItem(table, QStringLiteral("Анкет"));
+    addItem(table, QStringLiteral("Услуги к анкете"));
+
+    QMenu *portie = bar->addMenu(QStringLiteral("Портье"));
+    portie->setObjectName(QStringLiteral("MenuPortie"));
+    for (const char16_t *t : {u"Шахматка мест", u"Пульт. Структура отеля", u"Номерной фонд Прайс", u"Услуги Прайс"})
+        addItem(portie, QString::fromUtf16(t));
+
+    QMenu *print = bar->addMenu(QStringLiteral("Печать"));
+    print->setObjectName(QStringLiteral("MenuPrint"));
+    for (const char16_t *t : {u"Уведомление ФМС", u"Анкеты Ф.5. одной", u"Анкеты 1-Г", u"Путевка Впечатать  ФИО",
+                              u"Талонов (1 лист)", u"Листов в Книгу", u"Свидетельство о регистрации",
+                              u"Пустой бланк Анкеты"})
+        addItem(print, QString::fromUtf16(t));
+    connect(addItem(print, QStringLiteral("Копия экрана"), true), &QAction::triggered, this,
+            [this] { Desktop::printWindowImage(this, m_prompter); });
+
+    QMenu *templates = bar->addMenu(QStringLiteral("Шаблоны"));
+    templates->setObjectName(QStringLiteral("MenuTemplates"));
+    addItem(templates, QStringLiteral("Название документа                                Имя файла"));
+    std::map<QString, QMenu *> groups;
+    for (const char16_t *g : {u"Путевки", u"Питание", u"Ордера", u"Финансы", u"Счета", u"Заказы",
+                              u"Анкеты, разрешение, свидетельство", u"Страхование", u"Номерной фонд"})
+        groups[QString::fromUtf16(g)] = templates->addMenu(QString::fromUtf16(g));
+    for (const TemplateEntry &e : templateEntries) {
+        QMenu *where = e.group ? groups[QString::fromUtf16(e.group)] : templates;
+        addItem(where, QString::fromUtf16(e.title) + QStringLiteral("    ") + QString::fromUtf16(e.file));
+    }
+    addItem(templates, QStringLiteral("Уведомление ФМС    Uvedom.xls"));
+    addItem(templates, QStringLiteral("Форма № 1-КСР    F1_ksr.xls"));
+
+    QMenu *dictionaries = bar->addMenu(QStringLiteral("Словари"));
+    dictionaries->setObjectName(QStringLiteral("MenuDictionaries"));
+    for (const char16_t *t : {u"Фамилия", u"Имя", u"Отчество", u"Место рождения", u"Тип документа", u"Город СНГ",
+                              u"Обл/кр/респ", u"Государство", u"Улица", u"Город/Поселок", u"Статус клиента",
+                              u"Адреса ФМС", u"Номер Конструкция", u"Номер Вид из окна", u"Тип размещения",
+                              u"Тип питания"})
+        addItem(dictionaries, QString::fromUtf16(t));
+
+    QMenu *service = bar->addMenu(QStringLiteral("Сервис"));
+    service->setObjectName(QStringLiteral("MenuService"));
+    addItem(service, QStringLiteral("Сжать файл Услуги"));
+    service->addSeparator();
+    for (const char16_t *t : {u"Бронь просроченную убрать", u"Очистить архив", u"Очистить всю картотеку",
+                              u"Перенумеровать все анкеты заново", u"Проверить даты рождения",
+                              u"Номера счетов установить", u"Отрезать часть кассовой ленты"})
+        addItem(service, QString::fromUtf16(t));
+    service->addSeparator();
+    connect(addItem(service, QStringLiteral("Настройка"), true), &QAction::triggered, this, &MainWindow::openSettings);
+    addItem(service, QStringLiteral("Восстановить данные из резерва Backup"));
+
+    QAction *help = bar->addAction(QStringLiteral("Помощь"));
+    help->setObjectName(QStringLiteral("MenuHelp"));
+    connect(help, &QAction::triggered, this, &MainWindow::openHelp);
+    QAction *exit = bar->addAction(QStringLiteral("Выход"));
+    exit->setObjectName(QStringLiteral("MenuExit"));
+    connect(exit, &QAction::triggered, this, &MainWindow::close);
+}
+
+void MainWindow::applyStartup()
+{
+    setWindowTitle(QStringLiteral("Картотека ") + m_session.settings.HotelName);
+    WindowColour::applyFromFile(this, m_session.colourPath(), QStringLiteral("Form1"));
+}
+
+void MainWindow::applyLogin(bool restrictedMenus)
+{
+    for (const char16_t *title : {u"Файл", u"Шаблоны", u"Сервис"})
+        if (QMenu *m = menuNamed(QString::fromUtf16(title)))
+            m->menuAction()->setEnabled(!restrictedMenus);
+}
+
+void MainWindow::openSettings()
+{
+    SettingsScreen screen(m_session, m_prompter, this);
+    screen.exec();
+}
+
+void MainWindow::openHelp()
+{
+    Desktop::openFile(m_session.folder.path(QStringLiteral("Help\\Kvartan5.html")), m_prompter);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Every way out of the main window is the one exit of the program.
+    if (!m_exiting) {
+        m_exiting = true;
+        emit exitRequested();
+    }
+    event->accept();
+}

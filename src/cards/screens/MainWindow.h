@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+
+class Prompter;
+class Session;
+
+// The program's main window: the card index ("Картотека") with the main menu of the whole
+// program. Menu items whose screens are not part of the program yet are disabled.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+
+    // After the start-up: the hotel's name in the caption, the window's colour.
+    void applyStartup();
+    // After the login: the chief administrator's menus for "Z" only.
+    void applyLogin(bool restrictedMenus);
+
+    QMenu *menuNamed(const QString &title) const;
+
+signals:
+    void exitRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void openSettings();
+    void openHelp();
+
+    Session &m_session;
+    Prompter &m_prompter;
+    bool m_exiting = false;
+};

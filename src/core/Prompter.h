@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Every question, warning and message of the screens goes through one prompter, with the
+// text and title the front desk knows. The desktop one shows message boxes; the one of the
+// tests records what was asked and answers from a script.
+class Prompter
+{
+public:
+    enum class Icon { Information, Warning, Critical, Question };
+    enum class Buttons { YesNo, YesNoCancel };
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompter() = default;
+
+    virtual void message(const QString &title, const QString &text, Icon icon = Icon::Information) = 0;
+    virtual Answer ask(const QString &title, const QString &text, Buttons buttons = Buttons::YesNo) = 0;
+    // A file to open or save, a folder; nothing when the user cancels.
+    virtual std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &title, const QString &folder) = 0;
+    // A colour as 0xRRGGBB.
+    virtual std::optional<unsigned> chooseColour(const QString &title, unsigned initial) = 0;
+};

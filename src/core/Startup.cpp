@@ -1,0 +1,194 @@
+#include "core/Startup.h"
+
+#include "core/AtomicFile.h"
+#include "core/ColourFile.h"
+#include "core/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Startup {
+
+namespace {
+
+// Files of the content that stay with the programs and are not copied into a hotel's folder.
+bool staysWithPrograms(const QString &relative)
+{
+    return relative.compare(Users::PasswordsFile, Qt::CaseInsensitive) == 0;
+}
+
+// An installation file: the hotel's own copy when there is one, else the shipped one.
+QString installationFile(const Session &session, const QString &contentDir, const QString &name)
+{
+    const QString own = session.folder.path(name);
+    if (QFileInfo::exists(own))
+        return own;
+    return InstallFolder(contentDir).path(name);
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    writeFileAtomically(to, readWholeFile(from));
+}
+
+} // namespace
+
+QString contentDir()
+{
+    const QString env = qEnvironmentVariable("KVARTAN_CONTENT");
+    if (!env.isEmpty())
+        return env;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kvartan/install"));
+}
+
+bool prepareInstallFolder(const QString &root, const QString &content)
+{
+    QDir dir(root);
+    if (dir.exists()) {
+        // The lock of the program that is starting does not make a folder a hotel's.
+        QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        entries.removeAll(QStringLiteral("kvartan.lock"));
+        if (!entries.isEmpty())
+            return false;
+    }
+    if (!QFileInfo(content).isDir())
+        throw FileError(content, QStringLiteral("открытие"), QStringLiteral("нет папки установки программы"));
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw FileError(root, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
+    const QDir from(content);
+    QDirIterator it(content, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = from.relativeFilePath(path);
+        const QString target = dir.filePath(relative);
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target))
+                throw FileError(target, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
+            continue;
+        }
+        if (staysWithPrograms(relative) || it.fileName() == QLatin1String(".keep"))
+            continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        copyFile(path, target);
+    }
+    return true;
+}
+
+void run(Session &s, const QString &content, const QDateTime &now, Observer *observer)
+{
+    const InstallFolder &folder = s.folder;
+    for (const char *sub : {"Baza", "Temp", "report", "Modem", "Backup", "Help", "Foto"})
+        QDir().mkpath(folder.path(QString::fromLatin1(sub)));
+
+    // 4. The operating day and the proposed stay of the first new card.
+    s.OperDay = now.date();
+    s.PrevCard.D1 = DateText(s.OperDay);
+    s.PrevCard.D2 = DateText(s.OperDay.addDays(6));
+
+    // 5. The room fund.
+    s.RoomFundPath = RoomFund::DefaultPath;
+    RoomFund::openOrCreate(s.roomFile);
+    s.roomFund = RoomFund::summarize(s.roomFile);
+    s.summary.rooms = s.roomFund.RoomCount;
+    s.summary.places = s.roomFund.PlaceCount;
+    s.summary.freePlaces = s.roomFund.PlaceCount;
+    if (observer)
+        observer->roomFundReady(s);
+
+    // 6. The shared state.
+    s.CardScreenReason = QStringLiteral("Анкета");
+    s.CurCardNo = 1;
+    s.ActiveCardFile = QStringLiteral("Gla");
+    s.GridMode = QStringLiteral("Shah");
+    s.StayPeriod = 7;
+
+    // 7. The dictionaries of the card editor.
+    s.dictionaries.load(folder, Dictionaries::cardEditorFiles());
+
+    // 8. The agents, after the meal and accommodation types.
+    s.agentWork.createEmpty();
+    s.dictionaries.load(folder, Dictionaries::stayTypeFiles());
+    Agents::openOrCreate(s.agentFile);
+    s.agents = Agents::buildTable(s.agentFile);
+
+    // 9. The other data files.
+    s.cards.archive().openOrCreate();
+    s.cards.work().createEmpty();
+    s.accounts.linesWork().createEmpty();
+    s.accounts.lines().openOrCreate();
+    s.accounts.tape().openOrCreate();
+    s.accounts.tapeWork().createEmpty();
+    s.visaFile.openOrCreate();
+    s.visaWork.createEmpty();
+    s.orderFile.openOrCreate();
+    s.carFile.openOrCreate();
+    s.carWork.createEmpty();
+    s.CardEditMode = QStringLiteral("Star");
+
+    // 10. The main card file and the card figures of the summary.
+    s.cards.main().openOrCreate();
+    s.summary = computeStartupSummary(s.cards.main(), s.roomFund.RoomCount, s.roomFund.PlaceCount, now, s.OperDay);
+    const qint64 cardCount = CardCount(s.cards.main());
+    if (cardCount > 0) {
+        s.CurCardNo = int(cardCount);
+        ShowCardAt(s.cards.main(), cardCount - 1, s.CurCard);
+    }
+    if (observer)
+        observer->cardsReady(s);
+
+    // 11. The character tables of the passport-office files.
+    {
+        const QString path = folder.path(QStringLiteral("baza\\Win_Dos.tvn"));
+        if (!QFileInfo::exists(path))
+            throw FileError(path, QStringLiteral("открытие"), QStringLiteral("нет таблицы перекодировки"));
+        const QStringList lines = readTextLines(path);
+        if (lines.size() < 2)
+            throw FileError(path, QStringLiteral("чтение"), QStringLiteral("нужны две строки"));
+        s.charTables = CharTables{lines[0], lines[1]};
+    }
+
+    // 12. The settings.
+    {
+        QStringList requisites;
+        const QString reqPath = installationFile(s, content, QStringLiteral("Rekvizit.tvn"));
+        if (QFileInfo::exists(reqPath))
+            requisites = readTextLines(reqPath);
+        const Settings defaults = Settings::defaults(requisites, QDir::toNativeSeparators(folder.path(QStringLiteral("Backup"))));
+        const QString path = s.settingsPath();
+        if (!QFileInfo::exists(path))
+            writeTextLines(path, defaults.toLines());
+        s.settings = Settings::fromLines(readTextLines(path), defaults);
+    }
+
+    // 13. The price list.
+    s.PriceListFile = Prices::FilePath;
+    Prices::openOrCreate(s.priceFile, s.OperDay, s.settings.VatRate, s.settings.SalesTaxRate);
+    s.prices = Prices::buildTable(s.priceFile);
+
+    // 16. The users (14 and 15 belong to the windows).
+    if (!s.userFile.exists()) {
+        const QString pwPath = installationFile(s, content, Users::PasswordsFile);
+        if (!QFileInfo::exists(pwPath))
+            throw FileError(pwPath, QStringLiteral("открытие"), QStringLiteral("нет файла первых паролей"));
+        Users::saveUsers(s.userFile, Users::defaultUsers(readTextLines(pwPath), now.date()));
+    } else {
+        s.userFile.openOrCreate();
+    }
+    s.users = Users::LoadUsers(s.userFile);
+
+    // 17. The colour file.
+    if (!QFileInfo::exists(s.colourPath()))
+        writeFileAtomically(s.colourPath(), QByteArray());
+}
+
+void initFolder(const QString &root, const QString &content, const QDateTime &now)
+{
+    prepareInstallFolder(root, content);
+    Session session{InstallFolder(root)};
+    run(session, content, now);
+}
+
+} // namespace Startup

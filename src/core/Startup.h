@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Session.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Bringing the hotel's data up: the install folder made from the installation content when
+// it is new, then every file opened or created in its order and the tables built.
+namespace Startup {
+
+// The installation content shipped with the programs (dictionaries, character tables, help,
+// the first passwords): $KVARTAN_CONTENT, else ../share/kvartan/install beside the program.
+QString contentDir();
+
+// Creates a missing (or empty) install folder from the content. Returns true when it made
+// one. Throws FileError naming what could not be written.
+bool prepareInstallFolder(const QString &root, const QString &contentDir);
+
+// Told as the steps go, so the start window can show the figures as they become known.
+class Observer
+{
+public:
+    virtual ~Observer() = default;
+    virtual void roomFundReady(const Session &) {}
+    virtual void cardsReady(const Session &) {}
+};
+
+// The start-up sequence from the operating day to the colour file. `now` is the computer's
+// date and time. A step that fails throws the file layer's or the conversion's error, and
+// the steps after it are not carried out.
+void run(Session &session, const QString &contentDir, const QDateTime &now, Observer *observer = nullptr);
+
+// The opening of a new folder and its data files only, as `kvartan-tool init` does it.
+void initFolder(const QString &root, const QString &contentDir, const QDateTime &now);
+
+} // namespace Startup

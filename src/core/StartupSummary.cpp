@@ -1,0 +1,99 @@
+#include "core/StartupSummary.h"
+
+#include "core/Cp1251.h"
+#include "core/DayCount.h"
+#include "core/Records.h"
+
+namespace {
+
+// A string field straight from the record's bytes.
+struct Text
+{
+    const unsigned char *p;
+    int len;
+};
+
+inline Text textAt(const char *rec, int offset, int capacity)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(rec + offset);
+    return {p + 1, p[0] > capacity ? capacity : p[0]};
+}
+
+inline int digit(unsigned char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+// Julian day of a date text; dd.mm.yyyy is read at once, anything else the general way.
+qint64 dayOf(Text t)
+{
+    if (t.len == 10 && t.p[2] == '.' && t.p[5] == '.') {
+        const int d1 = digit(t.p[0]), d2 = digit(t.p[1]), m1 = digit(t.p[3]), m2 = digit(t.p[4]);
+        const int y1 = digit(t.p[6]), y2 = digit(t.p[7]), y3 = digit(t.p[8]), y4 = digit(t.p[9]);
+        if ((d1 | d2 | m1 | m2 | y1 | y2 | y3 | y4) >= 0) {
+            const QDate d(y1 * 1000 + y2 * 100 + y3 * 10 + y4, m1 * 10 + m2, d1 * 10 + d2);
+            return d.isValid() ? d.toJulianDay() : -1;
+        }
+    }
+    const auto d = DateTexts::parseDate(Cp1251::decode(reinterpret_cast<const char *>(t.p), t.len));
+    return d ? d->toJulianDay() : -1;
+}
+
+// Minutes since midnight of a time text; hh:mm at once, anything else the general way.
+int minutesOf(Text t)
+{
+    if (t.len == 5 && t.p[2] == ':') {
+        const int h1 = digit(t.p[0]), h2 = digit(t.p[1]), m1 = digit(t.p[3]), m2 = digit(t.p[4]);
+        if ((h1 | h2 | m1 | m2) >= 0) {
+            const int h = h1 * 10 + h2, m = m1 * 10 + m2;
+            return h < 24 && m < 60 ? h * 60 + m : -1;
+        }
+    }
+    const auto time = DateTexts::parseTime(Cp1251::decode(reinterpret_cast<const char *>(t.p), t.len));
+    return time ? time->hour() * 60 + time->minute() : -1;
+}
+
+} // namespace
+
+std::vector<StartupSummary::Figure> StartupSummary::figures() const
+{
+    return {
+        {QStringLiteral("Номеров"), rooms},         {QStringLiteral("Мест"), places},
+        {QStringLiteral("Проживает"), living},      {QStringLiteral("Бронь"), booked},
+        {QStringLiteral("Свободно мест"), freePlaces}, {QStringLiteral("Выехало"), departed},
+        {QStringLiteral("Должно выехать"), toDepart}, {QStringLiteral("Заехало"), arrived},
+    };
+}
+
+StartupSummary computeStartupSummary(RecordFile &mainCards, int roomCount, int placeCount,
+                                     const QDateTime &now, const QDate &operDay)
+{
+    StartupSummary s;
+    s.rooms = roomCount;
+    s.places = placeCount;
+    // Everything in seconds from the day count's epoch: exact, no rounding of fractions.
+    const qint64 nowDay = now.date().toJulianDay();
+    const qint64 nowSecOfDay = now.time().msecsSinceStartOfDay() / 1000;
+    const qint64 nowSec = nowDay * 86400 + nowSecOfDay;
+    const qint64 operJd = operDay.toJulianDay();
+    const unsigned char booking = 0xE1; // "б" in Windows-1251
+
+    mainCards.scan([&](qint64, const char *rec) {
+        const qint64 d1 = dayOf(textAt(rec, 89, 10));
+        const qint64 d2 = dayOf(textAt(rec, 100, 10));
+        const int t1 = minutesOf(textAt(rec, 111, 5));
+        const int t2 = minutesOf(textAt(rec, 117, 5));
+        const Text pol = textAt(rec, 123, 1);
+        const bool isBooking = pol.len == 1 && pol.p[0] == booking;
+        if (d1 >= 0 && d2 >= 0 && t1 >= 0 && t2 >= 0) {
+            const qint64 start = d1 * 86400 + t1 * 60;
+            const qint64 end = d2 * 86400 + t2 * 60;
+            if (start <= nowSec && nowSec <= end)
+                ++(isBooking ? s.booked : s.living);
+        }
+        if (d2 == operJd && t2 >= 0)
+            ++(nowSecOfDay >= t2 * 60 ? s.departed : s.toDepart);
+        if (d1 == operJd && !isBooking && t1 >= 0 && nowSecOfDay >= t1 * 60)
+            ++s.arrived;
+        return true;
+    });
+    s.freePlaces = placeCount - s.living - s.booked;
+    return s;
+}

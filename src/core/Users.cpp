@@ -1,0 +1,91 @@
+#include "core/Users.h"
+
+#include "core/DayCount.h"
+#include "core/Errors.h"
+
+namespace Users {
+
+std::vector<TDostupRec> defaultUsers(const QStringList &passwords, const QDate &today)
+{
+    if (passwords.size() < 4)
+        throw KvError(QStringLiteral("В файле %1 должно быть четыре пароля первых пользователей").arg(PasswordsFile));
+    struct Row { const char16_t *code, *name, *access; };
+    static const Row rows[4] = {
+        {u"01", u"Главный", u"Z"},
+        {u"02", u"Портье 1", u"W"},
+        {u"03", u"Портье 2", u"W"},
+        {u"04", u"Портье 3", u"W"},
+    };
+    std::vector<TDostupRec> users;
+    for (int i = 0; i < 4; ++i) {
+        TDostupRec u;
+        u.Kod = QString::fromUtf16(rows[i].code);
+        u.Fio = QString::fromUtf16(rows[i].name);
+        u.Dostup = QString::fromUtf16(rows[i].access);
+        u.Parol = passwords[i].trimmed();
+        u.DataDost = DayCount::fromDate(today);
+        users.push_back(u);
+    }
+    return users;
+}
+
+UserTable LoadUsers(RecordFile &file)
+{
+    UserTable table;
+    file.scan([&](qint64 n, const char *rec) {
+        if (n >= UserTable::MaxUsers)
+            return false;
+        const TDostupRec r = RecordCodec::decoded<TDostupRec>(rec);
+        table.users.push_back({r.Kod, r.Fio, r.Parol, r.Dostup});
+        return true;
+    });
+    return table;
+}
+
+LoginResult Login(const UserTable &users, const QString &typedPassword)
+{
+    LoginResult result;
+    const QString password = typedPassword.trimmed().left(6);
+    for (const UserEntry &u : users.users) {
+        if (u.password.trimmed() != password)
+            continue;
+        result.user = {u.code.left(2), u.name.left(20), u.access.left(1)};
+        result.restrictedMenus = result.user.access != ChiefAccess;
+        const bool known = result.user.access == ChiefAccess || result.user.access == ClerkAccess;
+        result.outcome = known ? LoginOutcome::Accepted : LoginOutcome::AccessRefused;
+        return result;
+    }
+    return result;
+}
+
+std::vector<TDostupRec> recordsFromRows(const std::vector<UserRow> &rows)
+{
+    std::vector<TDostupRec> records;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const UserRow &row = rows[i];
+        if (row.code.trimmed().isEmpty())
+            continue;
+        const auto date = DateTexts::parseDate(row.date);
+        if (!date)
+            throw ConversionError(QStringLiteral("Строка %1 (код %2): %3")
+                                      .arg(i + 1).arg(row.code.trimmed(), ConversionError::notDate(row.date).message()));
+        TDostupRec r;
+        r.Kod = row.code.left(2);
+        r.DataDost = DayCount::fromDate(*date);
+        r.Fio = row.name.left(20);
+        r.Parol = row.password.left(6);
+        r.Dostup = row.access.left(1);
+        records.push_back(r);
+    }
+    return records;
+}
+
+void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records)
+{
+    file.replaceAll([&](RecordFile &out) {
+        for (const TDostupRec &r : records)
+            out.append(RecordCodec::encoded(r).constData());
+    });
+}
+
+} // namespace Users

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The prompter of the desktop: message boxes and the standard dialogs, over a parent window.
+class DesktopPrompter : public Prompter
+{
+public:
+    explicit DesktopPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    void message(const QString &title, const QString &text, Icon icon) override;
+    Answer ask(const QString &title, const QString &text, Buttons buttons) override;
+    std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;
+    std::optional<unsigned> chooseColour(const QString &title, unsigned initial) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};

@@ -1,0 +1,217 @@
+#include "TestSupport.h"
+
+#include "core/AtomicFile.h"
+#include "core/ColourFile.h"
+#include "core/Errors.h"
+#include "core/SingleInstance.h"
+#include "core/Startup.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+const QDateTime noon(QDate(2026, 12, 20), QTime(12, 0));
+
+TAnketa stay(const char *d1, const char *t1, const char *d2, const char *t2, const char *pol = "М")
+{
+    TAnketa c;
+    c.D1 = QString::fromUtf8(d1);
+    c.T1 = QString::fromUtf8(t1);
+    c.D2 = QString::fromUtf8(d2);
+    c.T2 = QString::fromUtf8(t2);
+    c.Pol = QString::fromUtf8(pol);
+    return c;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<TAnketa>)
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString root() const { return m_dir->filePath(QStringLiteral("hotel")); }
+
+    std::unique_ptr<Session> startFresh(const QDateTime &now = noon)
+    {
+        Startup::prepareInstallFolder(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT));
+        auto s = std::make_unique<Session>(InstallFolder(root()));
+        Startup::run(*s, QStringLiteral(KVARTAN_INSTALL_CONTENT), now);
+        return s;
+    }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void freshFolderComesUpWithTheDefaults()
+    {
+        auto s = startFresh();
+        QCOMPARE(s->roomFund.RoomCount, 5);
+        QCOMPARE(s->agents.AgentCount(), 3);
+        QCOMPARE(s->agents.names[0], QStringLiteral(" Нет данных"));
+        QCOMPARE(s->prices.PriceCount(), 17);
+        QCOMPARE(s->prices.entries[1].name, QStringLiteral("Завтрак"));
+        QCOMPARE(s->prices.entries[1].startOffset, QStringLiteral("1"));
+        QCOMPARE(s->users.users.size(), size_t(4));
+        QCOMPARE(s->users.users[0].access, QStringLiteral("Z"));
+        QCOMPARE(CardCount(s->cards.main()), 0);
+        QCOMPARE(s->CurCardNo, 1);
+        QCOMPARE(s->OperDay, noon.date());
+        QCOMPARE(s->PrevCard.D1, QStringLiteral("20.12.2026"));
+        QCOMPARE(s->PrevCard.D2, QStringLiteral("26.12.2026"));
+        // The settings file holds the 50 default lines, and the stay address stays hidden.
+        const QStringList lines = readTextLines(s->settingsPath());
+        QCOMPARE(lines.size(), 50);
+        QCOMPARE(lines[2], QStringLiteral("ТВН"));
+        QVERIFY(!s->settings.VisibleFields[Settings::VisiblePrebNP]);
+        QCOMPARE(s->settings.HotelTown, QStringLiteral("353410 Анапа"));
+        QVERIFY(QFile::exists(s->colourPath()));
+        QVERIFY(!s->dictionaries.familiy.isEmpty());
+        QCOMPARE(s->dictionaries.gragdan, s->dictionaries.gosudar);
+        QCOMPARE(s->charTables.win.size(), s->charTables.dos.size());
+        // An empty index: every card figure 0, every place free.
+        QCOMPARE(s->summary.living, 0);
+        QCOMPARE(s->summary.freePlaces, 15);
+        // The first passwords stay with the programs, not in the hotel's folder.
+        QVERIFY(!QFile::exists(s->folder.path(QStringLiteral("Paroli.tvn"))));
+    }
+
+    void secondStartKeepsTheFiles()
+    {
+        auto s = startFresh();
+        TAnketa c = stay("20.12.2026", "10:00", "22.12.2026", "12:00");
+        AppendCard(s->cards.main(), c);
+        AppendCard(s->cards.work(), c);
+        s.reset();
+        auto again = startFresh();
+        QCOMPARE(CardCount(again->cards.main()), 1);
+        QCOMPARE(CardCount(again->cards.work()), 0); // the working file is emptied at every start
+        QCOMPARE(again->CurCardNo, 1);
+        QCOMPARE(again->summary.living, 1);
+    }
+
+    void missingDictionaryStopsTheStartNamingIt()
+    {
+        Startup::prepareInstallFolder(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT));
+        QFile::remove(root() + QStringLiteral("/Baza/imena.txt"));
+        Session s{InstallFolder(root())};
+        try {
+            Startup::run(s, QStringLiteral(KVARTAN_INSTALL_CONTENT), noon);
+            QFAIL("the start should fail");
+        } catch (const FileError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("imena.txt")));
+        }
+        // The steps after it did not run.
+        QVERIFY(!QFile::exists(root() + QStringLiteral("/Baza/FirmKod.dat")));
+    }
+
+    void damagedSettingsLineIsAClearMessage()
+    {
+        startFresh();
+        QStringList lines = readTextLines(root() + QStringLiteral("/NoKor.tvn"));
+        lines[22] = QStringLiteral("два");
+        writeTextLines(root() + QStringLiteral("/NoKor.tvn"), lines);
+        Session s{InstallFolder(root())};
+        try {
+            Startup::run(s, QStringLiteral(KVARTAN_INSTALL_CONTENT), noon);
+            QFAIL("the start should fail");
+        } catch (const ConversionError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("строка 23")));
+            QVERIFY(e.message().contains(QStringLiteral("два")));
+        }
+    }
+
+    void settingsRoundTrip()
+    {
+        Settings s = Settings::defaults({QStringLiteral("тел"), QStringLiteral("ул"), QStringLiteral("1"),
+                                         QStringLiteral("2"), QStringLiteral("город")}, QStringLiteral("/b"));
+        s.PvsAgentMode = QStringLiteral("Net");
+        s.VatRate = Money::parse(QStringLiteral("18"));
+        s.SalesTaxRate = Money::parse(QStringLiteral("2,5"));
+        s.DayCountAdd = 1;
+        s.Valuta = 3;
+        s.SuggestLists[Settings::SuggestOtkUl] = false;
+        s.VisibleFields[Settings::VisibleKor] = true;
+        s.KopeckSeparator = QStringLiteral(",");
+        const QStringList lines = s.toLines();
+        QCOMPARE(lines.size(), 50);
+        QCOMPARE(lines[5], QStringLiteral("Net"));
+        QCOMPARE(lines[20], QStringLiteral("2,5"));
+        QCOMPARE(lines[0], QString());
+        QCOMPARE(lines[23], QString());
+        const Settings back = Settings::fromLines(lines, Settings());
+        QCOMPARE(back.toLines(), lines);
+    }
+
+    void summaryFigures_data()
+    {
+        QTest::addColumn<std::vector<TAnketa>>("cards");
+        QTest::addColumn<QTime>("at");
+        QTest::addColumn<QList<int>>("figures"); // living, booked, free, departed, to depart, arrived
+        QTest::newRow("living guest arrived this morning")
+            << std::vector<TAnketa>{stay("20.12.2026", "09:00", "25.12.2026", "12:00")} << QTime(10, 0)
+            << QList<int>{1, 0, 14, 0, 0, 1};
+        QTest::newRow("booking now counts as booked, not living")
+            << std::vector<TAnketa>{stay("19.12.2026", "12:00", "21.12.2026", "12:00", "б")} << QTime(10, 0)
+            << QList<int>{0, 1, 14, 0, 0, 0};
+        QTest::newRow("departure at 12:00 seen at 11:59")
+            << std::vector<TAnketa>{stay("18.12.2026", "12:00", "20.12.2026", "12:00")} << QTime(11, 59)
+            << QList<int>{1, 0, 14, 0, 1, 0};
+        QTest::newRow("departure at 12:00 seen at 12:00")
+            << std::vector<TAnketa>{stay("18.12.2026", "12:00", "20.12.2026", "12:00")} << QTime(12, 0)
+            << QList<int>{1, 0, 14, 1, 0, 0};
+        QTest::newRow("a booking ending today departs too")
+            << std::vector<TAnketa>{stay("18.12.2026", "12:00", "20.12.2026", "12:00", "б")} << QTime(13, 0)
+            << QList<int>{0, 0, 15, 1, 0, 0};
+        QTest::newRow("arrival later today")
+            << std::vector<TAnketa>{stay("20.12.2026", "14:00", "22.12.2026", "12:00")} << QTime(13, 59)
+            << QList<int>{0, 0, 15, 0, 0, 0};
+        QTest::newRow("damaged dates count nowhere")
+            << std::vector<TAnketa>{stay("31.02.2026", "14:00", "xx", "12:00"), stay("", "", "", "")} << QTime(12, 0)
+            << QList<int>{0, 0, 15, 0, 0, 0};
+        std::vector<TAnketa> many(20, stay("20.12.2026", "00:00", "21.12.2026", "12:00"));
+        QTest::newRow("more guests than places") << many << QTime(12, 0) << QList<int>{20, 0, -5, 0, 0, 20};
+    }
+    void summaryFigures()
+    {
+        QFETCH(std::vector<TAnketa>, cards);
+        QFETCH(QTime, at);
+        QFETCH(QList<int>, figures);
+        RecordFile f(m_dir->filePath(QStringLiteral("Anketi.dat")), TAnketa::Size);
+        f.createEmpty();
+        for (const TAnketa &c : cards)
+            AppendCard(f, c);
+        const QDateTime now(noon.date(), at);
+        const StartupSummary s = computeStartupSummary(f, 5, 15, now, now.date());
+        QCOMPARE((QList<int>{s.living, s.booked, s.freePlaces, s.departed, s.toDepart, s.arrived}), figures);
+    }
+
+    void colourFileKeepsOtherWindows()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("CwetFona.tvn"));
+        writeTextLines(path, {QStringLiteral("Form1 clAqua"), QStringLiteral("Posel clYellow")});
+        ColourFile::SetWindowColour(path, QStringLiteral("FormSpisok"), QStringLiteral("clLime"));
+        QCOMPARE(readTextLines(path), (strings({"Form1 clAqua", "Posel clYellow", "FormSpisok clLime"})));
+        ColourFile::SetWindowColour(path, QStringLiteral("Form1"), QStringLiteral("$00FF8000"));
+        QCOMPARE(readTextLines(path)[0], QStringLiteral("Form1 $00FF8000"));
+        QCOMPARE(ColourFile::colourFor(path, QStringLiteral("Posel")), std::optional<QString>(QStringLiteral("clYellow")));
+        QCOMPARE(ColourFile::rgbOfName(QStringLiteral("$00FF8000")), std::optional<unsigned>(0x0080FF));
+        QCOMPARE(ColourFile::nameOfRgb(0x0080FF), QStringLiteral("$00FF8000"));
+        QCOMPARE(ColourFile::rgbOfName(QStringLiteral("clAqua")), std::optional<unsigned>(0x00FFFF));
+    }
+
+    void oneProgramPerFolder()
+    {
+        QDir().mkpath(root());
+        SingleInstance first(root());
+        QVERIFY(first.acquire());
+        SingleInstance second(root());
+        QVERIFY(!second.acquire());
+    }
+};
+
+KV_TEST_CLASS(TestStartup)
+#include "tst_startup.moc"
