@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "cards/screens/MainWindow.h"
 #include "core/InstallFolder.h"
 #include "core/Startup.h"
 #include "ui/DesktopPrompter.h"

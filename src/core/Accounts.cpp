@@ -35,13 +35,14 @@ inline qint32 keyOf(const char *record)
     return qFromLittleEndian<qint32>(record);
 }
 
-// The trimmed account number of a tape record, straight from its bytes.
-QByteArray accountBytesOf(const char *record)
+// The trimmed account number of a tape record, straight from its bytes, without a copy: the
+// tape is scanned whole for every save.
+QByteArrayView accountBytesOf(const char *record)
 {
     int len = static_cast<unsigned char>(record[0]);
     if (len > 10)
         len = 10;
-    return QByteArray(record + 1, len).trimmed();
+    return QByteArrayView(record + 1, len).trimmed();
 }
 
 bool isKind(const char *record, unsigned char kindByte)

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 void DesktopPrompter::message(const QString &title, const QString &text, Icon icon)
 {
@@ -33,7 +34,7 @@ Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text,
     } else {
         box.setEscapeButton(no);
     }
-    box.setDefaultButton(qobject_cast<QPushButton *>(yes));
+    box.setDefaultButton(yes);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;

@@ -1,0 +1,170 @@
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include "admin/screens/StartWindow.h"
+#include "app/Application.h"
+#include "cards/screens/MainWindow.h"
+#include "core/Session.h"
+#include "core/Startup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestStartAndLogin : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestPrompter> m_prompter;
+    std::unique_ptr<Application> m_app;
+
+    QString root() const { return m_dir->filePath(QStringLiteral("hotel")); }
+
+    Application &started()
+    {
+        m_app = std::make_unique<Application>(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), *m_prompter);
+        const int rc = m_app->start();
+        if (rc != -1)
+            qFatal("start-up failed: %s", qPrintable(m_prompter->asked.join(QLatin1Char('\n'))));
+        return *m_app;
+    }
+
+    void typeAndEnter(const QString &password)
+    {
+        auto *field = m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("Parol"));
+        QVERIFY(field && field->isEnabled());
+        field->setText(password);
+        m_app->startWindow()->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->click();
+    }
+
+    QStringList menuTitles() const
+    {
+        QStringList t;
+        for (QAction *a : m_app->mainWindow()->menuBar()->actions())
+            t << a->text();
+        return t;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompter = std::make_unique<TestPrompter>();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void startWindowShowsTheHotelAndWaitsForThePassword()
+    {
+        Application &app = started();
+        StartWindow *w = app.startWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Выберите режим входа в программу"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Номеров"))->text(), QStringLiteral("5"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Мест"))->text(), QStringLiteral("15"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Свободно мест"))->text(), QStringLiteral("15"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Проживает"))->text(), QStringLiteral("0"));
+        // The occupancy grid is not in the program yet: its way in is closed.
+        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("Portie"))->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->isEnabled());
+        QVERIFY(!app.mainWindow()->isEnabled());
+        QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Картотека ТВН"));
+        QVERIFY(m_prompter->asked.isEmpty());
+    }
+
+    void mainMenuInItsOrder()
+    {
+        started();
+        QCOMPARE(menuTitles(), strings({"Файл", "Таблица", "Портье", "Печать", "Шаблоны", "Словари", "Сервис", "Помощь", "Выход"}));
+        MainWindow *mw = m_app->mainWindow();
+        const auto enabled = [](QMenu *m) {
+            QStringList on;
+            for (QAction *a : m->actions())
+                if (!a->isSeparator() && a->isEnabled() && !a->menu())
+                    on << a->text();
+            return on;
+        };
+        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Файл"))), strings({"Выход"}));
+        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Сервис"))), strings({"Настройка"}));
+        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Таблица"))), QStringList());
+        QCOMPARE(mw->menuNamed(QStringLiteral("Словари"))->actions().size(), 16);
+    }
+
+    void chiefAdministratorGetsEveryMenu()
+    {
+        started();
+        typeAndEnter(QStringLiteral(" 847215 "));
+        QVERIFY(m_app->mainWindow()->isEnabled());
+        QVERIFY(!m_app->startWindow()->isVisible());
+        QCOMPARE(m_app->session().user.code, QStringLiteral("01"));
+        QCOMPARE(m_app->session().user.name, QStringLiteral("Главный"));
+        for (const char *m : {"Файл", "Шаблоны", "Сервис"})
+            QVERIFY(m_app->mainWindow()->menuNamed(QString::fromUtf8(m))->menuAction()->isEnabled());
+    }
+
+    void deskClerkFindsThreeMenusClosed()
+    {
+        started();
+        typeAndEnter(QStringLiteral("302918"));
+        QVERIFY(m_app->mainWindow()->isEnabled());
+        QCOMPARE(m_app->session().user.access, QStringLiteral("W"));
+        for (const char *m : {"Файл", "Шаблоны", "Сервис"})
+            QVERIFY(!m_app->mainWindow()->menuNamed(QString::fromUtf8(m))->menuAction()->isEnabled());
+        QVERIFY(m_app->mainWindow()->menuNamed(QStringLiteral("Печать"))->menuAction()->isEnabled());
+    }
+
+    void unknownPasswordEndsTheProgram()
+    {
+        started();
+        QSignalSpy finished(m_app.get(), &Application::finished);
+        typeAndEnter(QStringLiteral("000000"));
+        QCOMPARE(m_prompter->last(), QStringLiteral("Что-то я Вас не припоминаю|Повторите запуск программы"));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), 1);
+        QVERIFY(!m_app->mainWindow()->isEnabled());
+    }
+
+    void otherAccessLetterIsRefused()
+    {
+        started();
+        m_app->session().users.users[1].access = QStringLiteral("Q");
+        QSignalSpy finished(m_app.get(), &Application::finished);
+        typeAndEnter(QStringLiteral("302918"));
+        QCOMPARE(m_prompter->last(), QStringLiteral("Вам доступ закрыт|Увы!!!"));
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void secondStartOnTheSameFolderEndsSilently()
+    {
+        started();
+        TestPrompter quiet;
+        Application second(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), quiet);
+        QCOMPARE(second.start(), 0);
+        QVERIFY(quiet.asked.isEmpty());
+    }
+
+    void failedStepIsReportedAndTheProgramDoesNotPretend()
+    {
+        Startup::prepareInstallFolder(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT));
+        QFile::remove(root() + QStringLiteral("/Baza/Win_Dos.tvn"));
+        Application app(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), *m_prompter);
+        QCOMPARE(app.start(), 1);
+        QVERIFY(m_prompter->last().startsWith(QStringLiteral("Квартан не запущен|")));
+        QVERIFY(m_prompter->last().contains(QStringLiteral("Win_Dos.tvn")));
+    }
+
+    void closingTheMainWindowIsTheExit()
+    {
+        started();
+        typeAndEnter(QStringLiteral("847215"));
+        QSignalSpy finished(m_app.get(), &Application::finished);
+        m_app->mainWindow()->close();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), 0);
+    }
+};
+
+KV_TEST_CLASS(TestStartAndLogin)
+#include "tst_screens.moc"

@@ -1,0 +1,202 @@
+#include "core/TestSupport.h"
+
+#include "core/CardFiles.h"
+#include "core/Cp1251.h"
+#include "core/Records.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+};
+
+Run tool(const QStringList &args, const QByteArray &input = QByteArray())
+{
+    QProcess p;
+    p.start(QStringLiteral(KVARTAN_BIN_DIR "/kvartan-tool"), args);
+    p.waitForStarted();
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TAnketa sampleCard(int kart)
+{
+    TAnketa c;
+    c.Kart = kart;
+    c.Fam = QStringLiteral("Иванова \"Ё\"");
+    c.Nam = QStringLiteral("Мария");
+    c.D1 = QStringLiteral("05.07.2008");
+    c.D2 = QStringLiteral("07.07.2008");
+    c.Klu4 = 963400000 + kart;
+    c.DWKorr = 39634.604166666664;
+    c.CenaNomera = Money::parse(QStringLiteral("1234,5"));
+    return c;
+}
+
+} // namespace
+
+class TestTool : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    void writeCards(const QString &file, int count)
+    {
+        RecordFile f(file, TAnketa::Size);
+        f.createEmpty();
+        for (int i = 1; i <= count; ++i)
+            AppendCard(f, sampleCard(i));
+    }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void dumpPrintsOneObjectPerRecord()
+    {
+        writeCards(path(QStringLiteral("Anketi.dat")), 2);
+        const Run r = tool({QStringLiteral("dump"), path(QStringLiteral("Anketi.dat"))});
+        QCOMPARE(r.status, 0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("{\"Kart\":1,\"Fam\":\"Иванова \\\"Ё\\\"\",\"Nam\":\"Мария\",")), qPrintable(lines[0]));
+        QVERIFY(lines[0].contains(QStringLiteral("\"DWKorr\":39634.604166666664")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\"CenaNomera\":\"1234.5000\"}")));
+        QVERIFY(!lines[0].contains(QStringLiteral("reserved")));
+    }
+
+    void dumpThenLoadGivesTheSameBytes()
+    {
+        const QString file = path(QStringLiteral("ArhAnket.dat"));
+        writeCards(file, 3);
+        const QByteArray before = Bytes::readFile(file);
+        const Run dump = tool({QStringLiteral("dump"), file});
+        QFile::remove(file);
+        const Run load = tool({QStringLiteral("load"), file, QStringLiteral("--type"), QStringLiteral("TAnketa")}, dump.out.toUtf8());
+        QCOMPARE(load.status, 0);
+        QCOMPARE(Bytes::readFile(file), before);
+    }
+
+    void missingKeysAreEmptyOrZero()
+    {
+        const QString file = path(QStringLiteral("x.dat"));
+        const Run r = tool({QStringLiteral("load"), file, QStringLiteral("--type"), QStringLiteral("TKassaRec")},
+                           QByteArray("{\"S4et\":\"100\",\"SumOp\":\"-5.25\"}\n{}\n"));
+        QCOMPARE(r.status, 0);
+        const QByteArray bytes = Bytes::readFile(file);
+        QCOMPARE(bytes.size(), 160);
+        const TKassaRec e = RecordCodec::decoded<TKassaRec>(bytes.constData());
+        QCOMPARE(e.S4et, QStringLiteral("100"));
+        QCOMPARE(e.SumOp.raw(), -52500);
+        QCOMPARE(bytes.mid(80), QByteArray(80, '\0'));
+    }
+
+    void badInputStopsAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("not JSON") << QByteArray("{}\n{\"Fam\":\n") << QStringLiteral("строка 2");
+        QTest::newRow("unknown key") << QByteArray("{\"Famm\":\"x\"}\n") << QStringLiteral("Famm");
+        QTest::newRow("text for a number") << QByteArray("{}\n{}\n{\"Kart\":\"7\"}\n") << QStringLiteral("строка 3");
+        QTest::newRow("money as a number") << QByteArray("{\"CenaNomera\":12.5}\n") << QStringLiteral("CenaNomera");
+        QTest::newRow("fraction for an integer") << QByteArray("{\"Klu4\":1.5}\n") << QStringLiteral("Klu4");
+        QTest::newRow("no Windows-1251 letter") << QByteArray("{\"Fam\":\"Ли 李\"}\n") << QStringLiteral("Windows-1251");
+        QTest::newRow("longer than the field") << QByteArray("{\"Pol\":\"МЖ\"}\n") << QStringLiteral("Pol");
+    }
+    void badInputStopsAndKeepsTheFile()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, where);
+        const QString file = path(QStringLiteral("Anketi.dat"));
+        writeCards(file, 1);
+        const QByteArray before = Bytes::readFile(file);
+        const Run r = tool({QStringLiteral("load"), file, QStringLiteral("--type"), QStringLiteral("TAnketa")}, input);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(where), qPrintable(r.err));
+        QCOMPARE(Bytes::readFile(file), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Anketi.dat")});
+    }
+
+    void typeFromTheNameOrTheOption()
+    {
+        Bytes::writeFile(path(QStringLiteral("p200807.dat")), QByteArray(64, '\0'));
+        QCOMPARE(tool({QStringLiteral("dump"), path(QStringLiteral("p200807.dat"))}).out.left(13), QStringLiteral("{\"NaimUsl\":\"\""));
+        Bytes::writeFile(path(QStringLiteral("mystery.bin")), QByteArray(80, '\0'));
+        QCOMPARE(tool({QStringLiteral("dump"), path(QStringLiteral("mystery.bin"))}).status, 2);
+        const Run typed = tool({QStringLiteral("dump"), path(QStringLiteral("mystery.bin")), QStringLiteral("--type"), QStringLiteral("TKassaRec")});
+        QCOMPARE(typed.status, 0);
+        QVERIFY(typed.out.startsWith(QStringLiteral("{\"S4et\":\"\"")));
+        QCOMPARE(tool({QStringLiteral("dump"), path(QStringLiteral("mystery.bin")), QStringLiteral("--type"), QStringLiteral("TNope")}).status, 2);
+    }
+
+    void passwordsNeverLeaveTheUsersFile()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        const QString users = home + QStringLiteral("/Dostup.dat");
+        const QByteArray before = Bytes::readFile(users);
+        const Run dump = tool({QStringLiteral("dump"), users});
+        QVERIFY(dump.out.contains(QStringLiteral("\"Parol\":\"***\"")));
+        QVERIFY(!dump.out.contains(QStringLiteral("847215")));
+        // Loading the dump back keeps every password.
+        QCOMPARE(tool({QStringLiteral("load"), users, QStringLiteral("--type"), QStringLiteral("TDostupRec")}, dump.out.toUtf8()).status, 0);
+        QCOMPARE(Bytes::readFile(users), before);
+    }
+
+    void initSummaryAndCheck()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        const Run init = tool({QStringLiteral("init"), QStringLiteral("--home"), home});
+        QCOMPARE(init.status, 0);
+        QVERIFY(QFile::exists(home + QStringLiteral("/Baza/familiy.txt")));
+        QCOMPARE(tool({QStringLiteral("check"), QStringLiteral("--home"), home}).status, 0);
+
+        TAnketa guest = sampleCard(1);
+        guest.D1 = QStringLiteral("19.12.2026");
+        guest.T1 = QStringLiteral("12:00");
+        guest.D2 = QStringLiteral("20.12.2026");
+        guest.T2 = QStringLiteral("12:00");
+        guest.Pol = QStringLiteral("М");
+        RecordFile cards(home + QStringLiteral("/Baza/Anketi.dat"), TAnketa::Size);
+        cards.openOrCreate();
+        AppendCard(cards, guest);
+        const Run before = tool({QStringLiteral("summary"), QStringLiteral("--home"), home, QStringLiteral("--now"), QStringLiteral("20.12.2026 11:59")});
+        QCOMPARE(before.status, 0);
+        QCOMPARE(before.out, QStringLiteral("Номеров: 5\nМест: 15\nПроживает: 1\nБронь: 0\nСвободно мест: 14\n"
+                                            "Выехало: 0\nДолжно выехать: 1\nЗаехало: 0\n"));
+        const Run after = tool({QStringLiteral("summary"), QStringLiteral("--home"), home, QStringLiteral("--now"), QStringLiteral("20.12.2026 12:00")});
+        QVERIFY(after.out.contains(QStringLiteral("Выехало: 1\nДолжно выехать: 0\n")));
+        QCOMPARE(tool({QStringLiteral("summary"), QStringLiteral("--home"), home, QStringLiteral("--now"), QStringLiteral("завтра")}).status, 2);
+
+        // Damage: a date that is not a date, a length beyond its field, a cut record.
+        guest.D1 = QStringLiteral("31.02.2026");
+        AppendCard(cards, guest);
+        QByteArray third = RecordCodec::encoded(sampleCard(3));
+        third[4] = char(33);
+        cards.append(third.constData());
+        cards.close();
+        QFile f(home + QStringLiteral("/Baza/Anketi.dat"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("tail");
+        f.close();
+        const Run check = tool({QStringLiteral("check"), QStringLiteral("--home"), home});
+        QCOMPARE(check.status, 1);
+        QVERIFY2(check.out.contains(QStringLiteral("Baza/Anketi.dat: записей 3\n")), qPrintable(check.out));
+        QVERIFY(check.out.contains(QStringLiteral("Baza/Anketi.dat: запись 2: поле D1: «31.02.2026» — не дата")));
+        QVERIFY(check.out.contains(QStringLiteral("Baza/Anketi.dat: запись 3: поле Fam: длина 33 больше 20")));
+        QVERIFY(check.out.contains(QStringLiteral("за последней целой записью 4 байт")));
+        QVERIFY(check.out.contains(QStringLiteral("Baza/prais.dat: записей 17\n")));
+    }
+};
+
+KV_TEST_CLASS(TestTool)
+#include "tst_tool.moc"

@@ -24,9 +24,12 @@ std::optional<QString> TestPrompter::chooseFile(const QString &title, const QStr
     asked << title;
     if (files.empty())
         return std::nullopt;
-    auto f = files.front();
+    const bool cancelled = !files.front().has_value();
+    const QString chosen = files.front().value_or(QString());
     files.pop_front();
-    return f;
+    if (cancelled)
+        return std::nullopt;
+    return chosen;
 }
 
 std::optional<QString> TestPrompter::chooseFolder(const QString &title, const QString &folder)
@@ -39,7 +42,10 @@ std::optional<unsigned> TestPrompter::chooseColour(const QString &title, unsigne
     asked << title;
     if (colours.empty())
         return std::nullopt;
-    auto c = colours.front();
+    const bool cancelled = !colours.front().has_value();
+    const unsigned chosen = colours.front().value_or(0);
     colours.pop_front();
-    return c;
+    if (cancelled)
+        return std::nullopt;
+    return chosen;
 }

@@ -168,7 +168,8 @@ void MainWindow::applyLogin(bool restrictedMenus)
 {
     for (const char16_t *title : {u"Файл", u"Шаблоны", u"Сервис"})
         if (QMenu *m = menuNamed(QString::fromUtf16(title)))
-            m->menuAction()->setEnabled(!restrictedMenus);
+            m->setEnabled(!restrictedMenus); // the menu's own state: enabling the window keeps it
+
 }
 
 void MainWindow::openSettings()

@@ -1,0 +1,336 @@
+// kvartan-bench: times the data-file operations on a made-up hotel of realistic size and
+// compares each with merely reading the same file's bytes.
+//
+// Adding a figure: write one function `qint64 name(Bench &)` that does its preparation
+// untimed and returns the nanoseconds of the timed part (use `timed`), then add one line to
+// the table in figures().
+
+#include "SyntheticHotel.h"
+
+#include "core/Accounts.h"
+#include "core/CardFiles.h"
+#include "core/DayCount.h"
+#include "core/Errors.h"
+#include "core/InstallFolder.h"
+#include "core/RecordFile.h"
+#include "core/Records.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Everything a figure may use.
+struct Bench
+{
+    InstallFolder folder;
+    SyntheticHotel hotel;
+    TAnketa card;          // the shared card buffer, reused as the program reuses it
+    quint64 sink = 0;      // results land here so that no work is optimised away
+    QStringList scratch;   // copies made in Temp, removed at the end
+
+    QString path(const QString &relative) const { return folder.path(relative); }
+
+    // A fresh copy of a data file in Temp, named bench-<file name>; made untimed.
+    QString freshCopy(const QString &relative)
+    {
+        const QString source = path(relative);
+        const QString name = relative.section(QLatin1Char('\\'), -1);
+        const QString target = path(QStringLiteral("Temp\\bench-") + name);
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            throw std::runtime_error("cannot copy " + QFile::encodeName(source).toStdString());
+        if (!scratch.contains(target))
+            scratch.append(target);
+        return target;
+    }
+
+    // The copy made the first time only.
+    QString onceCopy(const QString &relative)
+    {
+        const QString name = relative.section(QLatin1Char('\\'), -1);
+        const QString target = path(QStringLiteral("Temp\\bench-") + name);
+        return scratch.contains(target) ? target : freshCopy(relative);
+    }
+};
+
+template <class F>
+qint64 timed(F &&work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed();
+}
+
+void check(bool ok, const char *what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+RecordFile &opened(RecordFile &file)
+{
+    file.openOrCreate();
+    return file;
+}
+
+const QDateTime &benchNow()
+{
+    static const QDateTime now(QDate(2025, 7, 1), QTime(12, 30));
+    return now;
+}
+
+// ---- the figures ---------------------------------------------------------------------
+
+qint64 decodeEveryCard(Bench &b)
+{
+    RecordFile file(b.path(CardFiles::MainPath), TAnketa::Size);
+    opened(file);
+    TAnketa &card = b.card;
+    quint64 sum = 0;
+    const qint64 ns = timed([&] {
+        file.scan([&](qint64, const char *rec) {
+            RecordCodec::decode(rec, card);
+            sum += quint64(card.Fam.size()) + quint32(card.Klu4);
+            return true;
+        });
+    });
+    b.sink += sum;
+    return ns;
+}
+
+qint64 loadAccountLinesForOneKey(Bench &b)
+{
+    RecordFile file(b.path(AccountFiles::LinesPath), TUslugaRec::Size);
+    opened(file);
+    std::vector<AccountLine> got;
+    const qint64 ns = timed([&] { got = LoadAccountLines(file, b.hotel.sampleKey); });
+    check(int(got.size()) == b.hotel.sampleLineCount, "LoadAccountLines found a wrong number of lines");
+    b.sink += got.size();
+    return ns;
+}
+
+qint64 saveAccountLinesOfOneCard(Bench &b)
+{
+    const qint32 key = b.hotel.sampleKey;
+    std::vector<AccountRow> rows;
+    {
+        RecordFile original(b.path(AccountFiles::LinesPath), TUslugaRec::Size);
+        for (const AccountLine &al : LoadAccountLines(opened(original), key)) {
+            const TUslugaRec &l = al.line;
+            rows.push_back({l.Naim, DateTexts::dateText(DayCount::toDate(l.DataS)),
+                            DateTexts::dateText(DayCount::toDate(l.DataPo)), l.Kolvo, l.CenaUsl, l.Summa,
+                            l.Nds, l.Nsp, l.Wsego});
+        }
+    }
+    TAnketa card;
+    {
+        RecordFile cards(b.path(CardFiles::MainPath), TAnketa::Size);
+        ReadCard(opened(cards), b.hotel.sampleCardNo, card);
+    }
+    check(card.Klu4 == key && int(rows.size()) == b.hotel.sampleLineCount, "the sample card is not as generated");
+
+    RecordFile file(b.onceCopy(AccountFiles::LinesPath), TUslugaRec::Size);
+    opened(file);
+    const qint64 before = file.count();
+    const qint64 ns = timed([&] { SaveAccountLines(file, key, rows, card, card.Kv, benchNow()); });
+    check(file.count() == before, "SaveAccountLines changed the number of lines");
+    return ns;
+}
+
+qint64 writeTapeOperationOnFullTape(Bench &b)
+{
+    RecordFile file(b.freshCopy(AccountFiles::TapePath), TKassaRec::Size);
+    opened(file);
+    const qint64 before = file.count();
+    TapeOperation op;
+    op.account = b.hotel.lateAccount;
+    op.charge = Money::fromUnits(2500);
+    op.payment = Money::fromUnits(2000);
+    op.balance = Money::fromUnits(500);
+    op.chargeDay = DayCount::fromDate(benchNow().date());
+    op.chargeDocNo = QString::number(b.hotel.lateKey);
+    op.paymentDate = DayCount::fromDateTime(benchNow());
+    op.paymentDocNo = QStringLiteral("4711");
+    op.tipDeneg = QStringLiteral("Н");
+    op.firma = QStringLiteral("001");
+    op.kor = QStringLiteral("1");
+    op.admin = QStringLiteral("01");
+    op.now = benchNow();
+    const qint64 ns = timed([&] { WriteTapeOperation(file, op); });
+    // The charge took the old balance entry's place; payment and balance were appended.
+    check(file.count() == before + 2, "WriteTapeOperation wrote an unexpected number of entries");
+    TKassaRec replaced;
+    RecordCodec::decode(file.read(b.hotel.lateBalanceNo).constData(), replaced);
+    check(replaced.TipOp == TapeKind::Charge, "WriteTapeOperation did not find the balance entry");
+    return ns;
+}
+
+// ---- the table -----------------------------------------------------------------------
+
+struct Figure
+{
+    QString name;
+    QString rawFile; // install-relative path of the file read raw for comparison
+    int recordSize;
+    qint64 (*run)(Bench &);
+};
+
+const std::vector<Figure> &figures()
+{
+    static const std::vector<Figure> table = {
+        {QStringLiteral("decode every card"), CardFiles::MainPath, TAnketa::Size, decodeEveryCard},
+        {QStringLiteral("LoadAccountLines for one key"), AccountFiles::LinesPath, TUslugaRec::Size, loadAccountLinesForOneKey},
+        {QStringLiteral("SaveAccountLines of one card"), AccountFiles::LinesPath, TUslugaRec::Size, saveAccountLinesOfOneCard},
+        {QStringLiteral("WriteTapeOperation on the full tape"), AccountFiles::TapePath, TKassaRec::Size, writeTapeOperationOnFullTape},
+    };
+    return table;
+}
+
+// ---- the harness ---------------------------------------------------------------------
+
+// Reading the file's bytes with no decoding: the same record file type and block size.
+qint64 rawRead(Bench &b, const Figure &f)
+{
+    RecordFile file(b.path(f.rawFile), f.recordSize);
+    opened(file);
+    quint64 sum = 0;
+    const qint64 ns = timed([&] {
+        file.scan([&](qint64, const char *rec) {
+            sum += static_cast<unsigned char>(rec[0]);
+            return true;
+        });
+    });
+    b.sink += sum;
+    return ns;
+}
+
+double medianMs(std::vector<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const size_t n = ns.size();
+    const double mid = n % 2 ? double(ns[n / 2]) : (double(ns[n / 2 - 1]) + double(ns[n / 2])) / 2;
+    return mid / 1e6;
+}
+
+void runFigure(Bench &b, const Figure &f, int repeats)
+{
+    std::fprintf(stderr, "[bench] %s ...\n", qPrintable(f.name));
+    f.run(b); // warm-up
+    rawRead(b, f);
+    std::vector<qint64> t, r;
+    for (int i = 0; i < repeats; ++i) {
+        t.push_back(f.run(b));
+        r.push_back(rawRead(b, f));
+    }
+    const double tm = medianMs(t), rm = medianMs(r);
+    const double ratio = rm > 0 ? tm / rm : 0.0;
+    const QString line = QStringLiteral("%1: %2 ms; raw read %3 ms; ratio %4\n")
+                             .arg(f.name, QString::number(tm, 'f', 1), QString::number(rm, 'f', 1),
+                                  QString::number(ratio, 'f', 2));
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+qint64 sizeOption(const QCommandLineParser &p, const QString &name, qint64 min)
+{
+    bool ok = false;
+    const qint64 v = p.value(name).toLongLong(&ok);
+    if (!ok || v < min)
+        throw std::runtime_error("bad value for --" + name.toStdString() + ": " + p.value(name).toStdString());
+    return v;
+}
+
+int run(QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times the data-file operations on a synthetic hotel."));
+    parser.addHelpOption();
+    const auto opt = [&](const char16_t *name, const char16_t *help, const char16_t *value, const char16_t *def) {
+        parser.addOption(QCommandLineOption(QString::fromUtf16(name), QString::fromUtf16(help),
+                                            QString::fromUtf16(value), QString::fromUtf16(def)));
+    };
+    opt(u"cards", u"Number of guest cards.", u"N", u"200000");
+    opt(u"rooms", u"Number of rooms.", u"R", u"300");
+    opt(u"lines", u"Number of account lines.", u"L", u"1000000");
+    opt(u"tape", u"Number of cash tape entries.", u"T", u"500000");
+    opt(u"repeat", u"Timed repeats of each figure.", u"K", u"5");
+    opt(u"only", u"Run only the figure of that name.", u"NAME", u"");
+    opt(u"keep", u"Write the install folder to DIR and keep it.", u"DIR", u"");
+    parser.process(app);
+
+    HotelSizes sizes;
+    sizes.cards = sizeOption(parser, QStringLiteral("cards"), 1);
+    sizes.rooms = int(qMin<qint64>(sizeOption(parser, QStringLiteral("rooms"), 1), 88000));
+    sizes.lines = sizeOption(parser, QStringLiteral("lines"), 0);
+    sizes.tape = sizeOption(parser, QStringLiteral("tape"), 0);
+    const int repeats = int(sizeOption(parser, QStringLiteral("repeat"), 1));
+    const QString only = parser.value(QStringLiteral("only"));
+
+    std::vector<const Figure *> chosen;
+    for (const Figure &f : figures())
+        if (only.isEmpty() || f.name == only)
+            chosen.push_back(&f);
+    if (chosen.empty()) {
+        std::fprintf(stderr, "kvartan-bench: no figure named \"%s\"; the figures are:\n", qPrintable(only));
+        for (const Figure &f : figures())
+            std::fprintf(stderr, "  %s\n", qPrintable(f.name));
+        return 2;
+    }
+
+    QTemporaryDir tmp;
+    QString root = parser.value(QStringLiteral("keep"));
+    if (root.isEmpty()) {
+        if (!tmp.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        root = tmp.path();
+    } else if (!QDir().mkpath(root)) {
+        throw std::runtime_error("cannot create " + QFile::encodeName(root).toStdString());
+    }
+
+    Bench b;
+    std::fprintf(stderr, "[bench] generating %lld cards, %d rooms, %lld account lines, %lld tape entries in %s\n",
+                 sizes.cards, sizes.rooms, sizes.lines, sizes.tape, qPrintable(root));
+    QElapsedTimer gen;
+    gen.start();
+    b.hotel = GenerateHotel(root, sizes);
+    b.folder = InstallFolder(root);
+    std::fprintf(stderr, "[bench] generated in %.1f s; sample card %lld (key %d, %d lines); "
+                 "late account %s (balance entry %lld of %lld); %lld accounts on the tape; %lld freed lines\n",
+                 gen.nsecsElapsed() / 1e9, b.hotel.sampleCardNo, b.hotel.sampleKey, b.hotel.sampleLineCount,
+                 qPrintable(b.hotel.lateAccount), b.hotel.lateBalanceNo + 1, sizes.tape,
+                 b.hotel.tapeAccounts, b.hotel.freedLines);
+
+    for (const Figure *f : chosen)
+        runFigure(b, *f, repeats);
+
+    for (const QString &s : b.scratch)
+        QFile::remove(s);
+    std::fprintf(stderr, "[bench] done (check %llu)\n", static_cast<unsigned long long>(b.sink));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app);
+    } catch (const KvError &e) {
+        std::fprintf(stderr, "kvartan-bench: %s\n", e.what());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kvartan-bench: %s\n", e.what());
+    }
+    return 1;
+}

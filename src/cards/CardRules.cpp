@@ -1,0 +1,247 @@
+#include "cards/CardRules.h"
+
+#include "core/Conversions.h"
+
+#include <QUrlQuery>
+
+namespace CardRules {
+
+void applyNewDefaults(TAnketa &f, const Session &s)
+{
+    for (QString TAnketa::*field : {&TAnketa::NomPut, &TAnketa::OplatOtm, &TAnketa::Otec, &TAnketa::MesRog,
+                                    &TAnketa::TipDoc, &TAnketa::Ser, &TAnketa::Nom, &TAnketa::Kem, &TAnketa::EstViza,
+                                    &TAnketa::OtkNP, &TAnketa::OtkObl, &TAnketa::OtkGos, &TAnketa::OtkUl,
+                                    &TAnketa::OtkDKK, &TAnketa::PrebUl, &TAnketa::PrebDom, &TAnketa::Kor,
+                                    &TAnketa::Kv, &TAnketa::Mesto, &TAnketa::Otmetka})
+        (f.*field).clear();
+    f.Fam = QStringLiteral("Фамилия");
+    f.Nam = QStringLiteral("Имя");
+    f.Pol = QStringLiteral("М");
+    f.Gragdan = QStringLiteral("Россия");
+    f.DRogd = UnknownDate;
+    f.Kogda = UnknownDate;
+    f.D1 = DateText(s.OperDay);
+    f.D2 = DateText(s.OperDay.addDays(s.StayPeriod));
+    f.T1 = s.settings.SettleHour;
+    f.T2 = s.settings.SettleHour;
+    // The stay of the card shown before is the likeliest one for the next guest.
+    if (!s.PrevCard.D1.trimmed().isEmpty())
+        f.D1 = s.PrevCard.D1;
+    if (!s.PrevCard.D2.trimmed().isEmpty())
+        f.D2 = s.PrevCard.D2;
+    f.PrebNP = s.PrevCard.PrebNP;
+}
+
+QString newCardAgentName(const QString &chooserText, const Session &s)
+{
+    if (!chooserText.trimmed().isEmpty())
+        return AgentNameOf(s.agents, s.PrevCard.Firma);
+    return AgentNameOf(s.agents, s.settings.PvsUserCode);
+}
+
+void clearForRelative(TAnketa &f)
+{
+    for (QString TAnketa::*field : {&TAnketa::Nam, &TAnketa::Otec, &TAnketa::Pol, &TAnketa::MesRog, &TAnketa::TipDoc,
+                                    &TAnketa::Ser, &TAnketa::Nom, &TAnketa::Kem})
+        (f.*field).clear();
+    f.DRogd = UnknownDate;
+    f.Kogda = UnknownDate;
+}
+
+std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
+{
+    const QString fix = QStringLiteral("Запоминать не буду, пока не исправите");
+    if (settings.PvsAgentMode != QLatin1String("Odna") && (f.NomPut.trimmed().isEmpty() || f.StatusKl.trimmed().isEmpty()))
+        return Refusal{QStringLiteral("Нет № Анкеты или Квитанции!"), fix};
+    const auto d1 = DateTexts::parseDate(f.D1);
+    const auto d2 = DateTexts::parseDate(f.D2);
+    if (d1 && d2 && *d2 < *d1)
+        return Refusal{QStringLiteral("Уехал раньше чем приехал!"), fix};
+    return std::nullopt;
+}
+
+void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
+                 const std::function<void(qint64, qint64)> &progress)
+{
+    RecordFile &main = cards.main();
+    RecordFile &work = cards.work();
+    TruncateCardFile(work);
+    const qint64 total = main.count();
+    qint32 number = 0;
+    TAnketa card;
+    main.scan([&](qint64 n, const char *rec) {
+        RecordCodec::decode(rec, card);
+        if (card.Kart == kart) {
+            // Into the archive before the main file changes: a failure later leaves the
+            // card in both files rather than in neither.
+            if (intoArchive)
+                AppendCard(cards.archive(), card);
+        } else {
+            card.Kart = ++number;
+            AppendCard(work, card);
+        }
+        if (progress)
+            progress(n + 1, total);
+        return true;
+    });
+    ReplaceMainCardFile(cards);
+    CompactAccountFile(accounts, KeepLinesNotOf(key));
+}
+
+namespace {
+
+// The text fields of a card straight from its bytes, without decoding the rest.
+QString textField(const char *rec, int offset, int capacity)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(rec + offset);
+    return Cp1251::decode(rec + offset + 1, p[0] > capacity ? capacity : p[0]);
+}
+
+} // namespace
+
+qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
+{
+    const qint64 n = mainFile.count();
+    if (n == 0)
+        return -1;
+    // Matching on the encoded bytes: a fragment occurs in the text exactly when its bytes
+    // occur in the field's bytes, and the search reads every card of a large file.
+    const QByteArray f = Cp1251::encode(fam), m = Cp1251::encode(nam), o = Cp1251::encode(otec);
+    const auto occurs = [](const char *rec, int offset, int capacity, const QByteArray &part) {
+        if (part.isEmpty())
+            return true;
+        const int len = qMin<int>(static_cast<unsigned char>(rec[offset]), capacity);
+        return QByteArrayView(rec + offset + 1, len).contains(part);
+    };
+    qint64 found = n - 1;
+    mainFile.scan([&](qint64 i, const char *rec) {
+        if (occurs(rec, 4, 20, f) && occurs(rec, 25, 20, m) && occurs(rec, 46, 20, o)) {
+            found = i;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+qint64 findByVoucher(RecordFile &mainFile, const QString &voucher)
+{
+    const qint64 n = mainFile.count();
+    if (n == 0)
+        return -1;
+    const QString wanted = voucher.trimmed();
+    qint64 found = n - 1;
+    mainFile.scan([&](qint64 i, const char *rec) {
+        if (textField(rec, 412, 10).trimmed() == wanted) {
+            found = i;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
+{
+    const QString f = fam.trimmed(), m = nam.trimmed(), o = otec.trimmed();
+    std::optional<qint64> found;
+    mainFile.scan([&](qint64 i, const char *rec) {
+        if (textField(rec, 4, 20).trimmed() == f && textField(rec, 25, 20).trimmed() == m
+            && textField(rec, 46, 20).trimmed() == o) {
+            found = i;
+            return false;
+        }
+        return true;
+    });
+    if (found && *found == mainFile.count() - 1)
+        return std::nullopt;
+    return found;
+}
+
+std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birthplaces, const QString &town)
+{
+    const QString t = town.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QString &entry : birthplaces) {
+        if (!entry.startsWith(t))
+            continue;
+        const QString rest = entry.mid(t.size() + 1, 50).trimmed();
+        const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+        if (blank < 0)
+            return RegionCountry{rest, QString()};
+        return RegionCountry{rest.left(blank), rest.mid(blank + 1)};
+    }
+    return std::nullopt;
+}
+
+Step first(qint64 n, qint64 curIndex)
+{
+    return n > 0 ? Step{0, true} : Step{curIndex, false};
+}
+
+Step next(qint64 n, qint64 p, qint64 curIndex)
+{
+    if (n <= 0)
+        return {curIndex, false};
+    if (p == 0 || p >= n)
+        curIndex = 1;
+    else if (p < n - 1)
+        curIndex = p + 1;
+    return {curIndex, true};
+}
+
+Step previous(qint64 n, qint64 p, qint64 curIndex)
+{
+    if (p >= n - 1)
+        curIndex = n - 1;
+    curIndex = curIndex > 1 ? qMin(p, n) - 1 : 0;
+    return {qMax<qint64>(curIndex, 0), n > 0};
+}
+
+Step last(qint64 n, qint64 curIndex)
+{
+    return n > 1 ? Step{n - 1, true} : Step{curIndex, false};
+}
+
+QString positionText(qint64 p, qint64 n)
+{
+    if (n == 0)
+        return QStringLiteral("Запись 0-я из 0");
+    return QStringLiteral("Запись %1-я из %2").arg(p + 1).arg(n);
+}
+
+bool kindCodeNeedsWarning(const QString &pol)
+{
+    static const QStringList persons = {QStringLiteral("М"), QStringLiteral("м"), QStringLiteral("Ж"), QStringLiteral("ж")};
+    return !persons.contains(pol.trimmed());
+}
+
+QString toggledMark(const QString &otmetka)
+{
+    return otmetka.isEmpty() ? DeletionMark : QString();
+}
+
+std::pair<int, int> registerBookRange(int cardCount)
+{
+    if (cardCount < 40)
+        return {1, 39};
+    return {cardCount - 38, cardCount};
+}
+
+QUrl guestMailto(const TAnketa &c, const QString &hotelName)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(c.Email.trimmed());
+    QUrlQuery q;
+    const QString body = QStringLiteral("Уважаемый(ая) ") + c.Fam.trimmed() + QLatin1Char(' ') + c.Nam.trimmed()
+        + QLatin1Char(' ') + c.Otec.trimmed() + QStringLiteral(" c ") + c.D1 + QStringLiteral(" по ") + c.D2;
+    // Encoded in full, so that "&" or "=" in a hotel's name cannot cut the letter short.
+    q.setQueryItems({{QStringLiteral("Subject"), QString::fromLatin1(QUrl::toPercentEncoding(hotelName))},
+                     {QStringLiteral("Body"), QString::fromLatin1(QUrl::toPercentEncoding(body))}});
+    url.setQuery(q.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
+
+} // namespace CardRules

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Accounts.h"
+#include "core/CardFiles.h"
+#include "core/Records.h"
+#include "core/Session.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+// The rules of the card editor that need no window: the defaults of a new card, the checks
+// before a save, deletion, the searches, navigation and the small helpers of the fields.
+namespace CardRules {
+
+inline const QString UnknownDate = QStringLiteral("01.01.1901");
+inline const QString DeletionMark = QStringLiteral("уд");
+
+// The fields of a new card, as New sets them on the screen. The fields the screen keeps
+// (status, purpose of the trip, meals, accommodation type, phone, e-mail) are left as the
+// form holds them. The dates come from the previous card, as does the town of stay.
+void applyNewDefaults(TAnketa &form, const Session &session);
+
+// The agent a new card proposes: the previous card's when the chooser shows one, else the
+// hotel's own code from the settings.
+QString newCardAgentName(const QString &chooserText, const Session &session);
+
+// A copy for a relative keeps the address and the stay, not the person.
+void clearForRelative(TAnketa &form);
+
+struct Refusal
+{
+    QString title, text;
+};
+// Why a card cannot be saved, or nothing. Dates are date texts.
+std::optional<Refusal> saveRefusal(const TAnketa &form, const Settings &settings);
+
+// Deletes the cards numbered `kart` from the main file through the working file: the others
+// are renumbered 1, 2, 3 … in file order; the deleted ones go to the end of the archive when
+// `intoArchive`, else they are dropped. Then the account lines of `key` are removed.
+// `progress(read, total)` follows the cards read.
+void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
+                 const std::function<void(qint64, qint64)> &progress = {});
+
+// The first card whose surname, first name and patronymic contain the non-empty texts, as
+// typed; without a match the last card. -1 on an empty file.
+qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
+// The first card whose trimmed voucher number equals the trimmed text; else the last card.
+qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
+// A guest seen before: the first card with these trimmed names, when it is not the last card.
+std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
+
+// The region and country of a town, from the places-of-birth list ("town region country").
+struct RegionCountry
+{
+    QString region, country;
+};
+std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birthplaces, const QString &town);
+
+// Navigation over n cards from the file position p (p == n while a new card is entered).
+// Each gives the new current index, or nothing when nothing is shown.
+struct Step
+{
+    qint64 curIndex;
+    bool show;
+};
+Step first(qint64 n, qint64 curIndex);
+Step next(qint64 n, qint64 p, qint64 curIndex);
+Step previous(qint64 n, qint64 p, qint64 curIndex);
+Step last(qint64 n, qint64 curIndex);
+
+// "Запись 3-я из 5"; "Запись 0-я из 0" for an empty file.
+QString positionText(qint64 p, qint64 n);
+
+bool kindCodeNeedsWarning(const QString &pol);
+QString toggledMark(const QString &otmetka);
+
+// The register book proposes the last 39 cards by number (1 to 39 while there are fewer
+// than 40).
+std::pair<int, int> registerBookRange(int cardCount);
+
+// The letter to a guest, for the desktop's mail program.
+QUrl guestMailto(const TAnketa &card, const QString &hotelName);
+
+} // namespace CardRules

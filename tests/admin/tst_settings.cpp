@@ -1,0 +1,226 @@
+#include "admin/screens/SettingsScreen.h"
+#include "core/AtomicFile.h"
+#include "core/Session.h"
+#include "core/Startup.h"
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// A hotel freshly installed in a temporary folder and started.
+struct Hotel
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Session> session;
+
+    Hotel()
+    {
+        const QString content = QStringLiteral(KVARTAN_INSTALL_CONTENT);
+        const QString root = dir.path() + QStringLiteral("/hotel");
+        Startup::prepareInstallFolder(root, content);
+        session = std::make_unique<Session>(InstallFolder(root));
+        Startup::run(*session, content, QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+    }
+};
+
+template <class W>
+W *child(QWidget &screen, const QString &name)
+{
+    W *w = screen.findChild<W *>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+} // namespace
+
+class TestSettingsScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensFreshFolderAndSaves();
+    void emptyTaxBecomesZero_data();
+    void emptyTaxBecomesZero();
+    void refusesNonNumbers_data();
+    void refusesNonNumbers();
+    void badNumberInFileIsNamed_data();
+    void badNumberInFileIsNamed();
+    void folderAndProgramChoices();
+};
+
+void TestSettingsScreen::opensFreshFolderAndSaves()
+{
+    Hotel h;
+    TestPrompter p;
+    const QStringList inUse = h.session->settings.toLines();
+    SettingsScreen screen(*h.session, p, nullptr);
+    QVERIFY(p.asked.isEmpty());
+
+    // The defaults of a fresh folder, as the screen shows them.
+    QCOMPARE(screen.fromScreen().toLines(), inUse);
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("NameFirma"))->text(), QStringLiteral("ТВН"));
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("EditNDS"))->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("MERa4as"))->text(), QStringLiteral("12:00"));
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("MestAvto"))->text(), QStringLiteral("5"));
+    QVERIFY(child<QRadioButton>(screen, QStringLiteral("RGKluPis_0"))->isChecked());
+    QVERIFY(child<QRadioButton>(screen, QStringLiteral("RGDPO_0"))->isChecked());
+    QVERIFY(child<QRadioButton>(screen, QStringLiteral("PravilaNCP_1"))->isChecked());
+    auto *fields = child<QListWidget>(screen, QStringLiteral("CLBPoly"));
+    QCOMPARE(fields->count(), Settings::VisibleCount);
+    QCOMPARE(fields->item(2)->text(), QStringLiteral("Город регистрации"));
+    QCOMPARE(fields->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(child<QListWidget>(screen, QStringLiteral("CheckListBoxPodsk"))->count(), Settings::SuggestCount);
+    auto *cash = child<QComboBox>(screen, QStringLiteral("FiskReg1"));
+    QVERIFY(cash->isEditable());
+    QCOMPARE(cash->currentText(), QStringLiteral("Нет"));
+    QCOMPARE(child<QComboBox>(screen, QStringLiteral("Valuta"))->currentText(), QStringLiteral("Рубль"));
+    QVERIFY(!child<QPushButton>(screen, QStringLiteral("BitBtn4"))->isEnabled());
+
+    child<QRadioButton>(screen, QStringLiteral("RGKluPis_1"))->click();
+    child<QLineEdit>(screen, QStringLiteral("EditNDS"))->setText(QStringLiteral("18"));
+    child<QRadioButton>(screen, QStringLiteral("RGDPO_1"))->click();
+    fields->item(2)->setCheckState(Qt::Checked);
+    child<QPushButton>(screen, QStringLiteral("ZapNastr"))->click();
+
+    QCOMPARE(p.asked, QStringList{QStringLiteral("Изменения вступят в силу|После перезапуска программы!!!")});
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+    const QStringList lines = readTextLines(h.session->settingsPath());
+    QCOMPARE(lines.size(), Settings::LineCount);
+    QCOMPARE(lines[5], QStringLiteral("Net"));
+    QCOMPARE(lines[19], QStringLiteral("18"));
+    QCOMPARE(lines[22], QStringLiteral("1"));
+    QCOMPARE(lines[26], QStringLiteral("True"));
+    QCOMPARE(lines[35], h.session->settings.MainColourName);
+    QCOMPARE(Settings::fromLines(lines, Settings()).toLines(), screen.fromScreen().toLines());
+    // What was written counts from the next start.
+    QCOMPARE(h.session->settings.toLines(), inUse);
+
+    // Opened again, the screen shows the file.
+    TestPrompter p2;
+    SettingsScreen again(*h.session, p2, nullptr);
+    QVERIFY(p2.asked.isEmpty());
+    QCOMPARE(again.fromScreen().toLines(), lines);
+}
+
+void TestSettingsScreen::emptyTaxBecomesZero_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("НДС") << QStringLiteral("EditNDS");
+    QTest::newRow("НсП") << QStringLiteral("EditNP");
+}
+
+void TestSettingsScreen::emptyTaxBecomesZero()
+{
+    QFETCH(QString, field);
+    Hotel h;
+    TestPrompter p;
+    SettingsScreen screen(*h.session, p, nullptr);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    auto *edit = child<QLineEdit>(screen, field);
+    edit->setFocus();
+    edit->setText(QStringLiteral("7"));
+    edit->clear();
+    child<QLineEdit>(screen, QStringLiteral("NameFirma"))->setFocus();
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    QVERIFY(p.asked.isEmpty());
+}
+
+void TestSettingsScreen::refusesNonNumbers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Мест") << QStringLiteral("MestAvto") << QStringLiteral("abc");
+    QTest::newRow("Мест дробью") << QStringLiteral("MestAvto") << QStringLiteral("5,5");
+    QTest::newRow("НДС") << QStringLiteral("EditNDS") << QStringLiteral("18%");
+    QTest::newRow("НсП") << QStringLiteral("EditNP") << QStringLiteral("x");
+}
+
+void TestSettingsScreen::refusesNonNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    Hotel h;
+    TestPrompter p;
+    const QByteArray before = Bytes::readFile(h.session->settingsPath());
+    SettingsScreen screen(*h.session, p, nullptr);
+    screen.show();
+    child<QRadioButton>(screen, QStringLiteral("RGDPO_1"))->click();
+    child<QLineEdit>(screen, field)->setText(text);
+    child<QPushButton>(screen, QStringLiteral("ZapNastr"))->click();
+
+    QCOMPARE(p.asked.size(), 1);
+    QVERIFY2(p.last().startsWith(QStringLiteral("Настройки не записаны|")), qPrintable(p.last()));
+    QVERIFY2(p.last().contains(text), qPrintable(p.last()));
+    QCOMPARE(Bytes::readFile(h.session->settingsPath()), before);
+    QVERIFY(screen.isVisible());
+}
+
+void TestSettingsScreen::badNumberInFileIsNamed_data()
+{
+    QTest::addColumn<int>("line");
+    for (int line : {20, 23, 39, 50})
+        QTest::newRow(qPrintable(QString::number(line))) << line;
+}
+
+void TestSettingsScreen::badNumberInFileIsNamed()
+{
+    QFETCH(int, line);
+    Hotel h;
+    QStringList lines = h.session->settings.toLines();
+    lines[line - 1] = QStringLiteral("abc");
+    lines[2] = QStringLiteral("Другая гостиница");
+    writeTextLines(h.session->settingsPath(), lines);
+
+    TestPrompter p;
+    SettingsScreen screen(*h.session, p, nullptr);
+    QCOMPARE(p.asked.size(), 1);
+    QVERIFY2(p.last().startsWith(QStringLiteral("Настройки не прочитаны|")), qPrintable(p.last()));
+    QVERIFY2(p.last().contains(QStringLiteral("строка %1").arg(line)), qPrintable(p.last()));
+    // The values in use are shown instead.
+    QCOMPARE(screen.fromScreen().toLines(), h.session->settings.toLines());
+}
+
+void TestSettingsScreen::folderAndProgramChoices()
+{
+    Hotel h;
+    TestPrompter p;
+    const QByteArray before = Bytes::readFile(h.session->settingsPath());
+    SettingsScreen screen(*h.session, p, nullptr);
+    screen.show();
+
+    const QString folder = h.dir.path() + QStringLiteral("/копии");
+    p.files.push_back(folder);
+    child<QPushButton>(screen, QStringLiteral("RezKop"))->click();
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("DirRezKop"))->text(), folder);
+    QCOMPARE(h.session->settings.BackupFolder, folder);
+
+    p.files.push_back(QStringLiteral("/usr/bin/kkm"));
+    child<QPushButton>(screen, QStringLiteral("BitBtn5"))->click();
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("FiskRegPut"))->text(), QStringLiteral("/usr/bin/kkm"));
+
+    // A cancelled choice changes nothing.
+    child<QPushButton>(screen, QStringLiteral("BitBtn5"))->click();
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("FiskRegPut"))->text(), QStringLiteral("/usr/bin/kkm"));
+    QCOMPARE(p.asked, QStringList({QStringLiteral("Папка для резервных копий"),
+                                   QStringLiteral("Укажите программу фискального регистратора"),
+                                   QStringLiteral("Укажите программу фискального регистратора")}));
+
+    // "Выход" leaves the file as it was.
+    child<QPushButton>(screen, QStringLiteral("BitBtn2"))->click();
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(screen.result(), int(QDialog::Rejected));
+    QCOMPARE(Bytes::readFile(h.session->settingsPath()), before);
+}
+
+KV_TEST_CLASS(TestSettingsScreen)
+#include "tst_settings.moc"
