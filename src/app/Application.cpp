@@ -63,6 +63,8 @@ int Application::start()
     m_main->show();
 
     m_start = std::make_unique<StartWindow>(m_main.get());
+    m_start->adjustSize();
+    m_start->move(m_main->geometry().center() - m_start->rect().center());
     m_start->show();
     QElapsedTimer painting;
     painting.start();

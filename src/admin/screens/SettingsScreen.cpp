@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "ui/Desktop.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -267,6 +268,9 @@ void SettingsScreen::build()
         m_cashPath = edit(QStringLiteral("FiskRegPut"));
         auto *choose = button(QStringLiteral("BitBtn5"), QStringLiteral("Путь"), QStringLiteral("Выберите exe файл"));
         connect(choose, &QPushButton::clicked, this, &SettingsScreen::chooseCashProgram);
+        auto *pathLabel = new QLabel(QStringLiteral("Файл"), box);
+        pathLabel->setBuddy(m_cashPath);
+        pathRow->addWidget(pathLabel);
         pathRow->addWidget(m_cashPath, 1);
         pathRow->addWidget(choose);
         layout->addLayout(pathRow);
