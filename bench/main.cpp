@@ -7,6 +7,7 @@
 
 #include "SyntheticHotel.h"
 
+#include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
 #include "core/DayCount.h"
@@ -14,12 +15,16 @@
 #include "core/InstallFolder.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
+#include "core/RoomFund.h"
+#include "core/StartupSummary.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -37,6 +42,7 @@ struct Bench
     TAnketa card;          // the shared card buffer, reused as the program reuses it
     quint64 sink = 0;      // results land here so that no work is optimised away
     QStringList scratch;   // copies made in Temp, removed at the end
+    QStringList scratchDirs; // folders made in Temp, removed at the end
 
     QString path(const QString &relative) const { return folder.path(relative); }
 
@@ -51,6 +57,18 @@ struct Bench
             throw std::runtime_error("cannot copy " + QFile::encodeName(source).toStdString());
         if (!scratch.contains(target))
             scratch.append(target);
+        return target;
+    }
+
+    // An empty folder in Temp named bench-<name>, made afresh; removed at the end.
+    QString freshFolder(const QString &name)
+    {
+        const QString target = path(QStringLiteral("Temp\\bench-") + name);
+        QDir(target).removeRecursively();
+        if (!QDir().mkpath(target))
+            throw std::runtime_error("cannot create " + QFile::encodeName(target).toStdString());
+        if (!scratchDirs.contains(target))
+            scratchDirs.append(target);
         return target;
     }
 
@@ -87,6 +105,16 @@ RecordFile &opened(RecordFile &file)
 const QDateTime &benchNow()
 {
     static const QDateTime now(QDate(2025, 7, 1), QTime(12, 30));
+    return now;
+}
+
+// A moment inside the generated stays: arrivals run evenly up to 30.06.2025 and stays last
+// up to 14 nights, so ten days before the last arrival several hundred guests are in; at
+// eleven some of the day's guests have left and others are still to leave (departures fall
+// between 7 and 12 o'clock), and the first of the day's arrivals (from 10 o'clock) are in.
+const QDateTime &summaryNow()
+{
+    static const QDateTime now(QDate(2025, 6, 20), QTime(11, 0));
     return now;
 }
 
@@ -176,6 +204,146 @@ qint64 writeTapeOperationOnFullTape(Bench &b)
     return ns;
 }
 
+qint64 startupSummaryOverAllCards(Bench &b)
+{
+    RecordFile rooms(b.path(RoomFund::DefaultPath), TNomerRec::Size);
+    rooms.openReadOnly();
+    const RoomFundSummary fund = RoomFund::summarize(rooms);
+    RecordFile cards(b.path(CardFiles::MainPath), TAnketa::Size);
+    cards.openReadOnly();
+    StartupSummary s;
+    const qint64 ns = timed([&] {
+        s = computeStartupSummary(cards, fund.RoomCount, fund.PlaceCount, summaryNow(), summaryNow().date());
+    });
+    check(s.living + s.booked > 0, "the start-up summary found nobody in at the chosen moment");
+    check(s.rooms == b.hotel.sizes.rooms, "the start-up summary has a wrong number of rooms");
+    b.sink += quint64(s.living + s.booked + s.departed + s.toDepart + s.arrived);
+    return ns;
+}
+
+// The whole run of the tool: process start, Qt start-up, the room fund, one pass over the
+// cards and the printing.
+qint64 toolSummaryAsProcess(Bench &b)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/kvartan-tool");
+    check(QFileInfo(tool).isExecutable(), "kvartan-tool is not next to kvartan-bench (build it too)");
+    QProcess p;
+    p.setProgram(tool);
+    p.setArguments({QStringLiteral("summary"), QStringLiteral("--home"), b.folder.root(), QStringLiteral("--now"),
+                    summaryNow().toString(QStringLiteral("dd.MM.yyyy hh:mm"))});
+    bool finished = false;
+    const qint64 ns = timed([&] {
+        p.start();
+        finished = p.waitForFinished(-1);
+    });
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("kvartan-tool summary failed: " + p.readAllStandardError().toStdString());
+    const QByteArray out = p.readAllStandardOutput();
+    check(out.count('\n') == 8 && out.endsWith('\n'), "kvartan-tool summary did not print 8 lines");
+    b.sink += quint64(out.size());
+    return ns;
+}
+
+qint64 searchByNameNoMatch(Bench &b)
+{
+    RecordFile file(b.path(CardFiles::MainPath), TAnketa::Size);
+    opened(file);
+    qint64 found = -2;
+    const qint64 ns = timed([&] {
+        found = CardRules::findByName(file, QStringLiteral("Несуществующая"), QString(), QString());
+    });
+    check(found == file.count() - 1, "findByName did not fall back to the last card");
+    b.sink += quint64(found);
+    return ns;
+}
+
+// A copy of the folder's cards and account lines to delete from, made afresh (untimed) so
+// that every repeat deletes the same card from the same files.
+struct DeletionCopy
+{
+    InstallFolder folder;
+    CardFiles cards;
+    AccountFiles accounts;
+    qint64 cardsBefore = 0, linesBefore = 0;
+    qint32 kart = 0, key = 0;
+
+    explicit DeletionCopy(Bench &b)
+        : folder(prepare(b)), cards(folder), accounts(folder),
+          kart(qint32(b.hotel.sampleCardNo + 1)), key(b.hotel.sampleKey)
+    {
+        cards.openAll();    // creates Temp\RabAnket.dat empty
+        accounts.openAll(); // creates Temp\RabDengi.dat empty
+        cardsBefore = cards.main().count();
+        linesBefore = accounts.lines().count();
+        check(cards.archive().count() == 0, "the archive copy is not empty");
+    }
+
+    static InstallFolder prepare(Bench &b)
+    {
+        const QString root = b.freshFolder(QStringLiteral("deletion"));
+        check(QDir(root).mkpath(QStringLiteral("Baza")) && QDir(root).mkpath(QStringLiteral("Temp")),
+              "cannot create Baza and Temp of the copy");
+        const InstallFolder copy(root);
+        for (const QString &relative : {CardFiles::MainPath, CardFiles::ArchivePath, AccountFiles::LinesPath}) {
+            const QString source = b.path(relative);
+            if (QFileInfo::exists(source))
+                check(QFile::copy(source, copy.path(relative)), "cannot copy a data file for the deletion");
+        }
+        return copy;
+    }
+
+    // The deleted card went to the archive, the others were renumbered.
+    void checkCards(Bench &b)
+    {
+        check(cards.main().count() == cardsBefore - 1, "the deletion did not remove one card");
+        check(cards.archive().count() == 1, "the deleted card is not in the archive");
+        TAnketa &card = b.card;
+        ReadCard(cards.archive(), 0, card);
+        check(card.Klu4 == key, "the archive holds a wrong card");
+        ReadCard(cards.main(), cardsBefore - 2, card);
+        check(card.Kart == qint32(cardsBefore - 1), "the cards were not renumbered");
+    }
+};
+
+// The whole deletion: the card file rebuilt through the working file, then the account
+// lines compacted, which reads and rewrites Uslugi.dat too (not in the raw read).
+qint64 deletionRebuildOfOneCard(Bench &b)
+{
+    DeletionCopy c(b);
+    const qint64 ns = timed([&] { CardRules::deleteCards(c.cards, c.accounts, c.kart, c.key, true); });
+    c.checkCards(b);
+    check(c.accounts.lines().count() == c.linesBefore - b.hotel.sampleLineCount,
+          "the deletion removed a wrong number of account lines");
+    return ns;
+}
+
+// The card part of the deletion alone, done as deleteCards does it.
+qint64 deletionRebuildCardsOnly(Bench &b)
+{
+    DeletionCopy c(b);
+    const qint64 ns = timed([&] {
+        RecordFile &main = c.cards.main();
+        RecordFile &work = c.cards.work();
+        TruncateCardFile(work);
+        qint32 number = 0;
+        TAnketa card;
+        main.scan([&](qint64, const char *rec) {
+            RecordCodec::decode(rec, card);
+            if (card.Kart == c.kart) {
+                AppendCard(c.cards.archive(), card);
+            } else {
+                card.Kart = ++number;
+                AppendCard(work, card);
+            }
+            return true;
+        });
+        ReplaceMainCardFile(c.cards);
+    });
+    c.checkCards(b);
+    check(c.accounts.lines().count() == c.linesBefore, "the account lines changed");
+    return ns;
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 struct Figure
@@ -193,6 +361,13 @@ const std::vector<Figure> &figures()
         {QStringLiteral("LoadAccountLines for one key"), AccountFiles::LinesPath, TUslugaRec::Size, loadAccountLinesForOneKey},
         {QStringLiteral("SaveAccountLines of one card"), AccountFiles::LinesPath, TUslugaRec::Size, saveAccountLinesOfOneCard},
         {QStringLiteral("WriteTapeOperation on the full tape"), AccountFiles::TapePath, TKassaRec::Size, writeTapeOperationOnFullTape},
+        {QStringLiteral("start-up summary over all cards"), CardFiles::MainPath, TAnketa::Size, startupSummaryOverAllCards},
+        {QStringLiteral("kvartan-tool summary as a process"), CardFiles::MainPath, TAnketa::Size, toolSummaryAsProcess},
+        {QStringLiteral("search by name, no match"), CardFiles::MainPath, TAnketa::Size, searchByNameNoMatch},
+        // Both deletion figures compare with Anketi.dat alone, though the whole deletion
+        // reads and rewrites Uslugi.dat as well when it compacts the account lines.
+        {QStringLiteral("deletion rebuild of one card"), CardFiles::MainPath, TAnketa::Size, deletionRebuildOfOneCard},
+        {QStringLiteral("deletion rebuild of one card, cards only"), CardFiles::MainPath, TAnketa::Size, deletionRebuildCardsOnly},
     };
     return table;
 }
@@ -316,6 +491,8 @@ int run(QCoreApplication &app)
 
     for (const QString &s : b.scratch)
         QFile::remove(s);
+    for (const QString &d : b.scratchDirs)
+        QDir(d).removeRecursively();
     std::fprintf(stderr, "[bench] done (check %llu)\n", static_cast<unsigned long long>(b.sink));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "admin/screens/StartWindow.h"
+#include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
@@ -99,6 +100,7 @@ void Application::login(bool)
         emit finished(1);
         return;
     }
+    m_session->user = r.user;
     m_main->applyLogin(r.restrictedMenus);
     if (r.outcome == Users::LoginOutcome::AccessRefused) {
         m_prompter.message(QStringLiteral("Вам доступ закрыт"), QStringLiteral("Увы!!!"), Prompter::Icon::Warning);
@@ -106,9 +108,9 @@ void Application::login(bool)
         emit finished(1);
         return;
     }
-    m_session->user = r.user;
     m_start->close();
     m_main->setEnabled(true);
+    m_main->editor()->activateEditor();
     m_main->activateWindow();
     m_main->raise();
 }
@@ -118,5 +120,13 @@ void Application::exitProgram()
     if (m_ended)
         return;
     m_ended = true;
+    // The entries added to the input lists go back to their dictionaries.
+    if (m_session->dictionaries.changed) {
+        try {
+            m_session->dictionaries.writeBack(m_session->folder);
+        } catch (const KvError &e) {
+            m_prompter.message(QStringLiteral("Словари не записаны"), e.message(), Prompter::Icon::Critical);
+        }
+    }
     emit finished(0);
 }

@@ -42,3 +42,23 @@ void Dictionaries::load(const InstallFolder &folder, const std::vector<Entry> &e
             gragdan = lines;
     }
 }
+
+const std::vector<Dictionaries::Entry> &Dictionaries::exitFiles()
+{
+    using D = Dictionaries;
+    static const std::vector<Entry> files = {
+        {"Baza\\document.txt", &D::document}, {"Baza\\gosudar.txt", &D::gosudar},
+        {"Baza\\goroda.txt", &D::goroda},     {"Baza\\oblasti.txt", &D::oblasti},
+        {"Baza\\familiy.txt", &D::familiy},   {"Baza\\imena.txt", &D::imena},
+        {"Baza\\otchest.txt", &D::otchest},   {"Baza\\KurUlicW.txt", &D::kurUlicW},
+        {"Baza\\KurNPW.txt", &D::kurNPW},     {"Baza\\mestorog.txt", &D::mestorog},
+        {"Baza\\Ulici.txt", &D::ulici},
+    };
+    return files;
+}
+
+void Dictionaries::writeBack(const InstallFolder &folder) const
+{
+    for (const Entry &e : exitFiles())
+        writeTextLines(folder.path(QString::fromLatin1(e.file)), this->*(e.list));
+}

@@ -25,6 +25,8 @@ struct Dictionaries
     QStringList statusKl;  // client statuses
     QStringList tipPitan;  // meal types
     QStringList tipRazm;   // accommodation types
+    // An entry was added or a file reloaded since the start: the exit writes the lists back.
+    bool changed = false;
 
     struct Entry
     {
@@ -38,4 +40,8 @@ struct Dictionaries
 
     // Loads the files of `entries`; a missing file throws FileError naming it.
     void load(const InstallFolder &folder, const std::vector<Entry> &entries);
+
+    // The lists the exit writes back, each to its file, one entry per line.
+    static const std::vector<Entry> &exitFiles();
+    void writeBack(const InstallFolder &folder) const;
 };

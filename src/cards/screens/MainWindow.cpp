@@ -1,15 +1,17 @@
 #include "cards/screens/MainWindow.h"
 
 #include "admin/screens/SettingsScreen.h"
+#include "cards/screens/CardEditor.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "ui/Desktop.h"
-#include "ui/WindowColour.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStatusBar>
 
 namespace {
 
@@ -70,11 +72,20 @@ MainWindow::MainWindow(Session &session, Prompter &prompter, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Картотека"));
+    m_editor = new CardEditor(session, prompter, this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(m_editor);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(scroll);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar"));
+    m_progress->setMaximumWidth(300);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
+    m_editor->setProgressBar(m_progress);
     buildMenu();
-    auto *placeholder = new QLabel(QStringLiteral("Картотека гостей"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
-    resize(1024, 720);
+    resize(1024, 740);
 }
 
 QMenu *MainWindow::menuNamed(const QString &title) const
@@ -136,7 +147,8 @@ void MainWindow::buildMenu()
                               u"Обл/кр/респ", u"Государство", u"Улица", u"Город/Поселок", u"Статус клиента",
                               u"Адреса ФМС", u"Номер Конструкция", u"Номер Вид из окна", u"Тип размещения",
                               u"Тип питания"})
-        addItem(dictionaries, QString::fromUtf16(t));
+        connect(addItem(dictionaries, QString::fromUtf16(t), true), &QAction::triggered, this,
+                [this, item = QString::fromUtf16(t)] { m_editor->editDictionary(item); });
 
     QMenu *service = bar->addMenu(QStringLiteral("Сервис"));
     service->setObjectName(QStringLiteral("MenuService"));
@@ -161,7 +173,7 @@ void MainWindow::buildMenu()
 void MainWindow::applyStartup()
 {
     setWindowTitle(QStringLiteral("Картотека ") + m_session.settings.HotelName);
-    WindowColour::applyFromFile(this, m_session.colourPath(), QStringLiteral("Form1"));
+    m_editor->applyStartup();
 }
 
 void MainWindow::applyLogin(bool restrictedMenus)
@@ -169,13 +181,13 @@ void MainWindow::applyLogin(bool restrictedMenus)
     for (const char16_t *title : {u"Файл", u"Шаблоны", u"Сервис"})
         if (QMenu *m = menuNamed(QString::fromUtf16(title)))
             m->setEnabled(!restrictedMenus); // the menu's own state: enabling the window keeps it
-
 }
 
 void MainWindow::openSettings()
 {
     SettingsScreen screen(m_session, m_prompter, this);
     screen.exec();
+    m_editor->activateEditor();
 }
 
 void MainWindow::openHelp()

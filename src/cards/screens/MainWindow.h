@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QMenu>
 
+class CardEditor;
 class Prompter;
+class QProgressBar;
 class Session;
 
 // The program's main window: the card index ("Картотека") with the main menu of the whole
@@ -21,6 +23,7 @@ public:
     void applyLogin(bool restrictedMenus);
 
     QMenu *menuNamed(const QString &title) const;
+    CardEditor *editor() const { return m_editor; }
 
 signals:
     void exitRequested();
@@ -35,5 +38,7 @@ private:
 
     Session &m_session;
     Prompter &m_prompter;
+    CardEditor *m_editor = nullptr;
+    QProgressBar *m_progress = nullptr;
     bool m_exiting = false;
 };

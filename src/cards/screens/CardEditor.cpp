@@ -1,0 +1,1264 @@
+#include "cards/screens/CardEditor.h"
+
+#include "cards/CardRules.h"
+#include "core/AtomicFile.h"
+#include "core/ColourFile.h"
+#include "core/Conversions.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "ui/Desktop.h"
+#include "ui/WindowColour.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QDate UnknownDay(1901, 1, 1);
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &hint = QString())
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    e->setToolTip(hint);
+    return e;
+}
+
+QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QString())
+{
+    QLineEdit *e = lineEdit(parent, name, 32767, hint);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
+    return e;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString &hint = QString())
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(20);
+    c->lineEdit()->setMaxLength(maxLength);
+    c->setToolTip(hint);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    return c;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &hint = QString())
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    // The first possible day stands for "not known" and shows empty.
+    d->setMinimumDate(UnknownDay);
+    d->setSpecialValueText(QStringLiteral(" "));
+    d->setToolTip(hint);
+    return d;
+}
+
+QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *t = new QTimeEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setDisplayFormat(QStringLiteral("HH:mm"));
+    t->setToolTip(hint);
+    return t;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, const QString &title)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+void setItems(QComboBox *box, const QStringList &items)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void setText(QComboBox *box, const QString &text)
+{
+    const QSignalBlocker block(box);
+    box->setEditText(text);
+}
+
+// Adds an entry where it belongs in a list kept in alphabetical order.
+void insertSorted(QStringList &list, const QString &entry)
+{
+    static const QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    const auto at = std::lower_bound(list.begin(), list.end(), entry,
+                                     [](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    list.insert(at, entry);
+}
+
+} // namespace
+
+CardEditor::CardEditor(Session &session, Prompter &prompter, QWidget *parent)
+    : QWidget(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("CardEditor"));
+    build();
+}
+
+void CardEditor::build()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 4, 6, 4);
+    root->setSpacing(4);
+
+    // The card number, navigation and the operating day.
+    auto *top = new QHBoxLayout;
+    auto *kartLabel = new QLabel(QStringLiteral("Номер Анкеты"), this);
+    m_kart = readOnly(this, "EditKart");
+    m_kart->setMaximumWidth(90);
+    kartLabel->setBuddy(m_kart);
+    top->addWidget(kartLabel);
+    top->addWidget(m_kart);
+    m_navGroup = group(this, "NavGroup", CardRules::positionText(0, 0));
+    auto *nav = new QHBoxLayout(m_navGroup);
+    nav->setContentsMargins(4, 2, 4, 2);
+    QPushButton *beg = button(m_navGroup, "SpeedButBeg", QStringLiteral("|<"), QStringLiteral("Первая"));
+    QPushButton *pred = button(m_navGroup, "SpeedButPred", QStringLiteral("<"), QStringLiteral("Предыдущая"));
+    QPushButton *nxt = button(m_navGroup, "SpeedButNext", QStringLiteral(">"), QStringLiteral("Следующая"));
+    QPushButton *end = button(m_navGroup, "SpeedButEnd", QStringLiteral(">|"), QStringLiteral("Последняя"));
+    for (QPushButton *b : {beg, pred, nxt, end}) {
+        b->setFixedWidth(34);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    m_slider = new QSlider(Qt::Horizontal, m_navGroup);
+    m_slider->setObjectName(QStringLiteral("TrackBar1"));
+    m_slider->setToolTip(QStringLiteral("Можно мышью двигать, ролик-крутить"));
+    m_slider->setRange(0, 0);
+    m_slider->setMinimumWidth(160);
+    nav->addWidget(beg);
+    nav->addWidget(pred);
+    nav->addWidget(m_slider, 1);
+    nav->addWidget(nxt);
+    nav->addWidget(end);
+    top->addWidget(m_navGroup, 1);
+    m_modeIcon = new QLabel(this);
+    m_modeIcon->setObjectName(QStringLiteral("ModeIcon"));
+    m_modeIcon->setMinimumWidth(70);
+    m_modeIcon->setAlignment(Qt::AlignCenter);
+    top->addWidget(m_modeIcon);
+    auto *odLabel = new QLabel(QStringLiteral("Операционный день"), this);
+    m_operDay = dateEdit(this, "DateTimePickerOD", QStringLiteral("Операционный день"));
+    odLabel->setBuddy(m_operDay);
+    top->addWidget(odLabel);
+    top->addWidget(m_operDay);
+    root->addLayout(top);
+
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    root->addLayout(columns, 1);
+
+    // The person, as the passport shows it.
+    m_nameGroup = group(this, "GroupFIO", QStringLiteral("Фамилия имя отчество"));
+    auto *nameForm = new QGridLayout(m_nameGroup);
+    m_fam = combo(m_nameGroup, "ComboBoxFam", 20, QStringLiteral("Обязательно заполнить"));
+    m_nam = combo(m_nameGroup, "ComboBoxNam", 20, QStringLiteral("Обязательно заполнить"));
+    m_otec = combo(m_nameGroup, "ComboBoxOtec", 20);
+    m_search = button(m_nameGroup, "ButtonFIOPoisk", QStringLiteral("Поиск"), QStringLiteral("Поиск гостя по ФИО"));
+    m_iskat = button(m_nameGroup, "Iskat", QStringLiteral("Искать"), QStringLiteral("Поиск гостя по ФИО"));
+    m_iskat->hide();
+    m_drogd = dateEdit(m_nameGroup, "DRogdK", QStringLiteral("Дата рождения"));
+    m_pol = lineEdit(m_nameGroup, "EditPol", 1, QStringLiteral("Обязательно: М-мужчина м-мальчик Ж-женщина ж-девочка б-бронь"));
+    m_pol->setMaximumWidth(40);
+    m_rogd = combo(m_nameGroup, "ComboBoxRogd", 40, QStringLiteral("F3 Взять из предыдущей записи"));
+    m_gragdan = combo(m_nameGroup, "Gragdan", 11, QStringLiteral("Гражданство"));
+    int r = 0;
+    nameForm->addWidget(new QLabel(QStringLiteral("Фамилия"), m_nameGroup), r, 0);
+    nameForm->addWidget(m_fam, r, 1, 1, 3);
+    nameForm->addWidget(m_search, r++, 4);
+    nameForm->addWidget(new QLabel(QStringLiteral("имя"), m_nameGroup), r, 0);
+    nameForm->addWidget(m_nam, r, 1, 1, 3);
+    nameForm->addWidget(m_iskat, r++, 4);
+    nameForm->addWidget(new QLabel(QStringLiteral("отчество"), m_nameGroup), r, 0);
+    nameForm->addWidget(m_otec, r++, 1, 1, 3);
+    nameForm->addWidget(new QLabel(QStringLiteral("Дата рождения"), m_nameGroup), r, 0);
+    nameForm->addWidget(m_drogd, r, 1);
+    nameForm->addWidget(new QLabel(QStringLiteral("Пол"), m_nameGroup), r, 2, Qt::AlignRight);
+    nameForm->addWidget(m_pol, r++, 3);
+    nameForm->addWidget(new QLabel(QStringLiteral("Меcто рождения"), m_nameGroup), r, 0);
+    nameForm->addWidget(m_rogd, r++, 1, 1, 4);
+    nameForm->addWidget(new QLabel(QStringLiteral("Гражданство"), m_nameGroup), r, 0);
+    nameForm->addWidget(m_gragdan, r++, 1, 1, 4);
+    nameForm->setColumnStretch(1, 1);
+    left->addWidget(m_nameGroup);
+
+    // The identity document.
+    auto *docGroup = group(this, "GroupDoc", QStringLiteral("Документ"));
+    auto *doc = new QGridLayout(docGroup);
+    m_td = combo(docGroup, "ComboBoxTD", 10);
+    m_ser = lineEdit(docGroup, "EditSer", 8, QStringLiteral("Цифры только арабские 0123456789"));
+    m_nom = lineEdit(docGroup, "EditNom", 8);
+    m_kogda = dateEdit(docGroup, "DatWDok", QStringLiteral("Дата выдачи"));
+    m_kem = lineEdit(docGroup, "EditKem", 40, QStringLiteral("Кем выдан"));
+    m_estViza = lineEdit(docGroup, "EstViza", 5, QStringLiteral("Виза Есть или другое"));
+    m_visa = button(docGroup, "VizaWkl", QStringLiteral("Виза"), QStringLiteral("Миграц.карта или другой документ"));
+    // The visa screen is not part of the program yet.
+    m_visa->setEnabled(false);
+    doc->addWidget(new QLabel(QStringLiteral("Тип"), docGroup), 0, 0);
+    doc->addWidget(m_td, 0, 1);
+    doc->addWidget(new QLabel(QStringLiteral("Серия"), docGroup), 0, 2);
+    doc->addWidget(m_ser, 0, 3);
+    doc->addWidget(new QLabel(QStringLiteral("Номер"), docGroup), 0, 4);
+    doc->addWidget(m_nom, 0, 5);
+    doc->addWidget(new QLabel(QStringLiteral("Дата выдачи"), docGroup), 1, 0);
+    doc->addWidget(m_kogda, 1, 1);
+    doc->addWidget(new QLabel(QStringLiteral("Виза"), docGroup), 1, 2);
+    doc->addWidget(m_estViza, 1, 3);
+    doc->addWidget(m_visa, 1, 4, 1, 2);
+    doc->addWidget(new QLabel(QStringLiteral("Кем выдан"), docGroup), 2, 0);
+    doc->addWidget(m_kem, 2, 1, 1, 5);
+    doc->setColumnStretch(1, 1);
+    left->addWidget(docGroup);
+
+    // The home address.
+    auto *homeGroup = group(this, "GroupHome", QStringLiteral("Адрес прописки"));
+    auto *home = new QGridLayout(homeGroup);
+    m_gos = combo(homeGroup, "ComboBoxGos", 11, QStringLiteral("Государство"));
+    m_obl = combo(homeGroup, "ComboBoxObl", 20, QStringLiteral("Обл./Край/Респ."));
+    m_np = combo(homeGroup, "ComboBoxNP", 20, QStringLiteral("Город"));
+    m_wseUl = combo(homeGroup, "ComboBoxWseUl", 20, QStringLiteral("Улица"));
+    m_dkk = lineEdit(homeGroup, "EditDKK", 15, QStringLiteral("дом-кор-кв"));
+    m_copyPred = button(homeGroup, "CopyPred", QStringLiteral("Копия"), QStringLiteral("Копия предыдущей анкеты"));
+    home->addWidget(new QLabel(QStringLiteral("Государство"), homeGroup), 0, 0);
+    home->addWidget(m_gos, 0, 1);
+    home->addWidget(new QLabel(QStringLiteral("Обл./Край/Респ."), homeGroup), 0, 2);
+    home->addWidget(m_obl, 0, 3);
+    home->addWidget(new QLabel(QStringLiteral("Город"), homeGroup), 1, 0);
+    home->addWidget(m_np, 1, 1);
+    home->addWidget(new QLabel(QStringLiteral("Улица"), homeGroup), 1, 2);
+    home->addWidget(m_wseUl, 1, 3);
+    home->addWidget(new QLabel(QStringLiteral("дом-кор-кв"), homeGroup), 2, 0);
+    home->addWidget(m_dkk, 2, 1);
+    home->addWidget(m_copyPred, 2, 3, Qt::AlignRight);
+    home->setColumnStretch(1, 1);
+    home->setColumnStretch(3, 1);
+    left->addWidget(homeGroup);
+
+    // Phone and e-mail.
+    auto *contactGroup = group(this, "GroupContact", QStringLiteral("Связь"));
+    auto *contact = new QHBoxLayout(contactGroup);
+    m_telefon = lineEdit(contactGroup, "TelefD", 20, QStringLiteral("Телефон"));
+    m_mail = lineEdit(contactGroup, "MailD", 20, QStringLiteral("e-mail"));
+    m_email = button(contactGroup, "EMail", QStringLiteral("Послать письмо"));
+    auto *telLabel = new QLabel(QStringLiteral("Телефон"), contactGroup);
+    auto *mailLabel = new QLabel(QStringLiteral("e-mail"), contactGroup);
+    contact->addWidget(telLabel);
+    contact->addWidget(m_telefon, 1);
+    contact->addWidget(mailLabel);
+    contact->addWidget(m_mail, 1);
+    contact->addWidget(m_email);
+    m_contactWidgets = {contactGroup};
+    left->addWidget(contactGroup);
+    left->addStretch();
+
+    // The voucher, the agent, the status and the payment mark.
+    auto *marks = new QGridLayout;
+    m_voucherGroup = group(this, "GroupPutevka", QStringLiteral("Путевка"));
+    (new QHBoxLayout(m_voucherGroup))->addWidget(m_nomPut = lineEdit(m_voucherGroup, "ENomPut", 10, QStringLiteral("Наберите номер  и 2 щелчка")));
+    m_statusGroup = group(this, "GroupStatus", QStringLiteral("Статус клиента"));
+    (new QHBoxLayout(m_statusGroup))->addWidget(m_status = combo(m_statusGroup, "StatusKl", 10));
+    m_agentGroup = group(this, "GroupFirma", QStringLiteral("Турагент"));
+    (new QHBoxLayout(m_agentGroup))->addWidget(m_firma = combo(m_agentGroup, "ComboBoxFirma", 50, QStringLiteral("Только из справочника заполнять")));
+    auto *payGroup = group(this, "GroupOplata", QStringLiteral("Оплата"));
+    (new QHBoxLayout(payGroup))->addWidget(m_oplat = combo(payGroup, "OplatOtm", 10));
+    m_oplat->addItems({QString(), QStringLiteral("Оплачено"), QStringLiteral("Контроль")});
+    marks->addWidget(m_voucherGroup, 0, 0);
+    marks->addWidget(m_statusGroup, 0, 1);
+    marks->addWidget(m_agentGroup, 1, 0);
+    marks->addWidget(payGroup, 1, 1);
+    right->addLayout(marks);
+
+    // The stay: dates, times and the place.
+    m_stayGroup = group(this, "GroupStay", QStringLiteral("Проживание"));
+    auto *stay = new QGridLayout(m_stayGroup);
+    m_d1 = dateEdit(m_stayGroup, "DTPd1", QStringLiteral("Дата приезда"));
+    m_t1 = timeEdit(m_stayGroup, "Time1", QStringLiteral("Время приезда"));
+    m_d2 = dateEdit(m_stayGroup, "DTPd2", QStringLiteral("Дата отъезда"));
+    m_t2 = timeEdit(m_stayGroup, "Time2", QStringLiteral("Время отъезда"));
+    m_koiDni = new QLabel(m_stayGroup);
+    m_koiDni->setObjectName(QStringLiteral("KoiDni"));
+    m_koiDni->setToolTip(QStringLiteral("Расчетный период"));
+    QFont bold = m_koiDni->font();
+    bold.setBold(true);
+    m_koiDni->setFont(bold);
+    m_kurNP = combo(m_stayGroup, "ComboBoxKurNP", 20, QStringLiteral("Город/Поселок"));
+    m_ulG = combo(m_stayGroup, "ComboBoxUlG", 25, QStringLiteral("Улица"));
+    m_dom = lineEdit(m_stayGroup, "LabeledEditDom", 3, QStringLiteral("Дом"));
+    m_kor = lineEdit(m_stayGroup, "LabeledEditKor", 2, QStringLiteral("Корпус"));
+    m_kv = combo(m_stayGroup, "ComboBoxKv", 6, QStringLiteral("Номер"));
+    m_kv->setMinimumContentsLength(5);
+    m_mesto = lineEdit(m_stayGroup, "LabeledEditMesto", 1, QStringLiteral("Место"));
+    m_copyKur = button(m_stayGroup, "CopyKur", QStringLiteral("Копия"), QStringLiteral("Копия адреса временной регистрации"));
+    auto *t1Label = new QLabel(QStringLiteral("Время приезда"), m_stayGroup);
+    auto *t2Label = new QLabel(QStringLiteral("Время отъезда"), m_stayGroup);
+    auto *kurNPLabel = new QLabel(QStringLiteral("Город/Поселок"), m_stayGroup);
+    auto *ulGLabel = new QLabel(QStringLiteral("Улица"), m_stayGroup);
+    auto *domLabel = new QLabel(QStringLiteral("Дом"), m_stayGroup);
+    auto *korLabel = new QLabel(QStringLiteral("Корпус"), m_stayGroup);
+    auto *mestoLabel = new QLabel(QStringLiteral("Место"), m_stayGroup);
+    stay->addWidget(new QLabel(QStringLiteral("Дата приезда"), m_stayGroup), 0, 0);
+    stay->addWidget(m_d1, 0, 1);
+    stay->addWidget(t1Label, 0, 2);
+    stay->addWidget(m_t1, 0, 3);
+    stay->addWidget(new QLabel(QStringLiteral("Дата отъезда"), m_stayGroup), 1, 0);
+    stay->addWidget(m_d2, 1, 1);
+    stay->addWidget(t2Label, 1, 2);
+    stay->addWidget(m_t2, 1, 3);
+    stay->addWidget(new QLabel(QStringLiteral("Койко/сутки"), m_stayGroup), 2, 0);
+    stay->addWidget(m_koiDni, 2, 1);
+    stay->addWidget(new QLabel(QStringLiteral("Номер"), m_stayGroup), 2, 2);
+    stay->addWidget(m_kv, 2, 3);
+    stay->addWidget(mestoLabel, 3, 2);
+    stay->addWidget(m_mesto, 3, 3);
+    stay->addWidget(domLabel, 3, 0);
+    auto *domKor = new QHBoxLayout;
+    domKor->addWidget(m_dom);
+    domKor->addWidget(korLabel);
+    domKor->addWidget(m_kor);
+    stay->addLayout(domKor, 3, 1);
+    stay->addWidget(kurNPLabel, 4, 0);
+    stay->addWidget(m_kurNP, 4, 1, 1, 3);
+    stay->addWidget(ulGLabel, 5, 0);
+    stay->addWidget(m_ulG, 5, 1, 1, 2);
+    stay->addWidget(m_copyKur, 5, 3);
+    stay->setColumnStretch(1, 1);
+    m_stayTownWidgets = {m_kurNP, kurNPLabel, m_copyKur};
+    m_stayStreetWidgets = {m_ulG, ulGLabel};
+    m_timeWidgets = {m_t1, m_t2, t1Label, t2Label};
+    m_kor->setProperty("labelWidget", QVariant::fromValue<QObject *>(korLabel));
+    m_dom->setProperty("labelWidget", QVariant::fromValue<QObject *>(domLabel));
+    m_mesto->setProperty("labelWidget", QVariant::fromValue<QObject *>(mestoLabel));
+    right->addWidget(m_stayGroup);
+
+    // Meals, accommodation type and the purpose of the trip.
+    auto *serviceGroup = group(this, "GroupService", QStringLiteral("Обслуживание"));
+    auto *service = new QGridLayout(serviceGroup);
+    m_mealsGroup = group(serviceGroup, "GroupMeals", QStringLiteral("Питание"));
+    auto *meals = new QGridLayout(m_mealsGroup);
+    m_tpit = combo(m_mealsGroup, "TPit", 25, QStringLiteral("Тип питания"));
+    m_smena = lineEdit(m_mealsGroup, "Smenaf", 1, QStringLiteral("Смена"));
+    m_zal = lineEdit(m_mealsGroup, "Zalf", 1, QStringLiteral("Зал"));
+    m_stol = lineEdit(m_mealsGroup, "Stol", 5, QStringLiteral("Стол"));
+    meals->addWidget(new QLabel(QStringLiteral("Тип питания"), m_mealsGroup), 0, 0);
+    meals->addWidget(m_tpit, 0, 1, 1, 5);
+    meals->addWidget(new QLabel(QStringLiteral("Смена"), m_mealsGroup), 1, 0);
+    meals->addWidget(m_smena, 1, 1);
+    meals->addWidget(new QLabel(QStringLiteral("Зал"), m_mealsGroup), 1, 2);
+    meals->addWidget(m_zal, 1, 3);
+    meals->addWidget(new QLabel(QStringLiteral("Стол"), m_mealsGroup), 1, 4);
+    meals->addWidget(m_stol, 1, 5);
+    m_trazm = combo(serviceGroup, "TRazm", 25, QStringLiteral("Тип размещения"));
+    m_cel = combo(serviceGroup, "CelPriezda", 13, QStringLiteral("Цели поездки"));
+    m_cel->addItems({QStringLiteral("отдых"), QStringLiteral("деловая"), QStringLiteral("лечение"),
+                     QStringLiteral("паломничество"), QStringLiteral("прочие")});
+    auto *trazmLabel = new QLabel(QStringLiteral("Тип размещения"), serviceGroup);
+    auto *celLabel = new QLabel(QStringLiteral("Цели поездки"), serviceGroup);
+    service->addWidget(m_mealsGroup, 0, 0, 1, 2);
+    service->addWidget(trazmLabel, 1, 0);
+    service->addWidget(m_trazm, 1, 1);
+    service->addWidget(celLabel, 2, 0);
+    service->addWidget(m_cel, 2, 1);
+    service->setColumnStretch(1, 1);
+    m_trazmWidgets = {m_trazm, trazmLabel};
+    m_celWidgets = {m_cel, celLabel};
+    right->addWidget(serviceGroup);
+
+    // What the program keeps about the card.
+    auto *keepGroup = group(this, "GroupKeys", QStringLiteral("Учет"));
+    auto *keep = new QGridLayout(keepGroup);
+    m_klu4 = readOnly(keepGroup, "Klu4Form1", QStringLiteral("Уникальный номер анкеты"));
+    m_s4et = readOnly(keepGroup, "S4etForm1", QStringLiteral("Счет"));
+    m_adminFio = readOnly(keepGroup, "AdminFIO", QStringLiteral("Администратор"));
+    m_created = readOnly(keepGroup, "DaWrSozd", QStringLiteral("Создана"));
+    m_changed = readOnly(keepGroup, "DWKorr", QStringLiteral("Изменена"));
+    m_otmetka = lineEdit(keepGroup, "Otmetka", 2, QStringLiteral("Два символа для последующих выборок"));
+    m_otmetka->setMaximumWidth(50);
+    QPushButton *mark = button(keepGroup, "UdNeud", QStringLiteral("уд"), QStringLiteral("уд поставить/убрать"));
+    mark->setFixedWidth(40);
+    keep->addWidget(new QLabel(QStringLiteral("Ключ клиента"), keepGroup), 0, 0);
+    keep->addWidget(m_klu4, 0, 1);
+    keep->addWidget(new QLabel(QStringLiteral("Счет"), keepGroup), 0, 2);
+    keep->addWidget(m_s4et, 0, 3);
+    keep->addWidget(new QLabel(QStringLiteral("Создана"), keepGroup), 1, 0);
+    keep->addWidget(m_created, 1, 1);
+    keep->addWidget(new QLabel(QStringLiteral("Изменена"), keepGroup), 1, 2);
+    keep->addWidget(m_changed, 1, 3);
+    keep->addWidget(new QLabel(QStringLiteral("Администратор"), keepGroup), 2, 0);
+    keep->addWidget(m_adminFio, 2, 1);
+    auto *markRow = new QHBoxLayout;
+    markRow->addWidget(m_otmetka);
+    markRow->addWidget(mark);
+    markRow->addStretch();
+    keep->addWidget(new QLabel(QStringLiteral("Метка"), keepGroup), 2, 2);
+    keep->addLayout(markRow, 2, 3);
+    right->addWidget(keepGroup);
+    right->addStretch();
+
+    // The commands.
+    m_controlGroup = group(this, "GroupControl", QString());
+    auto *control = new QHBoxLayout(m_controlGroup);
+    control->setContentsMargins(4, 2, 4, 2);
+    m_save = button(m_controlGroup, "Save", QStringLiteral("Запомнить"), QStringLiteral("Запомнить Новую, Копию или исправления"));
+    m_new = button(m_controlGroup, "New", QStringLiteral("Новая"), QStringLiteral("Новую открыть"));
+    m_copy = button(m_controlGroup, "Copiy", QStringLiteral("Копия"), QStringLiteral("Копию Анкеты сделать"));
+    m_cancel = button(m_controlGroup, "Otmena", QStringLiteral("Отмена"), QStringLiteral("Отмена кнопок Новая и Копия"));
+    m_delete = button(m_controlGroup, "ADelete", QStringLiteral("Удалить"), QStringLiteral("Удалить Анкету окончательно"));
+    m_taloni = button(m_controlGroup, "Taloni", QStringLiteral("Талоны"), QStringLiteral("на питание напечатать"));
+    // The meal tickets screen is not part of the program yet.
+    m_taloni->setEnabled(false);
+    m_colour = button(m_controlGroup, "CwetFona", QStringLiteral("Цвет фона"));
+    for (QPushButton *b : {m_save, m_new, m_copy, m_cancel, m_delete})
+        control->addWidget(b);
+    control->addStretch();
+    control->addWidget(m_taloni);
+    control->addWidget(m_colour);
+    root->addWidget(m_controlGroup);
+
+    // Wiring.
+    connect(m_save, &QPushButton::clicked, this, &CardEditor::save);
+    connect(m_new, &QPushButton::clicked, this, &CardEditor::newCard);
+    connect(m_copy, &QPushButton::clicked, this, &CardEditor::copyCard);
+    connect(m_cancel, &QPushButton::clicked, this, &CardEditor::cancel);
+    connect(m_delete, &QPushButton::clicked, this, &CardEditor::deleteCard);
+    connect(m_search, &QPushButton::clicked, this, &CardEditor::startNameSearch);
+    connect(m_iskat, &QPushButton::clicked, this, &CardEditor::runNameSearch);
+    connect(beg, &QPushButton::clicked, this, &CardEditor::goFirst);
+    connect(pred, &QPushButton::clicked, this, &CardEditor::goPrevious);
+    connect(nxt, &QPushButton::clicked, this, &CardEditor::goNext);
+    connect(end, &QPushButton::clicked, this, &CardEditor::goLast);
+    connect(m_slider, &QSlider::valueChanged, this, &CardEditor::onSliderMoved);
+    connect(mark, &QPushButton::clicked, this, &CardEditor::toggleMark);
+    connect(m_email, &QPushButton::clicked, this, &CardEditor::sendMail);
+    connect(m_colour, &QPushButton::clicked, this, &CardEditor::chooseColour);
+    connect(m_copyPred, &QPushButton::clicked, this, &CardEditor::copyHomeAddress);
+    connect(m_copyKur, &QPushButton::clicked, this, &CardEditor::copyStayAddress);
+    connect(m_operDay, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (!m_filling && d.isValid() && d != UnknownDay)
+            m_session.OperDay = d;
+    });
+    for (QDateEdit *d : {m_d1, m_d2})
+        connect(d, &QDateEdit::dateChanged, this, &CardEditor::refreshStayLength);
+    for (QTimeEdit *t : {m_t1, m_t2})
+        connect(t, &QTimeEdit::timeChanged, this, &CardEditor::refreshStayLength);
+    connect(m_pol, &QLineEdit::editingFinished, this, &CardEditor::checkKindCode);
+    m_nomPut->installEventFilter(this);
+    m_otec->lineEdit()->installEventFilter(this);
+    m_np->lineEdit()->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_kem, m_rogd->lineEdit(), m_firma->lineEdit(), m_np->lineEdit(),
+                                                       m_obl->lineEdit(), m_wseUl->lineEdit(), m_ulG->lineEdit()})
+        w->installEventFilter(this);
+    for (QComboBox *box : {m_td, m_gragdan, m_np, m_obl, m_gos, m_wseUl, m_fam, m_nam, m_otec, m_ulG, m_kurNP, m_rogd})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, box] { addToDictionary(box); });
+
+    setEntering(false);
+}
+
+// ---- The lists and the settings --------------------------------------------------------
+
+void CardEditor::loadLists()
+{
+    const Dictionaries &d = m_session.dictionaries;
+    setItems(m_fam, d.familiy);
+    setItems(m_nam, d.imena);
+    setItems(m_otec, d.otchest);
+    setItems(m_rogd, d.mestorog);
+    setItems(m_td, d.document);
+    setItems(m_gos, d.gosudar);
+    setItems(m_gragdan, d.gragdan);
+    setItems(m_np, d.goroda);
+    setItems(m_obl, d.oblasti);
+    setItems(m_wseUl, d.ulici);
+    setItems(m_kurNP, d.kurNPW);
+    setItems(m_ulG, d.kurUlicW);
+    setItems(m_status, d.statusKl);
+    setItems(m_tpit, d.tipPitan);
+    setItems(m_trazm, d.tipRazm);
+    QStringList agents;
+    for (const QString &name : m_session.agents.names)
+        agents << name;
+    setItems(m_firma, agents);
+    setItems(m_kv, m_session.roomFund.RoomKeys);
+}
+
+void CardEditor::applySettings()
+{
+    const Settings &s = m_session.settings;
+    // Suggestions while typing, list by list.
+    const QList<QComboBox *> suggesting = {m_fam, m_nam, m_otec, m_rogd, m_td, m_np, m_obl, m_gos, m_wseUl, m_firma, m_kurNP, m_ulG};
+    for (int i = 0; i < suggesting.size(); ++i) {
+        QComboBox *box = suggesting[i];
+        if (s.SuggestLists[size_t(i)]) {
+            auto *c = new QCompleter(box->model(), box);
+            c->setCaseSensitivity(Qt::CaseInsensitive);
+            c->setCompletionMode(QCompleter::PopupCompletion);
+            box->setCompleter(c);
+        } else {
+            box->setCompleter(nullptr);
+        }
+    }
+    // The field groups the hotel works with.
+    const auto show = [&](const QList<QWidget *> &widgets, bool on) {
+        for (QWidget *w : widgets)
+            w->setVisible(on);
+    };
+    const auto withLabel = [](QWidget *edit) {
+        QList<QWidget *> l{edit};
+        if (auto *label = qobject_cast<QWidget *>(edit->property("labelWidget").value<QObject *>()))
+            l << label;
+        return l;
+    };
+    const auto &v = s.VisibleFields;
+    show({m_voucherGroup, m_statusGroup}, v[Settings::VisibleNomPut]);
+    show({m_agentGroup}, v[Settings::VisibleFirma]);
+    show(m_stayTownWidgets, v[Settings::VisiblePrebNP]);
+    show(m_stayStreetWidgets, v[Settings::VisiblePrebUl]);
+    show(withLabel(m_dom), v[Settings::VisiblePrebDom]);
+    show(withLabel(m_kor), v[Settings::VisibleKor]);
+    show(withLabel(m_mesto), v[Settings::VisibleMesto]);
+    show(m_timeWidgets, v[Settings::VisibleTimes]);
+    show({m_mealsGroup}, v[Settings::VisibleMeals]);
+    show(m_trazmWidgets, v[Settings::VisibleTRazm]);
+    show(m_celWidgets, v[Settings::VisibleCelPriezda]);
+    // The form-number mode: the paper form's number and the receipt's, no phone or mail.
+    const bool formNumbers = s.PvsAgentMode != QLatin1String("Odna");
+    m_voucherGroup->setTitle(formNumbers ? QStringLiteral("Анкета №") : QStringLiteral("Путевка"));
+    m_statusGroup->setTitle(formNumbers ? QStringLiteral("Квитанция №") : QStringLiteral("Статус клиента"));
+    if (formNumbers) {
+        show({m_voucherGroup, m_statusGroup, m_agentGroup}, true);
+        show(m_contactWidgets, false);
+    } else {
+        show(m_contactWidgets, true);
+    }
+}
+
+void CardEditor::applyStartup()
+{
+    loadLists();
+    applySettings();
+    m_filling = true;
+    m_operDay->setDate(m_session.OperDay);
+    m_filling = false;
+    setText(m_firma, AgentNameOf(m_session.agents, m_session.settings.PvsUserCode) == m_session.settings.PvsUserCode.trimmed()
+                         ? QString()
+                         : AgentNameOf(m_session.agents, m_session.settings.PvsUserCode));
+    WindowColour::applyFromFile(window(), m_session.colourPath(), QStringLiteral("Form1"));
+}
+
+// ---- Between the card and the screen ---------------------------------------------------
+
+void CardEditor::setDate(QDateEdit *edit, const QString &dateText)
+{
+    const auto d = DateTexts::parseDate(dateText);
+    edit->setDate(d && *d > UnknownDay ? *d : UnknownDay);
+}
+
+QString CardEditor::dateOf(const QDateEdit *edit) const
+{
+    return YearTo4(DateText(edit->date()));
+}
+
+void CardEditor::setTime(QTimeEdit *edit, const QString &timeText)
+{
+    const auto t = DateTexts::parseTime(timeText);
+    edit->setTime(t ? *t : QTime(0, 0));
+}
+
+void CardEditor::fillForm(const TAnketa &c)
+{
+    m_filling = true;
+    m_kart->setText(QString::number(c.Kart));
+    m_nomPut->setText(c.NomPut);
+    setText(m_firma, c.Firma.trimmed().isEmpty() ? QString() : AgentNameOf(m_session.agents, c.Firma));
+    setText(m_status, c.StatusKl);
+    setText(m_oplat, c.OplatOtm);
+    setText(m_fam, c.Fam);
+    setText(m_nam, c.Nam);
+    setText(m_otec, c.Otec);
+    setDate(m_drogd, c.DRogd);
+    m_pol->setText(c.Pol);
+    setText(m_rogd, c.MesRog);
+    setText(m_cel, c.CelPriezda);
+    setText(m_tpit, c.TPit);
+    m_smena->setText(c.Smena);
+    m_zal->setText(c.Zal);
+    m_stol->setText(c.Stol);
+    setText(m_trazm, c.TRazm);
+    setText(m_td, c.TipDoc);
+    m_ser->setText(c.Ser);
+    m_nom->setText(c.Nom);
+    setDate(m_kogda, c.Kogda);
+    m_kem->setText(c.Kem);
+    setText(m_gragdan, c.Gragdan);
+    m_estViza->setText(c.EstViza);
+    m_telefon->setText(c.Telefon);
+    m_mail->setText(c.Email);
+    setText(m_np, c.OtkNP);
+    setText(m_obl, c.OtkObl);
+    setText(m_gos, c.OtkGos);
+    setText(m_wseUl, c.OtkUl);
+    m_dkk->setText(c.OtkDKK);
+    setDate(m_d1, c.D1);
+    setTime(m_t1, c.T1);
+    setDate(m_d2, c.D2);
+    setTime(m_t2, c.T2);
+    setText(m_kurNP, c.PrebNP);
+    setText(m_ulG, c.PrebUl);
+    m_dom->setText(c.PrebDom);
+    m_kor->setText(c.Kor);
+    setText(m_kv, c.Kv);
+    m_mesto->setText(c.Mesto);
+    m_klu4->setText(QString::number(c.Klu4));
+    m_s4et->setText(c.S4et);
+    m_adminFio->setText(UserNameOf(m_session.users, c.Admin));
+    m_created->setText(KeyCreatedText(c.Klu4, QDate::currentDate()));
+    m_changed->setText(c.DWKorr != 0 ? DateTimeText(c.DWKorr) : QString());
+    m_otmetka->setText(c.Otmetka);
+    m_filling = false;
+    refreshStayLength();
+}
+
+TAnketa CardEditor::formCard() const
+{
+    // The fields without a control (state, tariff, room price) keep what the buffer holds.
+    TAnketa c = m_session.CurCard;
+    c.Kart = m_kart->text().toInt();
+    c.NomPut = m_nomPut->text();
+    c.Firma = AgentCodeOf(m_session.agents, m_firma->currentText());
+    c.StatusKl = m_status->currentText();
+    c.OplatOtm = m_oplat->currentText();
+    c.Fam = m_fam->currentText();
+    c.Nam = m_nam->currentText();
+    c.Otec = m_otec->currentText();
+    c.DRogd = dateOf(m_drogd);
+    c.Pol = m_pol->text();
+    c.MesRog = m_rogd->currentText();
+    c.CelPriezda = m_cel->currentText();
+    c.TPit = m_tpit->currentText();
+    c.Smena = m_smena->text();
+    c.Zal = m_zal->text();
+    c.Stol = m_stol->text();
+    c.TRazm = m_trazm->currentText();
+    c.TipDoc = m_td->currentText();
+    c.Ser = m_ser->text();
+    c.Nom = m_nom->text();
+    c.Kogda = dateOf(m_kogda);
+    c.Kem = m_kem->text();
+    c.Gragdan = m_gragdan->currentText();
+    c.EstViza = m_estViza->text();
+    c.Telefon = m_telefon->text();
+    c.Email = m_mail->text();
+    c.OtkNP = m_np->currentText();
+    c.OtkObl = m_obl->currentText();
+    c.OtkGos = m_gos->currentText();
+    c.OtkUl = m_wseUl->currentText().trimmed();
+    c.OtkDKK = m_dkk->text();
+    c.D1 = dateOf(m_d1);
+    c.T1 = DateTexts::timeText(m_t1->time());
+    c.D2 = dateOf(m_d2);
+    c.T2 = DateTexts::timeText(m_t2->time());
+    c.PrebNP = m_kurNP->currentText();
+    c.PrebUl = m_ulG->currentText();
+    c.PrebDom = m_dom->text();
+    c.Kor = m_kor->text();
+    c.Kv = m_kv->currentText();
+    c.Mesto = m_mesto->text();
+    c.Klu4 = m_klu4->text().toInt();
+    c.S4et = m_s4et->text();
+    c.Otmetka = m_otmetka->text();
+    return c;
+}
+
+// ---- Showing and the state of the buttons ----------------------------------------------
+
+void CardEditor::showCard(qint64 index)
+{
+    RecordFile &main = m_session.cards.main();
+    if (main.count() == 0)
+        return;
+    if (!writeGuarded([&] { ShowCardAt(main, index, m_session.CurCard); }))
+        return;
+    fillForm(m_session.CurCard);
+    m_session.PrevCard = m_session.CurCard;
+    refreshPosition();
+}
+
+void CardEditor::setEntering(bool entering)
+{
+    m_modeIcon->setText(entering ? QStringLiteral("✎ Новая") : QStringLiteral("Просмотр"));
+    m_modeIcon->setStyleSheet(entering ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
+    for (QPushButton *b : {m_new, m_copy, m_search, m_delete})
+        b->setEnabled(!entering);
+}
+
+void CardEditor::refreshPosition()
+{
+    const RecordFile &main = m_session.cards.main();
+    m_navGroup->setTitle(CardRules::positionText(qMin(main.pos(), qMax<qint64>(main.count() - 1, 0)), main.count()));
+}
+
+void CardEditor::refreshSlider(int position)
+{
+    const QSignalBlocker block(m_slider);
+    const int n = int(m_session.cards.main().count());
+    m_slider->setRange(n > 0 ? 1 : 0, n);
+    m_slider->setValue(position);
+}
+
+void CardEditor::refreshStayLength()
+{
+    if (m_filling)
+        return;
+    try {
+        const QString days = StayDays(DateTexts::timeText(m_t2->time()), DateTexts::timeText(m_t1->time()), m_d1->date(),
+                                      m_d2->date(), m_session.settings);
+        m_koiDni->setText(StayText(Money::parse(days).toDouble()));
+    } catch (const KvError &) {
+        m_koiDni->clear();
+    }
+}
+
+bool CardEditor::writeGuarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Critical);
+        return false;
+    }
+}
+
+void CardEditor::activateEditor()
+{
+    RecordFile &main = m_session.cards.main();
+    const qint64 n = main.count();
+    if (n == 0) {
+        newCard();
+        m_cancel->setEnabled(false);
+    } else {
+        for (QPushButton *b : {m_new, m_copy, m_cancel, m_search, m_delete})
+            b->setEnabled(true);
+    }
+    m_session.CardEditMode = QStringLiteral("Star");
+    if (n > 0)
+        setEntering(false);
+    if (m_session.CardScreenReason == QLatin1String("Анкета") && n > 0) {
+        const int no = qMax(1, m_session.CurCardNo);
+        showCard(no - 1);
+        m_curIndex = main.pos();
+        refreshSlider(int(qMin<qint64>(no, n)));
+    }
+    if (n > 0) {
+        m_s4et->setText(m_session.CurCard.S4et);
+        m_klu4->setText(QString::number(m_session.CurCard.Klu4));
+    }
+    m_session.CardScreenReason = QStringLiteral("Анкета");
+}
+
+// ---- The commands ------------------------------------------------------------------------
+
+void CardEditor::newKeyFields()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint32 key = NewClientKey(now);
+    m_klu4->setText(QString::number(key));
+    m_s4et->setText(AccountNumberOf(key));
+    m_adminFio->setText(m_session.user.name);
+    m_created->setText(KeyCreatedText(key, now.date()));
+    m_changed->clear();
+}
+
+void CardEditor::save()
+{
+    if (m_searching)
+        return;
+    TAnketa form = formCard();
+    if (const auto refusal = CardRules::saveRefusal(form, m_session.settings)) {
+        m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
+        return;
+    }
+    for (QPushButton *b : {m_cancel, m_new, m_copy, m_search, m_delete})
+        b->setEnabled(true);
+    setEntering(false);
+
+    form.Admin = m_session.user.code;
+    form.DWKorr = DayCount::fromDateTime(QDateTime::currentDateTime());
+    RecordFile &main = m_session.cards.main();
+    const bool isNew = m_session.CardEditMode == QLatin1String("New");
+    const qint64 at = isNew ? main.count() : qMin(main.pos(), main.count());
+    const bool written = writeGuarded([&] {
+        WriteCardAt(main, at, form);
+        // On disk at once, for every reader and against a power cut.
+        main.sync();
+        main.reopen();
+    });
+    if (!written)
+        return;
+    m_session.CurCard = form;
+    if (isNew) {
+        m_session.CardEditMode = QStringLiteral("Korr");
+        refreshSlider(int(main.count()));
+    }
+    m_session.PrevCard = m_session.CurCard;
+    main.seek(at);
+    m_curIndex = at;
+    m_changed->setText(DateTimeText(form.DWKorr));
+    m_adminFio->setText(m_session.user.name);
+    refreshPosition();
+    m_new->setFocus();
+}
+
+void CardEditor::newCard()
+{
+    setEntering(true);
+    m_session.CardEditMode = QStringLiteral("New");
+    TAnketa form = formCard();
+    CardRules::applyNewDefaults(form, m_session);
+    const QString agent = CardRules::newCardAgentName(m_firma->currentText(), m_session);
+    RecordFile &main = m_session.cards.main();
+    form.Kart = int(main.count()) + 1;
+    main.seek(main.count());
+    fillForm(form);
+    setText(m_firma, agent);
+    newKeyFields();
+    if (m_nomPut->isVisibleTo(this))
+        m_nomPut->setFocus();
+    else
+        m_fam->setFocus();
+    refreshPosition();
+}
+
+void CardEditor::copyCard()
+{
+    setEntering(true);
+    m_session.CardEditMode = QStringLiteral("New");
+    TAnketa form = formCard();
+    if (m_prompter.ask(QStringLiteral("Тип копии"), QStringLiteral("Да-Родственник. Нет-Полная Копия")) == Prompter::Answer::Yes)
+        CardRules::clearForRelative(form);
+    RecordFile &main = m_session.cards.main();
+    m_curIndex = main.count();
+    main.seek(main.count());
+    form.Kart = int(main.count()) + 1;
+    form.EstViza.clear();
+    const QString agent = m_firma->currentText();
+    fillForm(form);
+    setText(m_firma, agent);
+    newKeyFields();
+    if (m_nomPut->isVisibleTo(this))
+        m_nomPut->setFocus();
+    else
+        m_fam->setFocus();
+}
+
+void CardEditor::cancel()
+{
+    if (m_searching)
+        runNameSearch();
+    setEntering(false);
+    m_session.CardEditMode = QStringLiteral("Star");
+    const qint64 previous = m_session.cards.main().pos();
+    showCard(m_curIndex);
+    refreshSlider(int(qMin(previous, m_session.cards.main().count() - 1) + 1));
+}
+
+void CardEditor::deleteCard()
+{
+    if (!m_session.user.isChief()) {
+        m_prompter.message(QStringLiteral("Операция не выполнена"), QStringLiteral("Это может сделать только главный администратор"),
+                           Prompter::Icon::Warning);
+        return;
+    }
+    RecordFile &main = m_session.cards.main();
+    if (main.count() == 0)
+        return;
+    const qint32 key = m_klu4->text().toInt();
+    const qint32 kart = m_kart->text().toInt();
+    const Prompter::Answer a = m_prompter.ask(QStringLiteral("Удаление Анкеты из Главной картотеки"),
+                                              QStringLiteral("Да-Удалить окончательно. Нет-В Архив"), Prompter::Buttons::YesNoCancel);
+    if (a == Prompter::Answer::Cancel)
+        return;
+    if (m_progress) {
+        m_progress->setValue(0);
+        m_progress->show();
+    }
+    const bool done = writeGuarded([&] {
+        CardRules::deleteCards(m_session.cards, m_session.accounts, kart, key, a == Prompter::Answer::No,
+                               [this](qint64 read, qint64 total) {
+                                   if (m_progress && (read % 4096 == 0 || read == total)) {
+                                       m_progress->setMaximum(int(total));
+                                       m_progress->setValue(int(read));
+                                   }
+                               });
+    });
+    if (m_progress)
+        m_progress->hide();
+    if (!done)
+        return;
+    const qint64 n = main.count();
+    if (n == 0) {
+        // Nothing left to show: a new card is started, as on an empty index, so that no save
+        // can bring the deleted card back.
+        newCard();
+        m_cancel->setEnabled(false);
+        m_navGroup->setTitle(CardRules::positionText(0, 0));
+        refreshSlider(0);
+        return;
+    }
+    m_curIndex = n - 1;
+    showCard(n - 1);
+    refreshSlider(int(n));
+}
+
+void CardEditor::startNameSearch()
+{
+    m_searching = true;
+    m_nameGroup->setTitle(QStringLiteral("Введите известную информацию"));
+    m_nameGroup->setStyleSheet(QStringLiteral("QGroupBox { color: #c00000; background: #fff8e0; }"));
+    m_iskat->show();
+    m_save->setEnabled(false);
+    TAnketa form = formCard();
+    CardRules::applyNewDefaults(form, m_session);
+    fillForm(form);
+    m_fam->setFocus();
+    m_fam->lineEdit()->selectAll();
+}
+
+void CardEditor::runNameSearch()
+{
+    m_searching = false;
+    m_nameGroup->setTitle(QStringLiteral("Фамилия имя отчество"));
+    m_nameGroup->setStyleSheet(QString());
+    m_iskat->hide();
+    m_save->setEnabled(true);
+    qint64 found = -1;
+    if (!writeGuarded([&] {
+            found = CardRules::findByName(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());
+        }))
+        return;
+    if (found < 0)
+        return;
+    m_curIndex = found;
+    showCard(found);
+    refreshSlider(int(found + 1));
+}
+
+void CardEditor::searchByVoucher()
+{
+    if (m_nomPut->text().isEmpty() || m_session.CardEditMode == QLatin1String("New"))
+        return;
+    qint64 found = -1;
+    if (!writeGuarded([&] { found = CardRules::findByVoucher(m_session.cards.main(), m_nomPut->text()); }) || found < 0)
+        return;
+    m_curIndex = found;
+    showCard(found);
+    refreshSlider(int(found + 1));
+}
+
+void CardEditor::goFirst()
+{
+    const auto step = CardRules::first(m_session.cards.main().count(), m_curIndex);
+    m_curIndex = step.curIndex;
+    if (step.show)
+        showCard(m_curIndex);
+    refreshSlider(int(m_curIndex + 1));
+}
+
+void CardEditor::goNext()
+{
+    RecordFile &main = m_session.cards.main();
+    const auto step = CardRules::next(main.count(), main.pos(), m_curIndex);
+    m_curIndex = step.curIndex;
+    if (step.show)
+        showCard(m_curIndex);
+    refreshSlider(int(qMin(m_curIndex, main.count() - 1) + 1));
+}
+
+void CardEditor::goPrevious()
+{
+    RecordFile &main = m_session.cards.main();
+    const auto step = CardRules::previous(main.count(), main.pos(), m_curIndex);
+    m_curIndex = step.curIndex;
+    if (step.show)
+        showCard(m_curIndex);
+    refreshSlider(int(m_curIndex + 1));
+}
+
+void CardEditor::goLast()
+{
+    const auto step = CardRules::last(m_session.cards.main().count(), m_curIndex);
+    m_curIndex = step.curIndex;
+    if (step.show)
+        showCard(m_curIndex);
+    refreshSlider(int(m_curIndex + 1));
+}
+
+void CardEditor::onSliderMoved(int value)
+{
+    if (m_session.cards.main().count() == 0 || m_session.CardEditMode == QLatin1String("New") || value == 0)
+        return;
+    m_curIndex = value - 1;
+    showCard(m_curIndex);
+}
+
+void CardEditor::toggleMark()
+{
+    m_otmetka->setText(CardRules::toggledMark(m_otmetka->text()));
+}
+
+void CardEditor::sendMail()
+{
+    Desktop::openUrl(CardRules::guestMailto(formCard(), m_session.settings.HotelName), m_prompter);
+}
+
+void CardEditor::chooseColour()
+{
+    const QColor current = window()->palette().color(QPalette::Window);
+    const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона"), unsigned(current.rgb() & 0xFFFFFF));
+    if (!rgb)
+        return;
+    const QString name = ColourFile::nameOfRgb(*rgb);
+    WindowColour::apply(window(), name);
+    m_session.settings.MainColourName = name;
+    writeGuarded([&] { ColourFile::SetWindowColour(m_session.colourPath(), QStringLiteral("Form1"), name); });
+}
+
+// ---- The helpers of the fields -------------------------------------------------------------
+
+void CardEditor::checkKindCode()
+{
+    const QString pol = m_pol->text().trimmed();
+    m_pol->setText(pol);
+    if (CardRules::kindCodeNeedsWarning(pol))
+        m_prompter.message(QStringLiteral("Анкета с такой буквой в ПВО файл не пойдет"), QStringLiteral("Предупреждение"),
+                           Prompter::Icon::Warning);
+}
+
+void CardEditor::checkRepeatedGuest()
+{
+    if (m_session.CardEditMode != QLatin1String("New"))
+        return;
+    std::optional<qint64> found;
+    if (!writeGuarded([&] {
+            found = CardRules::findRepeatedGuest(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());
+        }) || !found)
+        return;
+    TAnketa earlier;
+    if (!writeGuarded([&] { ReadCard(m_session.cards.main(), *found, earlier); }))
+        return;
+    // The new card is still to be appended: the file stands after its end again.
+    m_session.cards.main().seek(m_session.cards.main().count());
+    setDate(m_drogd, earlier.DRogd);
+    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?")) == Prompter::Answer::Yes) {
+        m_filling = true;
+        m_pol->setText(earlier.Pol);
+        setText(m_rogd, earlier.MesRog);
+        setText(m_td, earlier.TipDoc);
+        m_ser->setText(earlier.Ser);
+        m_nom->setText(earlier.Nom);
+        setDate(m_kogda, earlier.Kogda);
+        m_kem->setText(earlier.Kem);
+        setText(m_np, earlier.OtkNP);
+        setText(m_obl, earlier.OtkObl);
+        setText(m_gos, earlier.OtkGos);
+        setText(m_wseUl, earlier.OtkUl);
+        m_dkk->setText(earlier.OtkDKK);
+        // The returning guest keeps the earlier account.
+        m_s4et->setText(earlier.S4et);
+        m_filling = false;
+        m_d1->setFocus();
+    }
+    m_navGroup->setTitle(CardRules::positionText(*found, m_session.cards.main().count()));
+    refreshSlider(int(*found + 1));
+}
+
+void CardEditor::fillAddressFromBirthplace()
+{
+    const auto rc = CardRules::homeAddressFromBirthplaces(m_session.dictionaries.mestorog, m_np->currentText());
+    if (!rc)
+        return;
+    setText(m_obl, rc->region);
+    setText(m_gos, rc->country);
+    m_wseUl->setFocus();
+}
+
+void CardEditor::copyFromPrevious(QObject *field)
+{
+    const TAnketa &p = m_session.PrevCard;
+    if (field == m_kem)
+        m_kem->setText(p.Kem);
+    else if (field == m_rogd->lineEdit())
+        setText(m_rogd, p.MesRog);
+    else if (field == m_firma->lineEdit())
+        setText(m_firma, AgentNameOf(m_session.agents, p.Firma));
+    else if (field == m_np->lineEdit())
+        setText(m_np, p.OtkNP);
+    else if (field == m_obl->lineEdit())
+        setText(m_obl, p.OtkObl);
+    else if (field == m_wseUl->lineEdit()) {
+        setText(m_wseUl, p.OtkUl);
+        m_dkk->setText(p.OtkDKK);
+    } else if (field == m_ulG->lineEdit()) {
+        setText(m_ulG, p.PrebUl);
+        m_dom->setText(p.PrebDom);
+        m_kor->setText(p.Kor);
+        setText(m_kv, p.Kv);
+    }
+}
+
+void CardEditor::copyHomeAddress()
+{
+    const TAnketa &p = m_session.PrevCard;
+    setText(m_np, p.OtkNP);
+    setText(m_obl, p.OtkObl);
+    setText(m_gos, p.OtkGos);
+    setText(m_wseUl, p.OtkUl);
+    m_dkk->setText(p.OtkDKK);
+    m_d1->setFocus();
+}
+
+void CardEditor::copyStayAddress()
+{
+    const TAnketa &p = m_session.PrevCard;
+    setText(m_kurNP, p.PrebNP);
+    setText(m_ulG, p.PrebUl);
+    m_dom->setText(p.PrebDom);
+    m_kor->setText(p.Kor);
+    setText(m_kv, p.Kv);
+    m_save->setFocus();
+}
+
+void CardEditor::addToDictionary(QComboBox *box)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0)
+        return;
+    Dictionaries &d = m_session.dictionaries;
+    const std::pair<QComboBox *, QStringList *> lists[] = {
+        {m_td, &d.document}, {m_gragdan, &d.gragdan}, {m_np, &d.goroda}, {m_obl, &d.oblasti}, {m_gos, &d.gosudar},
+        {m_wseUl, &d.ulici}, {m_fam, &d.familiy}, {m_nam, &d.imena}, {m_otec, &d.otchest}, {m_ulG, &d.kurUlicW},
+        {m_kurNP, &d.kurNPW}, {m_rogd, &d.mestorog},
+    };
+    for (const auto &[which, list] : lists) {
+        if (which != box)
+            continue;
+        insertSorted(*list, text);
+        setItems(box, *list);
+        d.changed = true;
+    }
+}
+
+void CardEditor::editDictionary(const QString &item)
+{
+    struct Entry { const char16_t *item; const char *file; std::vector<QStringList Dictionaries::*> lists; };
+    using D = Dictionaries;
+    static const std::vector<Entry> entries = {
+        {u"Фамилия", "Baza\\Familiy.txt", {&D::familiy}},
+        {u"Имя", "Baza\\Imena.txt", {&D::imena}},
+        {u"Отчество", "Baza\\Otchest.txt", {&D::otchest}},
+        {u"Место рождения", "Baza\\Mestorog.txt", {&D::mestorog}},
+        {u"Тип документа", "Baza\\Document.txt", {&D::document}},
+        {u"Город СНГ", "Baza\\Goroda.txt", {&D::goroda}},
+        {u"Обл/кр/респ", "Baza\\Oblasti.txt", {&D::oblasti}},
+        {u"Государство", "Baza\\Gosudar.txt", {&D::gosudar}},
+        {u"Улица", "Baza\\Ulici.txt", {&D::ulici, &D::kurUlicW}},
+        {u"Город/Поселок", "Baza\\Kurnpw.txt", {&D::kurNPW}},
+        {u"Статус клиента", "Baza\\StatusKl.txt", {&D::statusKl}},
+        {u"Адреса ФМС", "Modem\\adresa.txt", {}},
+        {u"Номер Конструкция", "Baza\\Konstruk.txt", {}},
+        {u"Номер Вид из окна", "Baza\\VidOkna.txt", {}},
+        {u"Тип размещения", "Baza\\TipRazm.txt", {&D::tipRazm}},
+        {u"Тип питания", "Baza\\TipPitan.txt", {&D::tipPitan}},
+    };
+    for (const Entry &e : entries) {
+        if (item != QString::fromUtf16(e.item))
+            continue;
+        const QString path = m_session.folder.path(QString::fromLatin1(e.file));
+        if (!Desktop::openFile(path, m_prompter) || e.lists.empty())
+            return;
+        if (m_prompter.ask(QStringLiteral("Операция со словарем"), QStringLiteral("Загрузить измененный словарь?")) != Prompter::Answer::Yes)
+            return;
+        writeGuarded([&] {
+            QStringList lines = readTextLines(path);
+            lines.removeAll(QString());
+            Dictionaries &d = m_session.dictionaries;
+            for (QStringList D::*list : e.lists) {
+                if (list == &D::kurUlicW) {
+                    // The streets of stay keep their own entries and take the new ones too:
+                    // their file is written from this list at the exit.
+                    for (const QString &line : lines)
+                        if (!d.kurUlicW.contains(line))
+                            insertSorted(d.kurUlicW, line);
+                } else {
+                    d.*list = lines;
+                }
+            }
+            d.changed = true;
+            loadLists();
+        });
+        return;
+    }
+}
+
+bool CardEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_nomPut) {
+        searchByVoucher();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        copyFromPrevious(watched);
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && !m_filling) {
+        if (watched == m_otec->lineEdit())
+            checkRepeatedGuest();
+        else if (watched == m_np->lineEdit())
+            fillAddressFromBirthplace();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/Records.h"
+
+#include <QWidget>
+
+class Prompter;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTimeEdit;
+class Session;
+
+// The card editor: one guest card of the main file at a time, browsed, entered, copied,
+// saved, searched and deleted. Controls carry the names the front desk's screens have always
+// had (ComboBoxFam, DTPd1 …).
+class CardEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CardEditor(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+
+    // After the start-up: the input lists from the dictionaries and the settings applied.
+    void applyStartup();
+    // Every time the editor becomes the working window again (after the login, after another
+    // screen of the program closed).
+    void activateEditor();
+    void setProgressBar(QProgressBar *bar) { m_progress = bar; }
+
+    // The dictionaries menu: open the file for editing, then offer to reload it.
+    void editDictionary(const QString &menuItem);
+
+    // The commands of the buttons, for the menu and the tests.
+    void save();
+    void newCard();
+    void copyCard();
+    void cancel();
+    void deleteCard();
+    void startNameSearch();
+    void runNameSearch();
+    void searchByVoucher();
+    void goFirst();
+    void goPrevious();
+    void goNext();
+    void goLast();
+    void toggleMark();
+    void sendMail();
+    void chooseColour();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void loadLists();
+    void applySettings();
+    void showCard(qint64 index);
+    void fillForm(const TAnketa &card);
+    TAnketa formCard() const;
+    void setEntering(bool entering);
+    void refreshPosition();
+    void refreshStayLength();
+    void refreshSlider(int position);
+    void copyFromPrevious(QObject *field);
+    void copyHomeAddress();
+    void copyStayAddress();
+    void checkKindCode();
+    void checkRepeatedGuest();
+    void fillAddressFromBirthplace();
+    void addToDictionary(QComboBox *box);
+    void onSliderMoved(int value);
+    void setDate(QDateEdit *edit, const QString &dateText);
+    QString dateOf(const QDateEdit *edit) const;
+    void setTime(QTimeEdit *edit, const QString &timeText);
+    void newKeyFields();
+    bool writeGuarded(const std::function<void()> &work);
+
+    Session &m_session;
+    Prompter &m_prompter;
+    QProgressBar *m_progress = nullptr;
+    qint64 m_curIndex = 0;
+    bool m_searching = false;
+    bool m_filling = false;
+
+    // The card number and the stay.
+    QLineEdit *m_kart, *m_nomPut, *m_otmetka, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza;
+    QLineEdit *m_telefon, *m_mail, *m_dkk, *m_dom, *m_kor, *m_mesto, *m_smena, *m_zal, *m_stol;
+    QLineEdit *m_klu4, *m_s4et, *m_adminFio, *m_created, *m_changed;
+    QComboBox *m_firma, *m_status, *m_oplat, *m_fam, *m_nam, *m_otec, *m_rogd, *m_cel, *m_tpit, *m_trazm;
+    QComboBox *m_td, *m_gragdan, *m_np, *m_obl, *m_gos, *m_wseUl, *m_kurNP, *m_ulG, *m_kv;
+    QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2, *m_operDay;
+    QTimeEdit *m_t1, *m_t2;
+    QLabel *m_koiDni, *m_modeIcon;
+    QGroupBox *m_nameGroup, *m_navGroup, *m_voucherGroup, *m_statusGroup, *m_agentGroup, *m_stayGroup, *m_mealsGroup;
+    QGroupBox *m_controlGroup;
+    QSlider *m_slider;
+    QPushButton *m_save, *m_new, *m_copy, *m_cancel, *m_delete, *m_search, *m_iskat, *m_visa, *m_email;
+    QPushButton *m_taloni, *m_colour, *m_copyPred, *m_copyKur;
+    QList<QWidget *> m_stayTownWidgets, m_stayStreetWidgets, m_timeWidgets, m_trazmWidgets, m_celWidgets, m_contactWidgets;
+};
