@@ -36,7 +36,10 @@ QString newCardAgentName(const QString &chooserText, const Session &s)
 {
     if (!chooserText.trimmed().isEmpty())
         return AgentNameOf(s.agents, s.PrevCard.Firma);
-    return AgentNameOf(s.agents, s.settings.PvsUserCode);
+    // The hotel's own code names an agent only when the agent file has it ("Net" names none).
+    const QString code = s.settings.PvsUserCode.trimmed();
+    const QString name = AgentNameOf(s.agents, code);
+    return name == code ? QString() : name;
 }
 
 void clearForRelative(TAnketa &f)

@@ -104,6 +104,16 @@ QGroupBox *group(QWidget *parent, const char *name, const QString &title)
     return g;
 }
 
+// A clerk sees the whole card at once, even on a small screen: tight rows.
+void tighten(QWidget *root)
+{
+    for (QLayout *l : root->findChildren<QLayout *>()) {
+        l->setSpacing(3);
+        if (qobject_cast<QGridLayout *>(l) || qobject_cast<QHBoxLayout *>(l->parent() ? nullptr : l))
+            l->setContentsMargins(6, 3, 6, 3);
+    }
+}
+
 void setItems(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();
@@ -436,7 +446,7 @@ void CardEditor::build()
     markRow->addStretch();
     keep->addWidget(new QLabel(QStringLiteral("Метка"), keepGroup), 2, 2);
     keep->addLayout(markRow, 2, 3);
-    right->addWidget(keepGroup);
+    left->insertWidget(left->count() - 1, keepGroup);
     right->addStretch();
 
     // The commands.
@@ -458,6 +468,9 @@ void CardEditor::build()
     control->addWidget(m_taloni);
     control->addWidget(m_colour);
     root->addWidget(m_controlGroup);
+
+    tighten(this);
+    root->setContentsMargins(6, 4, 6, 4);
 
     // Wiring.
     connect(m_save, &QPushButton::clicked, this, &CardEditor::save);
@@ -583,9 +596,7 @@ void CardEditor::applyStartup()
     m_filling = true;
     m_operDay->setDate(m_session.OperDay);
     m_filling = false;
-    setText(m_firma, AgentNameOf(m_session.agents, m_session.settings.PvsUserCode) == m_session.settings.PvsUserCode.trimmed()
-                         ? QString()
-                         : AgentNameOf(m_session.agents, m_session.settings.PvsUserCode));
+    setText(m_firma, CardRules::newCardAgentName(QString(), m_session));
     WindowColour::applyFromFile(window(), m_session.colourPath(), QStringLiteral("Form1"));
 }
 
@@ -787,7 +798,7 @@ void CardEditor::activateEditor()
     m_session.CardEditMode = QStringLiteral("Star");
     if (n > 0)
         setEntering(false);
-    if (m_session.CardScreenReason == QLatin1String("Анкета") && n > 0) {
+    if (m_session.CardScreenReason == QStringLiteral("Анкета") && n > 0) {
         const int no = qMax(1, m_session.CurCardNo);
         showCard(no - 1);
         m_curIndex = main.pos();

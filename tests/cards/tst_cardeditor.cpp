@@ -1,0 +1,413 @@
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include "admin/screens/StartWindow.h"
+#include "app/Application.h"
+#include "cards/screens/CardEditor.h"
+#include "cards/screens/MainWindow.h"
+#include "core/AtomicFile.h"
+#include "core/Session.h"
+#include "core/Startup.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+TAnketa guest(int kart, const char *fam, const char *nam = "Иван", const char *otec = "Петрович")
+{
+    TAnketa c;
+    c.Kart = kart;
+    c.Fam = QString::fromUtf8(fam);
+    c.Nam = QString::fromUtf8(nam);
+    c.Otec = QString::fromUtf8(otec);
+    c.Pol = QStringLiteral("М");
+    c.D1 = QStringLiteral("18.12.2026");
+    c.T1 = QStringLiteral("12:00");
+    c.D2 = QStringLiteral("22.12.2026");
+    c.T2 = QStringLiteral("12:00");
+    c.DRogd = QStringLiteral("01.02.1980");
+    c.Kogda = QStringLiteral("01.01.1901");
+    c.Klu4 = 900000000 + kart;
+    c.S4et = QString::number(c.Klu4);
+    c.Kv = QStringLiteral("1к2");
+    c.Mesto = QStringLiteral("1");
+    return c;
+}
+
+} // namespace
+
+class TestCardEditor : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestPrompter> m_prompter;
+    std::unique_ptr<Application> m_app;
+
+    QString root() const { return m_dir->filePath(QStringLiteral("hotel")); }
+
+    // A hotel with these cards, logged in with the password.
+    void start(const std::vector<TAnketa> &cards, const QString &password = QStringLiteral("847215"))
+    {
+        Startup::prepareInstallFolder(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT));
+        {
+            RecordFile main(root() + QStringLiteral("/Baza/Anketi.dat"), TAnketa::Size);
+            main.createEmpty();
+            for (const TAnketa &c : cards)
+                AppendCard(main, c);
+        }
+        m_app = std::make_unique<Application>(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), *m_prompter);
+        QCOMPARE(m_app->start(), -1);
+        m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("Parol"))->setText(password);
+        m_app->login(false);
+        QVERIFY(m_app->mainWindow()->isEnabled());
+    }
+
+    template <class W>
+    W *get(const char *name)
+    {
+        W *w = m_app->mainWindow()->findChild<W *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString text(const char *name)
+    {
+        if (auto *c = m_app->mainWindow()->findChild<QComboBox *>(QLatin1String(name)))
+            return c->currentText();
+        return get<QLineEdit>(name)->text();
+    }
+    void setCombo(const char *name, const QString &t) { get<QComboBox>(name)->setEditText(t); }
+    void click(const char *name) { get<QPushButton>(name)->click(); }
+    RecordFile &main() { return m_app->session().cards.main(); }
+    TAnketa stored(qint64 n)
+    {
+        TAnketa c;
+        ReadCard(main(), n, c);
+        main().seek(n); // where the screen left it
+        return c;
+    }
+    QString position() { return get<QGroupBox>("NavGroup")->title(); }
+    // The clerk leaves a field (Tab or a click elsewhere).
+    static void leave(QWidget *field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompter = std::make_unique<TestPrompter>();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void emptyIndexStartsANewCardAndSavesCardOne()
+    {
+        start({});
+        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("Star"));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Фамилия"));
+        QCOMPARE(text("ComboBoxNam"), QStringLiteral("Имя"));
+        QCOMPARE(text("EditPol"), QStringLiteral("М"));
+        QCOMPARE(text("Gragdan"), QStringLiteral("Россия"));
+        QCOMPARE(get<QDateEdit>("DRogdK")->date(), QDate(1901, 1, 1));
+        QCOMPARE(get<QDateEdit>("DatWDok")->date(), QDate(1901, 1, 1));
+        QCOMPARE(text("EditKart"), QStringLiteral("1"));
+        QVERIFY(!get<QPushButton>("Otmena")->isEnabled());
+        QCOMPARE(position(), QStringLiteral("Запись 0-я из 0"));
+        setCombo("ComboBoxFam", QStringLiteral("Сидоров"));
+        click("Save");
+        QCOMPARE(CardCount(main()), 1);
+        const TAnketa c = stored(0);
+        QCOMPARE(c.Kart, 1);
+        QCOMPARE(c.Fam, QStringLiteral("Сидоров"));
+        QCOMPARE(c.DRogd, QStringLiteral("01.01.1901"));
+        QCOMPARE(c.Admin, QStringLiteral("01"));
+        QCOMPARE(c.S4et, QString::number(c.Klu4));
+        QVERIFY(c.DWKorr > 46000);
+        QCOMPARE(position(), QStringLiteral("Запись 1-я из 1"));
+    }
+
+    void departureBeforeArrivalIsRefused()
+    {
+        start({guest(1, "Иванов")});
+        const QByteArray before = Bytes::readFile(main().path());
+        get<QDateEdit>("DTPd2")->setDate(QDate(2026, 12, 17));
+        click("Save");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Уехал раньше чем приехал!|Запоминать не буду, пока не исправите"));
+        QCOMPARE(Bytes::readFile(main().path()), before);
+        get<QDateEdit>("DTPd2")->setDate(QDate(2026, 12, 18)); // the same day is a stay too
+        click("Save");
+        QCOMPARE(stored(0).D2, QStringLiteral("18.12.2026"));
+        QCOMPARE(CardCount(main()), 1);
+    }
+
+    void newCardCarriesTheStateOfTheCardShown()
+    {
+        TAnketa settled = guest(1, "Иванов");
+        settled.SostKli = QStringLiteral("Проживает");
+        settled.KodTarif = QStringLiteral("2Л1");
+        settled.CenaNomera = Money::fromUnits(1500);
+        start({settled});
+        click("New");
+        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("New"));
+        QCOMPARE(text("EditKart"), QStringLiteral("2"));
+        // The stay proposed is that of the card shown before.
+        QCOMPARE(get<QDateEdit>("DTPd1")->date(), QDate(2026, 12, 18));
+        setCombo("ComboBoxFam", QStringLiteral("Петров"));
+        click("Save");
+        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("Korr"));
+        const TAnketa c = stored(1);
+        QCOMPARE(c.Kart, 2);
+        QCOMPARE(c.SostKli, QStringLiteral("Проживает"));
+        QCOMPARE(c.KodTarif, QStringLiteral("2Л1"));
+        QCOMPARE(c.CenaNomera, Money::fromUnits(1500));
+        QVERIFY(c.Klu4 != settled.Klu4);
+        // A second save in "Korr" replaces the same card.
+        setCombo("ComboBoxNam", QStringLiteral("Пётр"));
+        click("Save");
+        QCOMPARE(CardCount(main()), 2);
+        QCOMPARE(stored(1).Nam, QStringLiteral("Пётр"));
+    }
+
+    void copyForARelative()
+    {
+        TAnketa a = guest(1, "Иванов");
+        a.OtkNP = QStringLiteral("Уфа");
+        a.Ser = QStringLiteral("8001");
+        start({a});
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        click("Copiy");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Тип копии|Да-Родственник. Нет-Полная Копия"));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Иванов"));
+        QCOMPARE(text("ComboBoxNam"), QString());
+        QCOMPARE(text("EditSer"), QString());
+        QCOMPARE(text("ComboBoxNP"), QStringLiteral("Уфа"));
+        QVERIFY(text("Klu4Form1") != QString::number(a.Klu4));
+        // Cancel goes back to the last card.
+        click("Otmena");
+        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("Star"));
+        QCOMPARE(text("ComboBoxNam"), QStringLiteral("Иван"));
+        QCOMPARE(CardCount(main()), 1);
+    }
+
+    void deletingCardThreeOfFiveIntoTheArchive()
+    {
+        start({guest(1, "А"), guest(2, "Б"), guest(3, "В"), guest(4, "Г"), guest(5, "Д")});
+        TUslugaRec line;
+        line.Klu4 = 900000003;
+        AppendAccountLine(m_app->session().accounts.lines(), line);
+        click("SpeedButBeg");
+        click("SpeedButNext");
+        click("SpeedButNext");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("В"));
+        m_prompter->answers.push_back(Prompter::Answer::No);
+        click("ADelete");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Удаление Анкеты из Главной картотеки|Да-Удалить окончательно. Нет-В Архив"));
+        QCOMPARE(CardCount(main()), 4);
+        QCOMPARE(stored(2).Fam, QStringLiteral("Г"));
+        QCOMPARE(stored(3).Kart, 4);
+        TAnketa archived;
+        ReadCard(m_app->session().cards.archive(), 0, archived);
+        QCOMPARE(archived.Fam, QStringLiteral("В"));
+        QCOMPARE(archived.Kart, 3);
+        QCOMPARE(LoadAccountLines(m_app->session().accounts.lines(), 900000003).size(), size_t(0));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Д")); // the last card is shown
+        QCOMPARE(position(), QStringLiteral("Запись 4-я из 4"));
+    }
+
+    void cancelledDeletionChangesNothing()
+    {
+        start({guest(1, "А"), guest(2, "Б")});
+        const QByteArray before = Bytes::readFile(main().path());
+        m_prompter->answers.push_back(Prompter::Answer::Cancel);
+        click("ADelete");
+        QCOMPARE(Bytes::readFile(main().path()), before);
+    }
+
+    void deletingTheLastCardStartsANewOne()
+    {
+        start({guest(1, "А")});
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        click("ADelete");
+        QCOMPARE(CardCount(main()), 0);
+        QCOMPARE(position(), QStringLiteral("Запись 0-я из 0"));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Фамилия"));
+        QCOMPARE(CardCount(m_app->session().cards.archive()), 0);
+    }
+
+    void deskClerkCannotDelete()
+    {
+        start({guest(1, "А")}, QStringLiteral("302918"));
+        click("ADelete");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Операция не выполнена|Это может сделать только главный администратор"));
+        QCOMPARE(CardCount(main()), 1);
+    }
+
+    void searchByAFragmentOfTheSurname()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петрова", "Анна", "Ильинична"), guest(3, "Кузнецов")});
+        click("ButtonFIOPoisk");
+        QCOMPARE(get<QGroupBox>("GroupFIO")->title(), QStringLiteral("Введите известную информацию"));
+        QVERIFY(get<QPushButton>("Iskat")->isVisibleTo(m_app->mainWindow()));
+        QVERIFY(!get<QPushButton>("Save")->isEnabled()); // a half-typed search is never saved over a card
+        setCombo("ComboBoxFam", QStringLiteral("етро"));
+        setCombo("ComboBoxNam", QString());
+        click("Iskat");
+        QCOMPARE(get<QGroupBox>("GroupFIO")->title(), QStringLiteral("Фамилия имя отчество"));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Петрова"));
+        QCOMPARE(position(), QStringLiteral("Запись 2-я из 3"));
+        QCOMPARE(get<QSlider>("TrackBar1")->value(), 2);
+    }
+
+    void searchByVoucherNumber()
+    {
+        TAnketa b = guest(2, "Б");
+        b.NomPut = QStringLiteral("А-17");
+        start({guest(1, "А"), b, guest(3, "В")});
+        get<QLineEdit>("ENomPut")->setText(QStringLiteral(" А-17 "));
+        QTest::mouseDClick(get<QLineEdit>("ENomPut"), Qt::LeftButton);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Б"));
+    }
+
+    void navigationStaysAtBothEnds()
+    {
+        start({guest(1, "А"), guest(2, "Б"), guest(3, "В")});
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("В")); // the last card first
+        click("SpeedButNext");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("В"));
+        click("SpeedButPred");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Б"));
+        click("SpeedButBeg");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("А"));
+        click("SpeedButPred");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("А"));
+        QCOMPARE(position(), QStringLiteral("Запись 1-я из 3"));
+        click("SpeedButEnd");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("В"));
+        get<QSlider>("TrackBar1")->setValue(2);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Б"));
+    }
+
+    void deletionMarkToggles()
+    {
+        TAnketa a = guest(1, "А");
+        a.Otmetka = QStringLiteral("ab");
+        start({a});
+        click("UdNeud");
+        QCOMPARE(text("Otmetka"), QString());
+        click("UdNeud");
+        QCOMPARE(text("Otmetka"), QStringLiteral("уд"));
+        click("Save");
+        QCOMPARE(stored(0).Otmetka, QStringLiteral("уд"));
+    }
+
+    void returningGuestOffersTheEarlierCard()
+    {
+        TAnketa earlier = guest(1, "Смирнов", "Олег", "Ильич");
+        earlier.Ser = QStringLiteral("8010");
+        earlier.OtkNP = QStringLiteral("Казань");
+        start({earlier, guest(2, "Другой")});
+        click("New");
+        setCombo("ComboBoxFam", QStringLiteral("Смирнов"));
+        setCombo("ComboBoxNam", QStringLiteral("Олег"));
+        setCombo("ComboBoxOtec", QStringLiteral("Ильич"));
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        leave(get<QComboBox>("ComboBoxOtec")->lineEdit());
+        QCOMPARE(m_prompter->last(), QStringLiteral("Не первый раз навещает нас эта персона|Сделать копию?"));
+        QCOMPARE(text("EditSer"), QStringLiteral("8010"));
+        QCOMPARE(text("ComboBoxNP"), QStringLiteral("Казань"));
+        QCOMPARE(text("S4etForm1"), earlier.S4et);
+        QCOMPARE(get<QDateEdit>("DRogdK")->date(), QDate(1980, 2, 1));
+        click("Save");
+        QCOMPARE(CardCount(main()), 3);
+        QCOMPARE(stored(2).S4et, earlier.S4et);
+    }
+
+    void kindCodeWarning()
+    {
+        start({guest(1, "А")});
+        get<QLineEdit>("EditPol")->setText(QStringLiteral("б"));
+        emit get<QLineEdit>("EditPol")->editingFinished();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Анкета с такой буквой в ПВО файл не пойдет|Предупреждение"));
+        QCOMPARE(text("EditPol"), QStringLiteral("б"));
+    }
+
+    void stayFieldsFollowTheSettings()
+    {
+        start({guest(1, "А")});
+        QWidget *w = m_app->mainWindow();
+        QVERIFY(!get<QComboBox>("ComboBoxKurNP")->isVisibleTo(w));
+        QVERIFY(!get<QLineEdit>("LabeledEditDom")->isVisibleTo(w));
+        QVERIFY(get<QLineEdit>("LabeledEditMesto")->isVisibleTo(w));
+        QVERIFY(get<QLineEdit>("TelefD")->isVisibleTo(w));
+        QCOMPARE(get<QGroupBox>("GroupPutevka")->title(), QStringLiteral("Путевка"));
+        QCOMPARE(get<QLabel>("KoiDni")->text(), QStringLiteral("4"));
+    }
+
+    void formNumberModeRequiresBothNumbers()
+    {
+        Startup::prepareInstallFolder(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT));
+        Settings s = Settings::defaults({}, QString());
+        s.PvsAgentMode = QStringLiteral("Net");
+        s.VisibleFields[Settings::VisibleNomPut] = false;
+        writeTextLines(root() + QStringLiteral("/NoKor.tvn"), s.toLines());
+        start({guest(1, "А")});
+        QWidget *w = m_app->mainWindow();
+        QCOMPARE(get<QGroupBox>("GroupPutevka")->title(), QStringLiteral("Анкета №"));
+        QCOMPARE(get<QGroupBox>("GroupStatus")->title(), QStringLiteral("Квитанция №"));
+        QVERIFY(get<QLineEdit>("ENomPut")->isVisibleTo(w));
+        QVERIFY(!get<QLineEdit>("TelefD")->isVisibleTo(w));
+        click("Save");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Нет № Анкеты или Квитанции!|Запоминать не буду, пока не исправите"));
+    }
+
+    void enterAddsToTheDictionaryAndTheExitWritesIt()
+    {
+        start({guest(1, "А")});
+        QComboBox *fam = get<QComboBox>("ComboBoxFam");
+        fam->setEditText(QStringLiteral("Ёжиков"));
+        emit fam->lineEdit()->returnPressed();
+        QVERIFY(fam->findText(QStringLiteral("Ёжиков")) >= 0);
+        QVERIFY(m_app->session().dictionaries.familiy.contains(QStringLiteral("Ёжиков")));
+        m_app->mainWindow()->close();
+        QVERIFY(readTextLines(root() + QStringLiteral("/Baza/familiy.txt")).contains(QStringLiteral("Ёжиков")));
+    }
+
+    void homeAddressFromThePlaceOfBirthList()
+    {
+        start({guest(1, "А")});
+        QComboBox *np = get<QComboBox>("ComboBoxNP");
+        np->setEditText(QStringLiteral("Уфа"));
+        leave(np->lineEdit());
+        QCOMPARE(text("ComboBoxObl"), QStringLiteral("Башкортостан"));
+        QCOMPARE(text("ComboBoxGos"), QStringLiteral("Россия"));
+    }
+
+    void f3CopiesFromThePreviousCard()
+    {
+        TAnketa a = guest(1, "А");
+        a.Kem = QStringLiteral("ОВД Центральный");
+        a.OtkUl = QStringLiteral("Ленина ул.");
+        a.OtkDKK = QStringLiteral("5-1-7");
+        start({a});
+        click("New");
+        QTest::keyClick(get<QLineEdit>("EditKem"), Qt::Key_F3);
+        QCOMPARE(text("EditKem"), QStringLiteral("ОВД Центральный"));
+        QTest::keyClick(get<QComboBox>("ComboBoxWseUl")->lineEdit(), Qt::Key_F3);
+        QCOMPARE(text("ComboBoxWseUl"), QStringLiteral("Ленина ул."));
+        QCOMPARE(text("EditDKK"), QStringLiteral("5-1-7"));
+    }
+};
+
+KV_TEST_CLASS(TestCardEditor)
+#include "tst_cardeditor.moc"
