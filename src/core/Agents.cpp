@@ -1,5 +1,7 @@
 #include "core/AgentTable.h"
 
+#include "core/TypedFile.h"
+
 namespace Agents {
 
 std::vector<TFirmaRec> defaultAgents()
@@ -17,10 +19,7 @@ std::vector<TFirmaRec> defaultAgents()
 void openOrCreate(RecordFile &file)
 {
     if (!file.exists()) {
-        file.replaceAll([](RecordFile &out) {
-            for (const TFirmaRec &a : defaultAgents())
-                out.append(RecordCodec::encoded(a).constData());
-        });
+        replaceAllRecords(file, defaultAgents());
         return;
     }
     file.openOrCreate();

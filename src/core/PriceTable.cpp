@@ -1,6 +1,7 @@
 #include "core/PriceTable.h"
 
 #include "core/Conversions.h"
+#include "core/TypedFile.h"
 
 namespace Prices {
 
@@ -33,11 +34,7 @@ std::vector<TPraisRec> defaultServices(const QDate &operDay, Money vatRate, Mone
 void openOrCreate(RecordFile &file, const QDate &operDay, Money vatRate, Money salesTaxRate)
 {
     if (!file.exists()) {
-        const auto services = defaultServices(operDay, vatRate, salesTaxRate);
-        file.replaceAll([&](RecordFile &out) {
-            for (const TPraisRec &s : services)
-                out.append(RecordCodec::encoded(s).constData());
-        });
+        replaceAllRecords(file, defaultServices(operDay, vatRate, salesTaxRate));
         return;
     }
     file.openOrCreate();

@@ -1,5 +1,7 @@
 #include "core/RoomFund.h"
 
+#include "core/TypedFile.h"
+
 namespace RoomFund {
 
 std::vector<TNomerRec> defaultRooms()
@@ -49,13 +51,7 @@ void openOrCreate(RecordFile &file)
 
 std::vector<TNomerRec> readAll(RecordFile &file)
 {
-    std::vector<TNomerRec> rooms;
-    rooms.reserve(size_t(file.count()));
-    file.scan([&](qint64, const char *bytes) {
-        rooms.push_back(RecordCodec::decoded<TNomerRec>(bytes));
-        return true;
-    });
-    return rooms;
+    return readAllRecords<TNomerRec>(file);
 }
 
 RoomFundSummary summarize(const std::vector<TNomerRec> &rooms)
@@ -90,13 +86,7 @@ RoomFundSummary summarize(RecordFile &file)
 
 void rewriteAll(RecordFile &file, const std::vector<TNomerRec> &rooms)
 {
-    file.replaceAll([&](RecordFile &out) {
-        char buf[TNomerRec::Size];
-        for (const TNomerRec &room : rooms) {
-            RecordCodec::encode(room, buf);
-            out.append(buf);
-        }
-    });
+    replaceAllRecords(file, rooms);
 }
 
 } // namespace RoomFund

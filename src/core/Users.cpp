@@ -2,6 +2,7 @@
 
 #include "core/DayCount.h"
 #include "core/Errors.h"
+#include "core/TypedFile.h"
 
 namespace Users {
 
@@ -82,10 +83,7 @@ std::vector<TDostupRec> recordsFromRows(const std::vector<UserRow> &rows)
 
 void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records)
 {
-    file.replaceAll([&](RecordFile &out) {
-        for (const TDostupRec &r : records)
-            out.append(RecordCodec::encoded(r).constData());
-    });
+    replaceAllRecords(file, records);
 }
 
 } // namespace Users

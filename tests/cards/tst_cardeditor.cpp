@@ -9,7 +9,9 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QDateEdit>
 #include <QApplication>
 #include <QGroupBox>
@@ -391,6 +393,42 @@ private slots:
         leave(np->lineEdit());
         QCOMPARE(text("ComboBoxObl"), QStringLiteral("Башкортостан"));
         QCOMPARE(text("ComboBoxGos"), QStringLiteral("Россия"));
+    }
+
+    void dictionaryEditedOutsideIsReloaded()
+    {
+        start({guest(1, "А")});
+        const QString statuses = root() + QStringLiteral("/Baza/StatusKl.txt");
+        writeTextLines(statuses, readTextLines(statuses) << QStringLiteral("Спонсор"));
+        writeTextLines(root() + QStringLiteral("/Baza/Ulici.txt"), {QStringLiteral("Новая ул.")});
+        MainWindow *mw = m_app->mainWindow();
+        const auto trigger = [&](const QString &item) {
+            for (QAction *a : mw->menuNamed(QStringLiteral("Словари"))->actions())
+                if (a->text() == item)
+                    a->trigger();
+        };
+        m_prompter->answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        trigger(QStringLiteral("Статус клиента"));
+        QCOMPARE(m_prompter->last(), QStringLiteral("Операция со словарем|Загрузить измененный словарь?"));
+        QVERIFY(get<QComboBox>("StatusKl")->findText(QStringLiteral("Спонсор")) >= 0);
+        const int stayStreets = int(m_app->session().dictionaries.kurUlicW.size());
+        trigger(QStringLiteral("Улица"));
+        QCOMPARE(m_app->session().dictionaries.ulici, QStringList{QStringLiteral("Новая ул.")});
+        // The streets of stay take the new street and keep their own.
+        QCOMPARE(int(m_app->session().dictionaries.kurUlicW.size()), stayStreets + 1);
+        QVERIFY(get<QComboBox>("ComboBoxUlG")->findText(QStringLiteral("Новая ул.")) >= 0);
+        // A list that nothing here reloads asks nothing.
+        const int asked = int(m_prompter->asked.size());
+        trigger(QStringLiteral("Адреса ФМС"));
+        QCOMPARE(int(m_prompter->asked.size()), asked);
+    }
+
+    void operatingDayPicker()
+    {
+        start({guest(1, "А")});
+        get<QDateEdit>("DateTimePickerOD")->setDate(QDate(2008, 12, 31));
+        QCOMPARE(m_app->session().OperDay, QDate(2008, 12, 31));
+        QVERIFY(m_app->session().PrevCard.D1 != QStringLiteral("31.12.2008"));
     }
 
     void f3CopiesFromThePreviousCard()
