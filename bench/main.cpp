@@ -317,28 +317,11 @@ qint64 deletionRebuildOfOneCard(Bench &b)
     return ns;
 }
 
-// The card part of the deletion alone, done as deleteCards does it.
+// The card part of the deletion alone.
 qint64 deletionRebuildCardsOnly(Bench &b)
 {
     DeletionCopy c(b);
-    const qint64 ns = timed([&] {
-        RecordFile &main = c.cards.main();
-        RecordFile &work = c.cards.work();
-        TruncateCardFile(work);
-        qint32 number = 0;
-        TAnketa card;
-        main.scan([&](qint64, const char *rec) {
-            RecordCodec::decode(rec, card);
-            if (card.Kart == c.kart) {
-                AppendCard(c.cards.archive(), card);
-            } else {
-                card.Kart = ++number;
-                AppendCard(work, card);
-            }
-            return true;
-        });
-        ReplaceMainCardFile(c.cards);
-    });
+    const qint64 ns = timed([&] { CardRules::removeCardsNumbered(c.cards, c.kart, true); });
     c.checkCards(b);
     check(c.accounts.lines().count() == c.linesBefore, "the account lines changed");
     return ns;

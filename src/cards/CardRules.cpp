@@ -3,6 +3,8 @@
 #include "core/Conversions.h"
 
 #include <QUrlQuery>
+#include <QtEndian>
+#include <cstring>
 
 namespace CardRules {
 
@@ -66,29 +68,37 @@ std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress)
 {
+    removeCardsNumbered(cards, kart, intoArchive, progress);
+    CompactAccountFile(accounts, KeepLinesNotOf(key));
+}
+
+void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive, const std::function<void(qint64, qint64)> &progress)
+{
     RecordFile &main = cards.main();
     RecordFile &work = cards.work();
     TruncateCardFile(work);
     const qint64 total = main.count();
     qint32 number = 0;
-    TAnketa card;
+    RecordFile::Appender kept(work);
+    char copy[TAnketa::Size];
     main.scan([&](qint64 n, const char *rec) {
-        RecordCodec::decode(rec, card);
-        if (card.Kart == kart) {
+        if (qFromLittleEndian<qint32>(rec) == kart) {
             // Into the archive before the main file changes: a failure later leaves the
             // card in both files rather than in neither.
             if (intoArchive)
-                AppendCard(cards.archive(), card);
+                cards.archive().append(rec);
         } else {
-            card.Kart = ++number;
-            AppendCard(work, card);
+            // The kept cards are copied as they lie, only their number changes.
+            std::memcpy(copy, rec, sizeof copy);
+            qToLittleEndian<qint32>(++number, copy);
+            kept.append(copy);
         }
         if (progress)
             progress(n + 1, total);
         return true;
     });
+    kept.flush();
     ReplaceMainCardFile(cards);
-    CompactAccountFile(accounts, KeepLinesNotOf(key));
 }
 
 namespace {

@@ -42,6 +42,9 @@ std::optional<Refusal> saveRefusal(const TAnketa &form, const Settings &settings
 // `progress(read, total)` follows the cards read.
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress = {});
+// The card part of it: the main file rebuilt without the cards numbered `kart`.
+void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive,
+                         const std::function<void(qint64, qint64)> &progress = {});
 
 // The first card whose surname, first name and patronymic contain the non-empty texts, as
 // typed; without a match the last card. -1 on an empty file.

@@ -181,18 +181,18 @@ int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards)
     return freed;
 }
 
-void CompactAccountFile(AccountFiles &files, const std::function<bool(const TUslugaRec &)> &keep)
+void CompactAccountFile(AccountFiles &files, const std::function<bool(qint32 key)> &keep)
 {
     RecordFile &work = files.linesWork();
     work.createEmpty();
     try {
-        TUslugaRec line;
+        RecordFile::Appender out(work);
         files.lines().scan([&](qint64, const char *rec) {
-            RecordCodec::decode(rec, line);
-            if (keep(line))
-                work.append(rec);
+            if (keep(keyOf(rec)))
+                out.append(rec);
             return true;
         });
+        out.flush();
         work.sync();
     } catch (...) {
         work.createEmpty();
@@ -211,14 +211,14 @@ void CompactAccountFile(AccountFiles &files, const std::function<bool(const TUsl
     work.createEmpty();
 }
 
-bool KeepLinkedLine(const TUslugaRec &line)
+bool KeepLinkedLine(qint32 key)
 {
-    return line.Klu4 >= 1;
+    return key >= 1;
 }
 
-std::function<bool(const TUslugaRec &)> KeepLinesNotOf(qint32 deletedKey)
+std::function<bool(qint32 key)> KeepLinesNotOf(qint32 deletedKey)
 {
-    return [deletedKey](const TUslugaRec &line) { return line.Klu4 != deletedKey; };
+    return [deletedKey](qint32 key) { return key != deletedKey; };
 }
 
 std::vector<TapeEntry> ReadTape(RecordFile &tape, const QString &account)

@@ -78,10 +78,11 @@ int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards);
 
 // Rewrites the account file keeping the lines that pass `keep`, through the scratch file,
 // which is synced and renamed over the account file in one step.
-void CompactAccountFile(AccountFiles &files, const std::function<bool(const TUslugaRec &)> &keep);
+// The filter looks at the line's client key.
+void CompactAccountFile(AccountFiles &files, const std::function<bool(qint32 key)> &keep);
 // The two filters in use.
-bool KeepLinkedLine(const TUslugaRec &line);                  // key 1 or more
-std::function<bool(const TUslugaRec &)> KeepLinesNotOf(qint32 deletedKey);
+bool KeepLinkedLine(qint32 key); // key 1 or more
+std::function<bool(qint32 key)> KeepLinesNotOf(qint32 deletedKey);
 
 struct TapeEntry
 {

@@ -272,6 +272,30 @@ void RecordFile::replaceFile(const QString &source, const QString &target)
     QFile::remove(source);
 }
 
+RecordFile::Appender::Appender(RecordFile &file)
+    : m_file(file)
+{
+    m_buffer.reserve(1 << 20);
+}
+
+void RecordFile::Appender::append(const char *record)
+{
+    m_buffer.append(record, m_file.m_recordSize);
+    if (m_buffer.size() >= (1 << 20))
+        flush();
+}
+
+void RecordFile::Appender::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    // Whole records only: the file's count stays true even when the write fails half-way.
+    const qint64 at = m_file.count() * m_file.m_recordSize;
+    m_file.writeBytes(at, m_buffer.constData(), m_buffer.size());
+    m_file.m_pos = m_file.count();
+    m_buffer.clear();
+}
+
 void RecordFile::writeBlock(RecordFile &file, const QByteArray &bytes)
 {
     file.writeBytes(file.m_size, bytes.constData(), bytes.size());

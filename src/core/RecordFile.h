@@ -64,6 +64,21 @@ public:
     // Appends raw bytes at the end of a byte file (record size 1).
     static void writeBlock(RecordFile &file, const QByteArray &bytes);
 
+    // Appends many records through one buffer: a rebuild writes hundreds of thousands of
+    // records, and one system call each would cost more than the copying. Whatever is still
+    // in the buffer is written by flush() (a destructor cannot report a failed write).
+    class Appender
+    {
+    public:
+        explicit Appender(RecordFile &file);
+        void append(const char *record);
+        void flush();
+
+    private:
+        RecordFile &m_file;
+        QByteArray m_buffer;
+    };
+
 private:
     void openWith(int flags, bool readOnly = false);
     void writeBytes(qint64 offset, const char *buf, qint64 size);

@@ -21,16 +21,32 @@ inline Text textAt(const char *rec, int offset, int capacity)
 
 inline int digit(unsigned char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
+// The Julian day of a valid date, or -1: plain arithmetic, this runs for every card.
+qint64 julianDay(int y, int m, int d)
+{
+    static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1)
+        return -1;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return -1;
+    // Days from the civil calendar (proleptic Gregorian), shifted to the Julian day number.
+    const int yy = y - (m <= 2 ? 1 : 0);
+    const qint64 era = (yy >= 0 ? yy : yy - 399) / 400;
+    const qint64 yoe = yy - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 2440588;
+}
+
 // Julian day of a date text; dd.mm.yyyy is read at once, anything else the general way.
 qint64 dayOf(Text t)
 {
     if (t.len == 10 && t.p[2] == '.' && t.p[5] == '.') {
         const int d1 = digit(t.p[0]), d2 = digit(t.p[1]), m1 = digit(t.p[3]), m2 = digit(t.p[4]);
         const int y1 = digit(t.p[6]), y2 = digit(t.p[7]), y3 = digit(t.p[8]), y4 = digit(t.p[9]);
-        if ((d1 | d2 | m1 | m2 | y1 | y2 | y3 | y4) >= 0) {
-            const QDate d(y1 * 1000 + y2 * 100 + y3 * 10 + y4, m1 * 10 + m2, d1 * 10 + d2);
-            return d.isValid() ? d.toJulianDay() : -1;
-        }
+        if ((d1 | d2 | m1 | m2 | y1 | y2 | y3 | y4) >= 0)
+            return julianDay(y1 * 1000 + y2 * 100 + y3 * 10 + y4, m1 * 10 + m2, d1 * 10 + d2);
     }
     const auto d = DateTexts::parseDate(Cp1251::decode(reinterpret_cast<const char *>(t.p), t.len));
     return d ? d->toJulianDay() : -1;

@@ -15,20 +15,9 @@
 
 namespace {
 
-// A hotel freshly installed in a temporary folder and started.
-struct Hotel
+struct Hotel : TestHotel
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Session> session;
-
-    Hotel()
-    {
-        const QString content = QStringLiteral(KVARTAN_INSTALL_CONTENT);
-        const QString root = dir.path() + QStringLiteral("/hotel");
-        Startup::prepareInstallFolder(root, content);
-        session = std::make_unique<Session>(InstallFolder(root));
-        Startup::run(*session, content, QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
-    }
+    Hotel() : TestHotel(QDateTime(QDate(2024, 5, 10), QTime(10, 0))) {}
 };
 
 template <class W>

@@ -17,19 +17,9 @@ namespace {
 const QDate InstallDay(2024, 5, 10);
 
 // A hotel freshly installed in a temporary folder and started: four users in Dostup.dat.
-struct Hotel
+struct Hotel : TestHotel
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Session> session;
-
-    Hotel()
-    {
-        const QString content = QStringLiteral(KVARTAN_INSTALL_CONTENT);
-        const QString root = dir.path() + QStringLiteral("/hotel");
-        Startup::prepareInstallFolder(root, content);
-        session = std::make_unique<Session>(InstallFolder(root));
-        Startup::run(*session, content, QDateTime(InstallDay, QTime(10, 0)));
-    }
+    Hotel() : TestHotel(QDateTime(InstallDay, QTime(10, 0))) {}
 
     std::vector<TDostupRec> usersOnDisk() const
     {

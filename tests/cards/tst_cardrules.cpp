@@ -60,8 +60,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath(QStringLiteral("Baza"));
-        QDir(m_dir->path()).mkpath(QStringLiteral("Temp"));
+        makeDataFolders(m_dir->path());
         const InstallFolder folder(m_dir->path());
         m_cards = std::make_unique<CardFiles>(folder);
         m_cards->openAll();

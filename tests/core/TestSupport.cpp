@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
 #include "core/Cp1251.h"
+#include "core/Session.h"
+#include "core/Startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
@@ -39,6 +42,23 @@ int runAll(int argc, char **argv)
 }
 
 } // namespace TestRegistry
+
+TestHotel::TestHotel(const QDateTime &now)
+    : root(dir.path() + QStringLiteral("/hotel"))
+{
+    const QString content = QStringLiteral(KVARTAN_INSTALL_CONTENT);
+    Startup::prepareInstallFolder(root, content);
+    session = std::make_unique<Session>(InstallFolder(root));
+    Startup::run(*session, content, now);
+}
+
+TestHotel::~TestHotel() = default;
+
+void makeDataFolders(const QString &root)
+{
+    QDir(root).mkpath(QStringLiteral("Baza"));
+    QDir(root).mkpath(QStringLiteral("Temp"));
+}
 
 QStringList strings(std::initializer_list<const char *> texts)
 {

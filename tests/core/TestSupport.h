@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -23,6 +24,22 @@ int runAll(int argc, char **argv);
 
 #define KV_TEST_CLASS(Class) \
     static TestRegistry::Registrar kvRegistrar_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
+
+class Session;
+
+// A hotel freshly installed from the installation content in a temporary folder and started
+// at `now`.
+struct TestHotel
+{
+    explicit TestHotel(const QDateTime &now);
+    ~TestHotel();
+    QTemporaryDir dir;
+    QString root;
+    std::unique_ptr<Session> session;
+};
+
+// The folders Baza and Temp of a bare install folder, for tests of the data files alone.
+void makeDataFolders(const QString &root);
 
 // A list of texts written as UTF-8 literals.
 QStringList strings(std::initializer_list<const char *> texts);

@@ -107,8 +107,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath(QStringLiteral("Baza"));
-        QDir(m_dir->path()).mkpath(QStringLiteral("Temp"));
+        makeDataFolders(m_dir->path());
         m_files = std::make_unique<AccountFiles>(InstallFolder(m_dir->path()));
         m_files->openAll();
     }

@@ -189,6 +189,36 @@ private slots:
         QCOMPARE((QList<int>{s.living, s.booked, s.freePlaces, s.departed, s.toDepart, s.arrived}), figures);
     }
 
+    void summaryReadsDatesAcrossTheCalendar_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("living");
+        const QDateTime leapDay(QDate(2028, 2, 29), QTime(10, 0));
+        QTest::newRow("over a leap day") << QStringLiteral("28.02.2028") << QStringLiteral("01.03.2028") << leapDay << 1;
+        QTest::newRow("no 29 February in 2027") << QStringLiteral("29.02.2027") << QStringLiteral("01.03.2027")
+                                                << QDateTime(QDate(2027, 2, 28), QTime(10, 0)) << 0;
+        QTest::newRow("over the new year") << QStringLiteral("31.12.1999") << QStringLiteral("01.01.2000")
+                                           << QDateTime(QDate(1999, 12, 31), QTime(23, 0)) << 1;
+        QTest::newRow("a card of 1901") << QStringLiteral("01.01.1901") << QStringLiteral("03.01.1901")
+                                        << QDateTime(QDate(1901, 1, 2), QTime(0, 0)) << 1;
+    }
+    void summaryReadsDatesAcrossTheCalendar()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QDateTime, now);
+        QFETCH(int, living);
+        RecordFile f(m_dir->filePath(QStringLiteral("Anketi.dat")), TAnketa::Size);
+        f.createEmpty();
+        TAnketa c = stay("", "00:00", "", "23:59");
+        c.D1 = from;
+        c.D2 = to;
+        AppendCard(f, c);
+        QCOMPARE(computeStartupSummary(f, 1, 1, now, now.date()).living, living);
+    }
+
     void colourFileKeepsOtherWindows()
     {
         const QString path = m_dir->filePath(QStringLiteral("CwetFona.tvn"));

@@ -471,6 +471,7 @@ void CardEditor::build()
 
     tighten(this);
     root->setContentsMargins(6, 4, 6, 4);
+    bindFields();
 
     // Wiring.
     connect(m_save, &QPushButton::clicked, this, &CardEditor::save);
@@ -619,56 +620,44 @@ void CardEditor::setTime(QTimeEdit *edit, const QString &timeText)
     edit->setTime(t ? *t : QTime(0, 0));
 }
 
+void CardEditor::bindFields()
+{
+    // Every screen field and the card field it shows, in one table for both directions.
+    m_textFields = {
+        {m_nomPut, &TAnketa::NomPut}, {m_pol, &TAnketa::Pol}, {m_smena, &TAnketa::Smena}, {m_zal, &TAnketa::Zal},
+        {m_stol, &TAnketa::Stol}, {m_ser, &TAnketa::Ser}, {m_nom, &TAnketa::Nom}, {m_kem, &TAnketa::Kem},
+        {m_estViza, &TAnketa::EstViza}, {m_telefon, &TAnketa::Telefon}, {m_mail, &TAnketa::Email},
+        {m_dkk, &TAnketa::OtkDKK}, {m_dom, &TAnketa::PrebDom}, {m_kor, &TAnketa::Kor}, {m_mesto, &TAnketa::Mesto},
+        {m_s4et, &TAnketa::S4et}, {m_otmetka, &TAnketa::Otmetka},
+    };
+    m_listFields = {
+        {m_status, &TAnketa::StatusKl}, {m_oplat, &TAnketa::OplatOtm}, {m_fam, &TAnketa::Fam}, {m_nam, &TAnketa::Nam},
+        {m_otec, &TAnketa::Otec}, {m_rogd, &TAnketa::MesRog}, {m_cel, &TAnketa::CelPriezda}, {m_tpit, &TAnketa::TPit},
+        {m_trazm, &TAnketa::TRazm}, {m_td, &TAnketa::TipDoc}, {m_gragdan, &TAnketa::Gragdan}, {m_np, &TAnketa::OtkNP},
+        {m_obl, &TAnketa::OtkObl}, {m_gos, &TAnketa::OtkGos}, {m_wseUl, &TAnketa::OtkUl}, {m_kurNP, &TAnketa::PrebNP},
+        {m_ulG, &TAnketa::PrebUl}, {m_kv, &TAnketa::Kv},
+    };
+    m_dateFields = {{m_drogd, &TAnketa::DRogd}, {m_kogda, &TAnketa::Kogda}, {m_d1, &TAnketa::D1}, {m_d2, &TAnketa::D2}};
+    m_timeFields = {{m_t1, &TAnketa::T1}, {m_t2, &TAnketa::T2}};
+}
+
 void CardEditor::fillForm(const TAnketa &c)
 {
     m_filling = true;
+    for (const auto &[edit, field] : m_textFields)
+        edit->setText(c.*field);
+    for (const auto &[box, field] : m_listFields)
+        setText(box, c.*field);
+    for (const auto &[edit, field] : m_dateFields)
+        setDate(edit, c.*field);
+    for (const auto &[edit, field] : m_timeFields)
+        setTime(edit, c.*field);
     m_kart->setText(QString::number(c.Kart));
-    m_nomPut->setText(c.NomPut);
     setText(m_firma, c.Firma.trimmed().isEmpty() ? QString() : AgentNameOf(m_session.agents, c.Firma));
-    setText(m_status, c.StatusKl);
-    setText(m_oplat, c.OplatOtm);
-    setText(m_fam, c.Fam);
-    setText(m_nam, c.Nam);
-    setText(m_otec, c.Otec);
-    setDate(m_drogd, c.DRogd);
-    m_pol->setText(c.Pol);
-    setText(m_rogd, c.MesRog);
-    setText(m_cel, c.CelPriezda);
-    setText(m_tpit, c.TPit);
-    m_smena->setText(c.Smena);
-    m_zal->setText(c.Zal);
-    m_stol->setText(c.Stol);
-    setText(m_trazm, c.TRazm);
-    setText(m_td, c.TipDoc);
-    m_ser->setText(c.Ser);
-    m_nom->setText(c.Nom);
-    setDate(m_kogda, c.Kogda);
-    m_kem->setText(c.Kem);
-    setText(m_gragdan, c.Gragdan);
-    m_estViza->setText(c.EstViza);
-    m_telefon->setText(c.Telefon);
-    m_mail->setText(c.Email);
-    setText(m_np, c.OtkNP);
-    setText(m_obl, c.OtkObl);
-    setText(m_gos, c.OtkGos);
-    setText(m_wseUl, c.OtkUl);
-    m_dkk->setText(c.OtkDKK);
-    setDate(m_d1, c.D1);
-    setTime(m_t1, c.T1);
-    setDate(m_d2, c.D2);
-    setTime(m_t2, c.T2);
-    setText(m_kurNP, c.PrebNP);
-    setText(m_ulG, c.PrebUl);
-    m_dom->setText(c.PrebDom);
-    m_kor->setText(c.Kor);
-    setText(m_kv, c.Kv);
-    m_mesto->setText(c.Mesto);
     m_klu4->setText(QString::number(c.Klu4));
-    m_s4et->setText(c.S4et);
     m_adminFio->setText(UserNameOf(m_session.users, c.Admin));
     m_created->setText(KeyCreatedText(c.Klu4, QDate::currentDate()));
     m_changed->setText(c.DWKorr != 0 ? DateTimeText(c.DWKorr) : QString());
-    m_otmetka->setText(c.Otmetka);
     m_filling = false;
     refreshStayLength();
 }
@@ -677,50 +666,18 @@ TAnketa CardEditor::formCard() const
 {
     // The fields without a control (state, tariff, room price) keep what the buffer holds.
     TAnketa c = m_session.CurCard;
+    for (const auto &[edit, field] : m_textFields)
+        c.*field = edit->text();
+    for (const auto &[box, field] : m_listFields)
+        c.*field = box->currentText();
+    for (const auto &[edit, field] : m_dateFields)
+        c.*field = dateOf(edit);
+    for (const auto &[edit, field] : m_timeFields)
+        c.*field = DateTexts::timeText(edit->time());
     c.Kart = m_kart->text().toInt();
-    c.NomPut = m_nomPut->text();
     c.Firma = AgentCodeOf(m_session.agents, m_firma->currentText());
-    c.StatusKl = m_status->currentText();
-    c.OplatOtm = m_oplat->currentText();
-    c.Fam = m_fam->currentText();
-    c.Nam = m_nam->currentText();
-    c.Otec = m_otec->currentText();
-    c.DRogd = dateOf(m_drogd);
-    c.Pol = m_pol->text();
-    c.MesRog = m_rogd->currentText();
-    c.CelPriezda = m_cel->currentText();
-    c.TPit = m_tpit->currentText();
-    c.Smena = m_smena->text();
-    c.Zal = m_zal->text();
-    c.Stol = m_stol->text();
-    c.TRazm = m_trazm->currentText();
-    c.TipDoc = m_td->currentText();
-    c.Ser = m_ser->text();
-    c.Nom = m_nom->text();
-    c.Kogda = dateOf(m_kogda);
-    c.Kem = m_kem->text();
-    c.Gragdan = m_gragdan->currentText();
-    c.EstViza = m_estViza->text();
-    c.Telefon = m_telefon->text();
-    c.Email = m_mail->text();
-    c.OtkNP = m_np->currentText();
-    c.OtkObl = m_obl->currentText();
-    c.OtkGos = m_gos->currentText();
-    c.OtkUl = m_wseUl->currentText().trimmed();
-    c.OtkDKK = m_dkk->text();
-    c.D1 = dateOf(m_d1);
-    c.T1 = DateTexts::timeText(m_t1->time());
-    c.D2 = dateOf(m_d2);
-    c.T2 = DateTexts::timeText(m_t2->time());
-    c.PrebNP = m_kurNP->currentText();
-    c.PrebUl = m_ulG->currentText();
-    c.PrebDom = m_dom->text();
-    c.Kor = m_kor->text();
-    c.Kv = m_kv->currentText();
-    c.Mesto = m_mesto->text();
+    c.OtkUl = c.OtkUl.trimmed();
     c.Klu4 = m_klu4->text().toInt();
-    c.S4et = m_s4et->text();
-    c.Otmetka = m_otmetka->text();
     return c;
 }
 

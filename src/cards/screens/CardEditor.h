@@ -3,6 +3,8 @@
 #include "core/Records.h"
 
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class Prompter;
 class QComboBox;
@@ -61,6 +63,7 @@ private:
     void loadLists();
     void applySettings();
     void showCard(qint64 index);
+    void bindFields();
     void fillForm(const TAnketa &card);
     TAnketa formCard() const;
     void setEntering(bool entering);
@@ -102,5 +105,11 @@ private:
     QSlider *m_slider;
     QPushButton *m_save, *m_new, *m_copy, *m_cancel, *m_delete, *m_search, *m_iskat, *m_visa, *m_email;
     QPushButton *m_taloni, *m_colour, *m_copyPred, *m_copyKur;
+    template <class W>
+    using Binding = std::pair<W *, QString TAnketa::*>;
+    std::vector<Binding<QLineEdit>> m_textFields;
+    std::vector<Binding<QComboBox>> m_listFields;
+    std::vector<Binding<QDateEdit>> m_dateFields;
+    std::vector<Binding<QTimeEdit>> m_timeFields;
     QList<QWidget *> m_stayTownWidgets, m_stayStreetWidgets, m_timeWidgets, m_trazmWidgets, m_celWidgets, m_contactWidgets;
 };
