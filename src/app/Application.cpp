@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "admin/Backup.h"
 #include "admin/screens/StartWindow.h"
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
@@ -11,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 namespace {
 
@@ -60,6 +63,7 @@ int Application::start()
     m_session = std::make_unique<Session>(InstallFolder(m_root));
     m_main = std::make_unique<MainWindow>(*m_session, m_prompter);
     connect(m_main.get(), &MainWindow::exitRequested, this, &Application::exitProgram);
+    connect(m_main.get(), &MainWindow::restoreRequested, this, &Application::restoreFromBackup);
     m_main->setEnabled(false);
     m_main->show();
 
@@ -128,5 +132,44 @@ void Application::exitProgram()
             m_prompter.message(QStringLiteral("Словари не записаны"), e.message(), Prompter::Icon::Critical);
         }
     }
+    m_session->closeDataFiles();
+    const QString baza = QDir::toNativeSeparators(m_session->folder.path(QStringLiteral("Baza")));
+    const QString backups = QDir::toNativeSeparators(m_session->folder.path(QStringLiteral("Backup")));
+    if (m_prompter.ask(QStringLiteral("При аварии - нет!.Последние 10 копий в ") + backups,
+                       QStringLiteral("Получить резервную копию папки ") + baza + QStringLiteral(" ?"))
+        == Prompter::Answer::Yes) {
+        try {
+            Backup::MakeBackup(m_session->folder);
+        } catch (const KvError &e) {
+            m_prompter.message(QStringLiteral("Резервная копия не сделана"), e.message(), Prompter::Icon::Critical);
+        }
+    }
     emit finished(0);
+}
+
+void Application::endForRestart()
+{
+    m_ended = true;
+    emit finished(0);
+}
+
+void Application::restoreFromBackup()
+{
+    const auto archive = m_prompter.chooseFile(QStringLiteral("Укажите файл резерва для восстановления"),
+                                               m_session->settings.BackupFolder, QStringLiteral("Резерв Архив zip (*.zip)"));
+    if (!archive || !QFileInfo(*archive).isFile())
+        return;
+    try {
+        Backup::RestoreBackup(m_session->folder, *archive, [this] { m_session->closeDataFiles(); });
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Восстановление не выполнено"), e.message(), Prompter::Icon::Critical);
+        // A refusal comes before any file was closed or replaced; after a failure while
+        // replacing the files on disk are mixed, and the program must not go on with them.
+        if (!m_session->cards.main().isOpen())
+            endForRestart();
+        return;
+    }
+    m_prompter.message(QStringLiteral("Запустите программу снова"), QStringLiteral("Операция выполнена"));
+    endForRestart();
+    m_main->close();
 }

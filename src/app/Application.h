@@ -31,6 +31,8 @@ public:
 
     // What the start window's buttons do: log in by the typed password and go on.
     void login(bool toGrid);
+    // "Восстановить данные из резерва Backup".
+    void restoreFromBackup();
 
 signals:
     // The program has to end with this status.
@@ -38,6 +40,9 @@ signals:
 
 private:
     void exitProgram();
+    // Ends the program without the exit procedure (after a restore, the files on disk are the
+    // archive's and nothing may be written over them).
+    void endForRestart();
 
     QString m_root;
     QString m_contentDir;

@@ -16,3 +16,11 @@ Session::Session(const InstallFolder &installFolder)
       userFile(installFolder.path(Users::FilePath), TDostupRec::Size)
 {
 }
+
+void Session::closeDataFiles()
+{
+    for (RecordFile *f : {&agentFile, &cards.main(), &accounts.lines(), &roomFile, &priceFile, &accounts.tape(), &userFile,
+                          &orderFile, &cards.archive(), &visaFile, &carFile, &agentWork, &cards.work(), &accounts.linesWork(),
+                          &accounts.tapeWork(), &visaWork, &carWork})
+        f->close();
+}

@@ -72,6 +72,9 @@ public:
     RecordFile priceFile;
     RecordFile userFile;
 
+    // The exit and the restore close every data file.
+    void closeDataFiles();
+
     // The settings file and the colour file.
     QString settingsPath() const { return folder.path(QStringLiteral("NoKor.tvn")); }
     QString colourPath() const { return folder.path(QStringLiteral("CwetFona.tvn")); }

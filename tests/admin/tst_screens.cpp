@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -87,7 +88,7 @@ private slots:
             return on;
         };
         QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Файл"))), strings({"Выход"}));
-        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Сервис"))), strings({"Настройка"}));
+        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Сервис"))), strings({"Настройка", "Восстановить данные из резерва Backup"}));
         QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Таблица"))), QStringList());
         QCOMPARE(mw->menuNamed(QStringLiteral("Словари"))->actions().size(), 16);
     }
@@ -160,9 +161,16 @@ private slots:
         started();
         typeAndEnter(QStringLiteral("847215"));
         QSignalSpy finished(m_app.get(), &Application::finished);
+        m_prompter->answers.push_back(Prompter::Answer::No);
         m_app->mainWindow()->close();
+        const QString backups = QDir::toNativeSeparators(root() + QStringLiteral("/Backup"));
+        const QString baza = QDir::toNativeSeparators(root() + QStringLiteral("/Baza"));
+        QCOMPARE(m_prompter->last(), QStringLiteral("При аварии - нет!.Последние 10 копий в ") + backups
+                                         + QStringLiteral("|Получить резервную копию папки ") + baza + QStringLiteral(" ?"));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), 0);
+        QVERIFY(QDir(backups).entryList(QDir::Files).isEmpty());
+        QVERIFY(!m_app->session().cards.main().isOpen());
     }
 };
 

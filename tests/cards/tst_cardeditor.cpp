@@ -381,8 +381,13 @@ private slots:
         emit fam->lineEdit()->returnPressed();
         QVERIFY(fam->findText(QStringLiteral("Ёжиков")) >= 0);
         QVERIFY(m_app->session().dictionaries.familiy.contains(QStringLiteral("Ёжиков")));
+        m_prompter->answers.push_back(Prompter::Answer::No); // no backup
         m_app->mainWindow()->close();
-        QVERIFY(readTextLines(root() + QStringLiteral("/Baza/familiy.txt")).contains(QStringLiteral("Ёжиков")));
+        const QStringList written = readTextLines(root() + QStringLiteral("/Baza/familiy.txt"));
+        QVERIFY(written.contains(QStringLiteral("Ёжиков")));
+        // In alphabetical order and in Windows-1251.
+        QVERIFY(written.indexOf(QStringLiteral("Ёжиков")) > written.indexOf(QStringLiteral("Егоров")));
+        QVERIFY(Bytes::readFile(root() + QStringLiteral("/Baza/familiy.txt")).contains("\xA8\xE6\xE8\xEA\xEE\xE2\r\n"));
     }
 
     void homeAddressFromThePlaceOfBirthList()

@@ -160,7 +160,8 @@ void MainWindow::buildMenu()
         addItem(service, QString::fromUtf16(t));
     service->addSeparator();
     connect(addItem(service, QStringLiteral("Настройка"), true), &QAction::triggered, this, &MainWindow::openSettings);
-    addItem(service, QStringLiteral("Восстановить данные из резерва Backup"));
+    connect(addItem(service, QStringLiteral("Восстановить данные из резерва Backup"), true), &QAction::triggered, this,
+            &MainWindow::restoreRequested);
 
     QAction *help = bar->addAction(QStringLiteral("Помощь"));
     help->setObjectName(QStringLiteral("MenuHelp"));

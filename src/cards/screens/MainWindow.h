@@ -27,6 +27,7 @@ public:
 
 signals:
     void exitRequested();
+    void restoreRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

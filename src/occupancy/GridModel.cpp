@@ -1,0 +1,462 @@
+#include "occupancy/GridModel.h"
+
+#include "core/Conversions.h"
+#include "core/RoomFund.h"
+#include "occupancy/CardBytes.h"
+
+#include <QCollator>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace Grid {
+
+namespace {
+
+const QString Star = QStringLiteral("*");
+const QString Plus = QStringLiteral("+");
+
+inline bool used(const QString &cell) { return !cell.trimmed().isEmpty(); }
+
+// Rows 1 and 2 of a day column: the month marks and the day of the month.
+void writeDayHeadings(TextTable &t, const DayDates &dayDate, bool markWeekends)
+{
+    for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
+        const QDate d = dayDate[size_t(c)];
+        QString day = QString::number(d.day());
+        if (markWeekends && d.dayOfWeek() >= 6)
+            day.prepend(Plus);
+        t.setCell(c, 2, day);
+        if (d.day() == 1) {
+            t.setCell(c - 1, 1, QStringLiteral("->"));
+            t.setCell(c, 1, QStringLiteral("<-"));
+        } else if (d.day() == 12) {
+            const QString month = MonthNameToday(d);
+            for (int i = 0; i < month.size(); ++i)
+                t.setCell(c + i, 1, month.mid(i, 1));
+        }
+    }
+}
+
+// The first row of each room and place, as the linear search from row 3 would find it.
+QHash<QString, int> placeIndex(const TextTable &t)
+{
+    QHash<QString, int> index;
+    index.reserve(t.rowCount());
+    // From the end, so that the first row of a duplicated place wins.
+    for (int r = t.rowCount() - 1; r >= HeadingRows; --r)
+        index[t.cell(1, r).trimmed() + QChar(0x1F) + t.cell(2, r).trimmed()] = r;
+    return index;
+}
+
+inline QString placeKey(const char *rec)
+{
+    return CardBytes::string(rec, CardBytes::Kv).trimmed() + QChar(0x1F)
+        + CardBytes::string(rec, CardBytes::Mesto).trimmed();
+}
+
+// The window of a filter: the columns from `first` on, `count` of them, within the shown day
+// columns.
+struct Window
+{
+    int from, to;
+};
+Window windowFrom(int first, int count)
+{
+    return {std::clamp(first, FirstDayColumn, LastShownColumn),
+            std::clamp(first + count - 1, FirstDayColumn, LastShownColumn)};
+}
+
+void copyHeadings(const TextTable &from, TextTable &to)
+{
+    for (int r = 0; r < HeadingRows; ++r)
+        to.copyRow(from, r, r);
+}
+
+// A room: a run of consecutive rows from `first` with the same room key.
+int roomRunEnd(const TextTable &t, int first)
+{
+    const QString key = t.cell(1, first).trimmed();
+    int r = first + 1;
+    while (r < t.rowCount() && t.cell(1, r).trimmed() == key)
+        ++r;
+    return r;
+}
+
+} // namespace
+
+QDate GridStartFor(const QDate &baseDate)
+{
+    return QDate(baseDate.year(), baseDate.month(), 1);
+}
+
+DayDates DayDatesFrom(const QDate &gridStart)
+{
+    DayDates d{};
+    for (int c = FirstDayColumn; c <= LastDayColumn; ++c)
+        d[size_t(c)] = gridStart.addDays(c - FirstDayColumn);
+    return d;
+}
+
+int ColumnOfDate(const DayDates &dayDate, const QDate &date)
+{
+    for (int c = FirstDayColumn; c <= LastDayColumn; ++c)
+        if (dayDate[size_t(c)] == date)
+            return c;
+    return FirstDayColumn;
+}
+
+QString GridShortName(const QString &fam, const QString &nam, const QString &otec)
+{
+    return ShortFio(CapitalFirst(fam), nam, otec);
+}
+
+QString BarLabel(const QString &fam, const QString &nam, const QString &otec, const QString &pol,
+                 const QString &oplatOtm, const QString &agentName)
+{
+    QString mark = oplatOtm.trimmed() == u"Оплачено" ? QString() : QStringLiteral("$");
+    if (pol == u"б")
+        mark.prepend(QLatin1Char('?'));
+    if (fam.trimmed() != u"бронь")
+        return mark + GridShortName(fam, nam, otec);
+    return mark + (agentName.isEmpty() ? QStringLiteral("бронь") : agentName);
+}
+
+QString BarText(const QString &label, int days)
+{
+    const QString piece = label.trimmed() + QLatin1Char('=');
+    const qsizetype wanted = 2 * (qsizetype(days) + 1);
+    QString bar;
+    while (label.size() + bar.size() < 250) {
+        bar = bar.trimmed() + piece;
+        if (bar.size() > wanted)
+            break;
+    }
+    return bar;
+}
+
+ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable &agents,
+                    const QDate &baseDate, const QDate &operDay, const Progress &progress)
+{
+    return BuildShah(RoomFund::readAll(roomFile), cardFile, agents, baseDate, operDay, progress);
+}
+
+ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, const AgentTable &agents,
+                    const QDate &baseDate, const QDate &operDay, const Progress &progress)
+{
+    ShahBuild b;
+    b.rooms = rooms;
+    int places = 0;
+    for (const TNomerRec &room : rooms)
+        places += std::max(room.Mest, 0);
+
+    TextTable &t = b.table;
+    t.reset(StoredColumns, places + HeadingRows);
+    t.setCell(0, 0, QStringLiteral("Своб"));
+    t.setCell(1, 0, QStringLiteral("одные"));
+    t.setCell(1, 1, QStringLiteral("Дата"));
+    t.setCell(2, 1, QStringLiteral("->"));
+    t.setCell(0, 2, QStringLiteral("Тип"));
+    t.setCell(1, 2, QStringLiteral("Номер"));
+    t.setCell(2, 2, QStringLiteral("М"));
+
+    const QDate gridStart = GridStartFor(baseDate);
+    b.dayDate = DayDatesFrom(gridStart);
+    writeDayHeadings(t, b.dayDate, false);
+
+    int row = HeadingRows;
+    for (const TNomerRec &room : rooms) {
+        const QString type = QString::number(room.Mest) + QLatin1Char('-') + room.Klas;
+        const QString key = room.roomKey();
+        for (int p = 1; p <= room.Mest; ++p, ++row) {
+            t.at(0, row) = type;
+            t.at(1, row) = key;
+            t.at(2, row) = QString::number(p);
+        }
+    }
+    const QHash<QString, int> index = placeIndex(t);
+
+    const qint64 startDay = gridStart.toJulianDay();
+    const qint64 endDay = startDay + DayCountShown;
+    const qint64 operJd = operDay.isValid() ? operDay.toJulianDay() : -1;
+    const qint64 total = cardFile.count();
+    b.cardCount = total;
+    const qint64 step = std::max<qint64>(total / 50, 1);
+
+    cardFile.scan([&](qint64 n, const char *rec) {
+        if (progress && n % step == 0)
+            progress(int(n * 100 / std::max<qint64>(total, 1)));
+        const qint64 a = CardBytes::day(rec, CardBytes::D1);
+        const qint64 bDay = CardBytes::day(rec, CardBytes::D2);
+        if (a < 0 || bDay < 0) {
+            ++b.unreadableCards;
+            return true;
+        }
+        if (a > bDay || bDay < startDay || a > endDay)
+            return true;
+
+        const QString fam = CardBytes::string(rec, CardBytes::Fam);
+        const QString nam = CardBytes::string(rec, CardBytes::Nam);
+        const QString otec = CardBytes::string(rec, CardBytes::Otec);
+        const QString pol = CardBytes::string(rec, CardBytes::Pol);
+        const QString kv = CardBytes::string(rec, CardBytes::Kv);
+        const QString mesto = CardBytes::string(rec, CardBytes::Mesto);
+        if (a <= operJd && operJd <= bDay && (pol == u"М" || pol == u"м" || pol == u"Ж" || pol == u"ж"))
+            b.residents << GridShortName(fam, nam, otec) + QLatin1Char(' ') + kv + QStringLiteral("м") + mesto;
+        const auto found = index.constFind(kv.trimmed() + QChar(0x1F) + mesto.trimmed());
+        if (found == index.constEnd())
+            return true; // a room or place the room fund does not have
+        const int r = found.value();
+
+        const QString agent = fam.trimmed() == u"бронь" ? AgentNameOf(agents, CardBytes::string(rec, CardBytes::Firma)) : QString();
+        const QString bar = BarText(BarLabel(fam, nam, otec, pol, CardBytes::string(rec, CardBytes::OplatOtm), agent),
+                                    int(bDay - a));
+        const int i0 = int(std::max(a, startDay) - startDay);
+        const int i1 = int(std::min(bDay, endDay) - startDay);
+        for (int i = i0; i <= i1; ++i) {
+            const int k = i - i0;
+            if (k == 0)
+                t.at(i + FirstDayColumn, r) = bar.left(1);
+            else if (2 * k - 1 < bar.size())
+                t.at(i + FirstDayColumn, r) = bar.mid(2 * k - 1, 2);
+        }
+        t.at(i0 + FirstDayColumn, r).prepend(Plus);
+        t.at(i1 + FirstDayColumn, r).append(Star);
+        return true;
+    });
+
+    for (int c = FirstDayColumn; c <= LastShownColumn; ++c) {
+        int free = 0;
+        for (int r = HeadingRows; r < t.rowCount(); ++r) {
+            const QString &cell = t.cell(c, r);
+            if (!used(cell) || cell.contains(Star))
+                ++free;
+        }
+        t.setCell(c, 0, QString::number(free));
+    }
+
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(b.residents.begin(), b.residents.end(),
+                     [&](const QString &x, const QString &y) { return collator.compare(x, y) < 0; });
+    if (progress)
+        progress(100);
+    return b;
+}
+
+QStringList RoomKeyRuns(const TextTable &table)
+{
+    QStringList keys;
+    QString previous;
+    for (int r = HeadingRows; r < table.rowCount(); ++r) {
+        const QString &key = table.cell(1, r);
+        if (r == HeadingRows || key != previous)
+            keys << key;
+        previous = key;
+    }
+    return keys;
+}
+
+int RowOfPlace(const TextTable &table, const QString &roomKey, const QString &place)
+{
+    const QString k = roomKey.trimmed(), p = place.trimmed();
+    for (int r = HeadingRows; r < table.rowCount(); ++r)
+        if (table.cell(1, r).trimmed() == k && table.cell(2, r).trimmed() == p)
+            return r;
+    return -1;
+}
+
+Split SplitFree(const TextTable &shah, const DayDates &dayDate, const QDate &firstDay, int stayPeriod)
+{
+    Split s;
+    s.caption = QStringLiteral("В период с ") + DateText(firstDay) + QStringLiteral(" по ")
+        + DateText(firstDay.addDays(stayPeriod - 1));
+    const int first = ColumnOfDate(dayDate, firstDay);
+    const Window w = windowFrom(first, stayPeriod);
+
+    std::vector<int> freeRows, takenRows;
+    for (int r = HeadingRows; r < shah.rowCount(); ++r) {
+        bool free = true;
+        for (int c = w.from; c <= w.to && free; ++c)
+            free = !used(shah.cell(c, r));
+        (free ? freeRows : takenRows).push_back(r);
+    }
+    s.svob.reset(shah.columnCount(), HeadingRows + int(freeRows.size()));
+    copyHeadings(shah, s.svob);
+    for (size_t i = 0; i < freeRows.size(); ++i)
+        s.svob.copyRow(shah, freeRows[i], HeadingRows + int(i));
+    s.zan.reset(shah.columnCount(), HeadingRows + int(takenRows.size()));
+    s.zan.copyRow(shah, 1, 1);
+    s.zan.copyRow(shah, 2, 2);
+    for (size_t i = 0; i < takenRows.size(); ++i)
+        s.zan.copyRow(shah, takenRows[i], HeadingRows + int(i));
+    return s;
+}
+
+void CountOccupied(TextTable &zan)
+{
+    zan.setCell(0, 0, QStringLiteral("Занято"));
+    for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
+        int n = 0;
+        for (int r = HeadingRows; r < zan.rowCount(); ++r)
+            n += used(zan.cell(c, r)) ? 1 : 0;
+        zan.setCell(c, 0, QString::number(n));
+    }
+}
+
+TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms, const DayDates &dayDate)
+{
+    TextTable t(StoredColumns, int(rooms.size()) + HeadingRows);
+    t.setCell(0, 0, QStringLiteral("Своб"));
+    t.setCell(1, 0, QStringLiteral("одные"));
+    t.setCell(2, 0, QStringLiteral("->"));
+    t.setCell(1, 1, QStringLiteral("Дата"));
+    t.setCell(2, 1, QStringLiteral("->"));
+    t.setCell(0, 2, QStringLiteral("Тип"));
+    t.setCell(1, 2, QStringLiteral("Номер"));
+    t.setCell(2, 2, QStringLiteral("Ф"));
+    writeDayHeadings(t, DayDatesFrom(GridStartFor(dayDate[FirstDayColumn])), true);
+
+    int shahRow = HeadingRows;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const TNomerRec &room = rooms[i];
+        const int r = HeadingRows + int(i);
+        t.at(0, r) = QString::number(room.PlanMest) + QLatin1Char('-') + room.Klas;
+        t.at(1, r) = room.roomKey();
+        t.at(2, r) = QString::number(room.Mest);
+        const int places = std::max(room.Mest, 0);
+        for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
+            int n = 0, d = 0, a = 0;
+            for (int p = 0; p < places; ++p) {
+                const QString &cell = shah.cell(c, shahRow + p);
+                if (cell.isEmpty())
+                    continue;
+                ++n;
+                d += cell.contains(Star) ? 1 : 0;
+                a += cell.contains(Plus) ? 1 : 0;
+            }
+            if (n > 0)
+                t.at(c, r) = (a > 0 ? Plus : QString()) + QString::number(n) + (d > 0 ? Star : QString());
+        }
+        shahRow += places;
+    }
+    for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
+        int free = 0;
+        for (int r = HeadingRows; r < t.rowCount(); ++r) {
+            const QString &cell = t.cell(c, r);
+            if (cell.isEmpty() || cell.contains(Star))
+                ++free;
+        }
+        t.setCell(c, 0, QString::number(free));
+    }
+    return t;
+}
+
+QString RoomFilterCaption(RoomFilter filter)
+{
+    switch (filter) {
+    case RoomFilter::PartlyFree: return QStringLiteral("Частично свободные номера");
+    case RoomFilter::FreeAny: return QStringLiteral("Свободные номера любые");
+    case RoomFilter::Free1: return QStringLiteral("Свободные номера 1 местные");
+    case RoomFilter::Free2: return QStringLiteral("Свободные номера 2 местные");
+    case RoomFilter::Free3: return QStringLiteral("Свободные номера 3 местные");
+    case RoomFilter::Free4: return QStringLiteral("Свободные номера 4 местные");
+    case RoomFilter::Building: return QStringLiteral("Выбранный корпус");
+    }
+    return QString();
+}
+
+TextTable FilterRooms(const TextTable &shah, const DayDates &dayDate, const QDate &operDay, int stayPeriod,
+                      RoomFilter filter, const QString &building)
+{
+    const Window w = windowFrom(ColumnOfDate(dayDate, operDay), stayPeriod);
+    const QString wantedBuilding = building.trimmed();
+    const bool anyBuilding = building == AnyBuilding;
+
+    TextTable out(shah.columnCount(), shah.rowCount());
+    copyHeadings(shah, out);
+    int next = HeadingRows;
+    for (int first = HeadingRows; first < shah.rowCount();) {
+        const int end = roomRunEnd(shah, first);
+        int usedCells = 0, usedRows = 0, inBuilding = 0;
+        const int rows = end - first;
+        for (int r = first; r < end; ++r) {
+            int rowUsed = 0;
+            for (int c = w.from; c <= w.to; ++c)
+                rowUsed += used(shah.cell(c, r)) ? 1 : 0;
+            usedCells += rowUsed;
+            usedRows += rowUsed > 0 ? 1 : 0;
+            if (anyBuilding || RoomPart(QString(), shah.cell(1, r).trimmed(), QStringLiteral("Kor")) == wantedBuilding)
+                ++inBuilding;
+        }
+        bool pass = false;
+        switch (filter) {
+        case RoomFilter::PartlyFree: pass = usedRows > 0 && usedRows < rows; break;
+        case RoomFilter::FreeAny: pass = usedCells == 0; break;
+        case RoomFilter::Free1: pass = usedCells == 0 && rows == 1; break;
+        case RoomFilter::Free2: pass = usedCells == 0 && rows == 2; break;
+        case RoomFilter::Free3: pass = usedCells == 0 && rows == 3; break;
+        case RoomFilter::Free4: pass = usedCells == 0 && rows == 4; break;
+        case RoomFilter::Building: pass = inBuilding == rows; break;
+        }
+        if (pass)
+            for (int r = first; r < end; ++r)
+                out.copyRow(shah, r, next++);
+        first = end;
+    }
+    out.setRowCount(next);
+    return out;
+}
+
+const std::vector<SexFilter> &SexFilters()
+{
+    static const std::vector<SexFilter> filters = {
+        {QStringLiteral("Женские ч/свободные номера"), QChar(u'Ж'), QChar(u'ж')},
+        {QStringLiteral("Мужские ч/свободные номера"), QChar(u'М'), QChar(u'м')},
+        {QStringLiteral("Номера с бронью"), QChar(u'Б'), QChar(u'б')},
+    };
+    return filters;
+}
+
+TextTable FilterBySex(const TextTable &shah, RecordFile &cardFile, const QDate &day, int period,
+                      QChar upper, QChar lower)
+{
+    const QHash<QString, int> index = placeIndex(shah);
+    std::vector<QString> kinds(size_t(shah.rowCount()));
+    const qint64 from = day.toJulianDay(), to = day.addDays(period).toJulianDay();
+    cardFile.scan([&](qint64, const char *rec) {
+        const qint64 a = CardBytes::day(rec, CardBytes::D1);
+        const qint64 b = CardBytes::day(rec, CardBytes::D2);
+        if (a < 0 || b < 0 || b < from || a > to)
+            return true;
+        const auto found = index.constFind(placeKey(rec));
+        if (found != index.constEnd())
+            kinds[size_t(found.value())] += CardBytes::string(rec, CardBytes::Pol);
+        return true;
+    });
+
+    TextTable out(shah.columnCount(), shah.rowCount());
+    copyHeadings(shah, out);
+    int next = HeadingRows;
+    for (int first = HeadingRows; first < shah.rowCount();) {
+        const int end = roomRunEnd(shah, first);
+        int free = 0, matching = 0, foreign = 0;
+        for (int r = first; r < end; ++r) {
+            const QString &k = kinds[size_t(r)];
+            if (k.isEmpty())
+                ++free;
+            else if (k.contains(upper) || k.contains(lower))
+                ++matching;
+            else
+                ++foreign;
+        }
+        if (free > 0 && matching > 0 && foreign == 0)
+            for (int r = first; r < end; ++r)
+                out.copyRow(shah, r, next++);
+        first = end;
+    }
+    out.setRowCount(next);
+    return out;
+}
+
+} // namespace Grid

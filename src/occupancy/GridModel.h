@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/AgentTable.h"
+#include "core/RecordFile.h"
+#include "core/Records.h"
+#include "core/TextTable.h"
+
+#include <QDate>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+// The occupancy grid: every bed of the room fund against the days of three months, computed
+// from the room fund and the card file, never stored. The "Shah" table is the master; the
+// free and occupied places, the rooms view and the room filters are all read from it.
+namespace Grid {
+
+inline constexpr int HeadingRows = 3;
+inline constexpr int FirstDayColumn = 3;
+// Columns 0 to 99 are shown; column 100 is a day column computed but not shown.
+inline constexpr int LastShownColumn = 99;
+inline constexpr int LastDayColumn = 100;
+inline constexpr int ShownColumns = 100;
+// A stay reaching past the last day column ends on the day after it: its "*" lands in
+// column 101, which is stored so that the bar stays whole but is never shown or printed.
+inline constexpr int StoredColumns = 102;
+inline constexpr int DayCountShown = 98; // GridEnd - GridStart
+
+using DayDates = std::array<QDate, 101>;
+
+inline const QString Shah = QStringLiteral("Shah");
+inline const QString Svob = QStringLiteral("Svob");
+inline const QString Zan = QStringLiteral("Zan");
+inline const QString Nomera = QStringLiteral("Nomera");
+
+// The first day of the month of the date: the first day column.
+QDate GridStartFor(const QDate &baseDate);
+inline QDate GridStart(const DayDates &dayDate) { return dayDate[FirstDayColumn]; }
+inline QDate GridEnd(const DayDates &dayDate) { return dayDate[FirstDayColumn].addDays(DayCountShown); }
+// The dates of the day columns 3 to 100; the heading columns hold no date.
+DayDates DayDatesFrom(const QDate &gridStart);
+// The first day column whose date is the date; 3 when none is.
+int ColumnOfDate(const DayDates &dayDate, const QDate &date);
+
+// The label of a card's bar: "?" for a booking, "$" when not marked paid, then the short name
+// (for a booking card named "бронь", the agent's name, or "бронь" without agent).
+QString BarLabel(const QString &fam, const QString &nam, const QString &otec, const QString &pol,
+                 const QString &oplatOtm, const QString &agentName);
+// "Иванова А.П.": the surname with its first letter kept and the rest in lower case.
+QString GridShortName(const QString &fam, const QString &nam, const QString &otec);
+// The label repeated with "=" until it covers the stay of `days` + 1 cells, two characters
+// a cell.
+QString BarText(const QString &label, int days);
+
+// The "Shah" build and what the screen shows beside it.
+struct ShahBuild
+{
+    TextTable table;
+    DayDates dayDate{};
+    std::vector<TNomerRec> rooms;  // the room fund in file order, for the rooms view
+    QStringList residents;         // the occupant list: "Иванова А.П. 1к2м1", sorted
+    qint64 cardCount = 0;          // cards of the card file
+    int unreadableCards = 0;       // cards whose dates are not dates: not drawn
+};
+
+// Progress of a long pass, 0 to 100.
+using Progress = std::function<void(int percent)>;
+
+// Reads the room fund and the whole card file from their first records. `baseDate` chooses
+// the month; `operDay` chooses who is listed as living in the hotel.
+ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable &agents,
+                    const QDate &baseDate, const QDate &operDay, const Progress &progress = {});
+ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, const AgentTable &agents,
+                    const QDate &baseDate, const QDate &operDay, const Progress &progress = {});
+
+// The room keys of the rows from 3 on, each run of equal keys once.
+QStringList RoomKeyRuns(const TextTable &table);
+// The row of a room and place (texts compared trimmed); -1 when none.
+int RowOfPlace(const TextTable &table, const QString &roomKey, const QString &place);
+
+// The free places for the period from `firstDay`, and the others.
+struct Split
+{
+    TextTable svob;
+    TextTable zan;
+    QString caption; // "В период с 05.07.2008 по 11.07.2008"
+};
+Split SplitFree(const TextTable &shah, const DayDates &dayDate, const QDate &firstDay, int stayPeriod);
+// Row 0 of "Zan": the used cells of each day column (a departure cell counts as used).
+void CountOccupied(TextTable &zan);
+
+// One row per room with the number of its occupants per day.
+TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms, const DayDates &dayDate);
+
+// The room filters of the "Фильтр" menu.
+enum class RoomFilter { PartlyFree, FreeAny, Free1, Free2, Free3, Free4, Building };
+QString RoomFilterCaption(RoomFilter filter);
+inline const QString AnyBuilding = QStringLiteral("Любой");
+// The rooms of "Shah" that pass the test over the window of `stayPeriod` days from the column
+// of `operDay`, with the headings of "Shah". `building` is the chooser's choice for
+// RoomFilter::Building.
+TextTable FilterRooms(const TextTable &shah, const DayDates &dayDate, const QDate &operDay, int stayPeriod,
+                      RoomFilter filter, const QString &building = AnyBuilding);
+
+// The sex filters: rooms with a free place, a place of a card whose kind letter is one of the
+// two, and no place of another kind, for the days `day` to `day` + `period`.
+struct SexFilter
+{
+    QString caption;
+    QChar upper, lower;
+};
+const std::vector<SexFilter> &SexFilters(); // women, men, bookings
+TextTable FilterBySex(const TextTable &shah, RecordFile &cardFile, const QDate &day, int period,
+                      QChar upper, QChar lower);
+
+} // namespace Grid

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/AgentTable.h"
+#include "core/RecordFile.h"
+#include "core/Records.h"
+#include "core/Settings.h"
+#include "core/TextTable.h"
+#include "occupancy/GridModel.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// What the clerk last pointed at in the grid: the cell pressed and released, the bar under it
+// and the guest found there. Booking, settling and moving work on it; it lives as long as the
+// program and is not reset by a rebuild of the grid.
+struct GridSelection
+{
+    QString SelStartDate;
+    int SelStartRow = 3, SelStartCol = 3;
+    QString SelEndDate;
+    int SelEndRow = 3, SelEndCol = 3;
+    QString PrevStartDate;
+    int PrevStartRow = 0, PrevStartCol = 0;
+    QString PrevEndDate;
+    int PrevEndRow = 0, PrevEndCol = 0;
+    int CurCol = 3, CurRow = 3;
+    int BarStartCol = 3, BarEndCol = 3, BarRow = 3;
+    qint64 SelCardRec = -1;
+    int SelCardRow = -1;
+    int SelArrCol = 3, SelDepCol = 3;
+    QString SelRoomKey, SelPlace;
+    QString UpRoomKey, UpPlace;
+};
+
+namespace Grid {
+
+// A card found holding a place.
+struct Holder
+{
+    qint64 recordNo = -1;
+    TAnketa card;
+};
+
+// The first card of the file on the place (an empty place: anywhere in the room) on the day: it
+// arrived on or before the day and leaves after it, or it is a one-day stay of that day. A
+// guest leaving on the day does not hold the place. `lastRead` receives the last card of the
+// file when none holds it.
+std::optional<Holder> FindHolder(RecordFile &cards, const QString &roomKey, const QString &place,
+                                 const QDate &day, TAnketa *lastRead = nullptr);
+// Every card holding a place of the room on the day, in file order.
+std::vector<Holder> FindRoomHolders(RecordFile &cards, const QString &roomKey, const QDate &day);
+// The residents of the room on the day as the room state lists them: arrived on or before it,
+// leaving after it.
+std::vector<Holder> RoomResidents(RecordFile &cards, const QString &roomKey, const QDate &day);
+
+// "Иванова А.П. 03-06=3,00 до 12:00"
+QString HolderInfoLine(const TAnketa &card, const Settings &settings);
+// " Завт Ужин" for the meals and extras of the guest's account lines covering the day, or
+// "Только проживание".
+QString ServicesOfDay(RecordFile &lines, qint32 clientKey, const QDate &day);
+
+// The side fields of the grid screen after a press on a cell.
+struct CellInfo
+{
+    bool dayCell = false;   // false: a heading was pressed, nothing else changed
+    bool found = false;     // a guest or booking holds the place
+    QString infoLine;       // CBGilci
+    QString previousInfo;   // NFirma before a card is found: the previous information line
+    QString agentName;      // NFirma when a card is found
+    QString oplat, pPol, okazano;
+    QString korNom;         // CBKorNom
+    QDate day;
+    QStringList residents;  // in "Nomera": one information line per resident
+};
+
+// Everything a press reads and changes besides the selection.
+struct SelectionContext
+{
+    RecordFile &cards;
+    RecordFile &lines;
+    const AgentTable &agents;
+    const Settings &settings;
+    TAnketa &curCard;
+    QDate &operDay;
+    QString &gridMode;
+};
+
+// The nearest "+" at or left of the column (not before column 3) and the nearest "*" at or
+// right of it, on the row; both 3 when the cell is empty.
+struct BarBounds
+{
+    int start = 3, end = 3;
+};
+BarBounds BarAround(const TextTable &table, int column, int row);
+
+// A press on a cell of "Shah", "Svob" or "Zan".
+CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view, const TextTable &table,
+                   const DayDates &dayDate, int column, int row, const QString &currentInfo);
+// A press on a cell of "Nomera": every resident of the room on the day.
+CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable &table,
+                       const DayDates &dayDate, int column, int row, const QString &currentInfo);
+// The end of a press or a drag.
+void ReleaseCell(GridSelection &sel, QString &gridMode, const QString &view, const TextTable &table,
+                 const DayDates &dayDate, int column, int row);
+// A keyboard move to a cell: the start cell and the card's room and place, without a search.
+// Returns the text for CBKorNom.
+QString ClickCell(GridSelection &sel, const QString &view, const TextTable &table, const DayDates &dayDate,
+                  int column, int row, TAnketa &curCard);
+
+// The first row from 1 whose room key starts with the text; -1 when none.
+int RowStartingWith(const TextTable &table, const QString &text);
+// The row of an occupant list entry "Иванова А.П. 1к2м1"; -1 when none.
+int RowOfResident(const TextTable &table, const QString &entry);
+
+// "Найти ФИО": the first card whose surname, name and patronymic contain the parts typed.
+std::optional<Holder> FindByName(RecordFile &cards, const QString &typed);
+
+// The room's properties as the room state window lists them: heading, blank, value.
+QStringList RoomProperties(const TNomerRec &room);
+
+// The room photo: Foto\<building>k<number>.bmp, .jpg or .doc, the first that exists;
+// empty when none does.
+QString RoomPhotoName(const QString &roomKey);
+
+} // namespace Grid
