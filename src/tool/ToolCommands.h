@@ -12,6 +12,8 @@ int load(const QStringList &args, FILE *in, FILE *err);
 int init(const QStringList &args, FILE *out, FILE *err);
 int summary(const QStringList &args, FILE *out, FILE *err);
 int check(const QStringList &args, FILE *out, FILE *err);
+int backup(const QStringList &args, FILE *out, FILE *err);
+int restore(const QStringList &args, FILE *out, FILE *err);
 
 int usage(FILE *err);
 

@@ -1,3 +1,4 @@
+#include "tool/GridCommand.h"
 #include "tool/ToolCommands.h"
 
 #include <QCoreApplication>
@@ -20,5 +21,11 @@ int main(int argc, char **argv)
         return ToolCommands::summary(args, stdout, stderr);
     if (command == QLatin1String("check"))
         return ToolCommands::check(args, stdout, stderr);
+    if (command == QLatin1String("backup"))
+        return ToolCommands::backup(args, stdout, stderr);
+    if (command == QLatin1String("restore"))
+        return ToolCommands::restore(args, stdout, stderr);
+    if (command == QLatin1String("grid"))
+        return ToolCommands::grid(args, stdout, stderr);
     return ToolCommands::usage(stderr);
 }
