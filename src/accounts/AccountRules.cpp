@@ -1,0 +1,230 @@
+#include "accounts/AccountRules.h"
+
+#include "core/DayCount.h"
+
+#include <algorithm>
+
+namespace AccountRules {
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+const QString Accommodation = QStringLiteral("Проживание");
+
+qint64 divHalfEven(Int128 a, Int128 b)
+{
+    const bool negative = (a < 0) != (b < 0);
+    if (a < 0)
+        a = -a;
+    if (b < 0)
+        b = -b;
+    Int128 q = a / b;
+    const Int128 r = a % b;
+    if (r * 2 > b || (r * 2 == b && (q & 1)))
+        ++q;
+    return qint64(negative ? -q : q);
+}
+
+bool isAccommodation(const QString &name)
+{
+    return name.trimmed() == Accommodation;
+}
+
+} // namespace
+
+Money roundedProduct(Money a, Money b, qint64 divisor)
+{
+    // a·b in units of 1e-8; to kopecks (1e-2) and back to 1e-4.
+    const Int128 product = Int128(a.raw()) * b.raw();
+    return Money::fromRaw(divHalfEven(product, Int128(Money::Scale) * divisor * 100) * 100);
+}
+
+Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat)
+{
+    Taxes t;
+    t.vat = roundedProduct(sum, vatPercent, 100);
+    t.salesTax = roundedProduct(t.vat * salesTaxOnVat + sum, salesTaxPercent, 100);
+    t.total = sum + t.vat + t.salesTax;
+    return t;
+}
+
+int accommodationDays(const QDate &arrival, const QDate &departure, const Settings &settings)
+{
+    const qint64 diff = arrival.daysTo(departure);
+    return diff == 0 ? 1 : int(diff) + settings.DayCountAdd;
+}
+
+Line lineFromPriceList(const std::vector<TPraisRec> &prices, const QString &name, const QDate &arrival,
+                       const QDate &departure, const Settings &settings)
+{
+    Line line;
+    if (prices.empty())
+        return line;
+    // The last item of that name counts; with none, the first item.
+    const TPraisRec *item = &prices.front();
+    for (const TPraisRec &p : prices)
+        if (p.NaimUsl.trimmed() == name.trimmed())
+            item = &p;
+    line.name = item->NaimUsl;
+    if (item->TipUsl != 1 && departure != arrival) {
+        line.from = arrival.addDays(item->SdwigS);
+        line.to = departure.addDays(item->SdwigPo);
+        line.quantity = Money::fromUnits(isAccommodation(item->NaimUsl) ? accommodationDays(arrival, departure, settings)
+                                                                        : arrival.daysTo(departure));
+    } else {
+        line.from = line.to = arrival;
+        line.quantity = Money::fromUnits(1);
+    }
+    line.price = item->CenaPr;
+    line.sum = line.quantity * line.price;
+    const Taxes t = taxesOf(line.sum, item->NdsProc, item->NspProc, settings.SalesTaxOnVat);
+    line.vat = t.vat;
+    line.salesTax = t.salesTax;
+    line.total = t.total;
+    return line;
+}
+
+std::vector<Line> fillNewAccount(const std::vector<TPraisRec> &prices, const QDate &arrival, const QDate &departure,
+                                 const std::optional<Money> &roomPrice, const Settings &settings)
+{
+    std::vector<Line> lines;
+    for (const TPraisRec &item : prices) {
+        if (item.TipUsl == 0)
+            continue;
+        Line l;
+        l.name = item.NaimUsl;
+        if (arrival >= departure) {
+            l.from = arrival;
+            l.to = departure;
+        } else {
+            l.from = arrival.addDays(item.SdwigS);
+            l.to = departure.addDays(item.SdwigPo);
+        }
+        if (item.TipUsl == 1) {
+            l.quantity = Money::fromUnits(1);
+            l.to = l.from;
+        } else {
+            l.quantity = Money::fromUnits(accommodationDays(arrival, departure, settings));
+        }
+        l.price = isAccommodation(item.NaimUsl) && roomPrice ? *roomPrice : item.CenaPr;
+        l.sum = l.quantity * l.price;
+        l.vat = item.NdsProc.isZero() ? Money() : roundedProduct(l.sum, item.NdsProc, 100);
+        l.salesTax = item.NspProc.isZero() ? Money()
+                                           : roundedProduct(l.sum + l.vat * settings.SalesTaxOnVat, item.NspProc, 100);
+        l.total = l.sum + l.vat + l.salesTax;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void recomputeAfterQuantity(Line &line)
+{
+    line.sum = roundedProduct(line.quantity, line.price, 1);
+    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+}
+
+Totals totalsOf(const std::vector<Line> &lines)
+{
+    Totals t;
+    for (const Line &l : lines) {
+        t.sum += l.sum;
+        t.vat += l.vat;
+        t.salesTax += l.salesTax;
+        t.total += l.total;
+    }
+    return t;
+}
+
+void addOrChange(std::vector<Line> &lines, const Line &line)
+{
+    for (Line &l : lines)
+        if (l.name.trimmed() == line.name.trimmed()) {
+            const QString name = l.name;
+            l = line;
+            l.name = name;
+            return;
+        }
+    lines.push_back(line);
+}
+
+bool deleteLine(std::vector<Line> &lines, int index)
+{
+    if (index < 0 || index >= int(lines.size()) || isAccommodation(lines[size_t(index)].name))
+        return false;
+    lines.erase(lines.begin() + index);
+    return true;
+}
+
+void zeroPrices(std::vector<Line> &lines)
+{
+    for (Line &l : lines)
+        l.price = l.sum = l.vat = l.salesTax = l.total = Money();
+}
+
+void accommodationOnly(std::vector<Line> &lines)
+{
+    if (lines.empty())
+        return;
+    Line first = lines.front();
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (isAccommodation(lines[i].name)) {
+            first.sum += lines[i].sum;
+            first.vat += lines[i].vat;
+            first.salesTax += lines[i].salesTax;
+            first.total += lines[i].total;
+        }
+    if (!first.quantity.isZero())
+        first.price = Money::fromRaw(divHalfEven(Int128(first.sum.raw()) * Money::Scale, Int128(first.quantity.raw()) * 100) * 100);
+    lines = {first};
+}
+
+void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const QString &name)
+{
+    if (lines.size() <= 1 || checked.empty())
+        return;
+    Totals merged;
+    bool firstIsAccommodationAndChecked = false;
+    for (int i : checked) {
+        if (i < 0 || i >= int(lines.size()))
+            continue;
+        const Line &l = lines[size_t(i)];
+        merged.sum += l.sum;
+        merged.vat += l.vat;
+        merged.salesTax += l.salesTax;
+        merged.total += l.total;
+        if (i == 0 && isAccommodation(l.name))
+            firstIsAccommodationAndChecked = true;
+    }
+    const Line pattern = lines.front();
+    std::vector<int> order = checked;
+    std::sort(order.rbegin(), order.rend());
+    for (int i : order)
+        if (i >= 0 && i < int(lines.size()) && !(i == 0 && firstIsAccommodationAndChecked))
+            lines.erase(lines.begin() + i);
+    Line *receiver = nullptr;
+    if (firstIsAccommodationAndChecked) {
+        receiver = &lines.front();
+    } else {
+        Line fresh;
+        fresh.name = name;
+        fresh.from = pattern.from;
+        fresh.to = pattern.to;
+        fresh.quantity = pattern.quantity;
+        lines.push_back(fresh);
+        receiver = &lines.back();
+    }
+    receiver->sum = merged.sum;
+    if (!receiver->quantity.isZero())
+        receiver->price = Money::fromRaw(divHalfEven(Int128(merged.sum.raw()) * Money::Scale, Int128(receiver->quantity.raw()) * 100) * 100);
+    receiver->vat = merged.vat;
+    receiver->salesTax = merged.salesTax;
+    receiver->total = merged.total;
+}
+
+QString moneyCell(Money m)
+{
+    return m.toFixed2().rightJustified(10);
+}
+
+} // namespace AccountRules

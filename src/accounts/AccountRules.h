@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/Money.h"
+#include "core/PriceTable.h"
+#include "core/Records.h"
+#include "core/Settings.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+// The guest account as the account screen holds it: lines of service, dates, quantity,
+// price, VAT, sales tax and total, and the totals row "Всего". Money is Money throughout;
+// texts only at the edges.
+namespace AccountRules {
+
+// round to kopecks of a × b / divisor, halves to even, exactly.
+Money roundedProduct(Money a, Money b, qint64 divisor);
+
+struct Line
+{
+    QString name;      // up to 11 characters are stored
+    QDate from, to;
+    Money quantity;    // with hundredths
+    Money price, sum, vat, salesTax, total;
+};
+
+struct Taxes
+{
+    Money vat, salesTax, total;
+};
+// VAT on the sum, sales tax on the sum (or on the sum plus VAT when `salesTaxOnVat` is 1),
+// each rounded to kopecks; the total is their exact sum.
+Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat);
+
+// Days of accommodation between two dates: the difference plus `DayCountAdd`, or 1 when the
+// dates are equal.
+int accommodationDays(const QDate &arrival, const QDate &departure, const Settings &settings);
+
+// The line the edit window shows when a service is chosen from the price list.
+Line lineFromPriceList(const std::vector<TPraisRec> &prices, const QString &name, const QDate &arrival,
+                       const QDate &departure, const Settings &settings);
+
+// A new account filled by the automaton: one line per service of the price list that is not
+// switched off. `roomPrice` is the room's price when the guest's room is in the room fund.
+std::vector<Line> fillNewAccount(const std::vector<TPraisRec> &prices, const QDate &arrival, const QDate &departure,
+                                 const std::optional<Money> &roomPrice, const Settings &settings);
+
+// The edit window recomputed after its quantity or price was left.
+void recomputeAfterQuantity(Line &line);
+
+struct Totals
+{
+    Money sum, vat, salesTax, total;
+};
+Totals totalsOf(const std::vector<Line> &lines);
+
+// Add or change: a line of the same name is overwritten, else the line is added at the end.
+void addOrChange(std::vector<Line> &lines, const Line &line);
+// Accommodation lines are never deleted; returns whether a line went.
+bool deleteLine(std::vector<Line> &lines, int index);
+void zeroPrices(std::vector<Line> &lines);
+// One accommodation line with the amounts of every accommodation line; the rest goes.
+void accommodationOnly(std::vector<Line> &lines);
+// The checked lines folded into one: into the first line when it is the accommodation line
+// among them, else into a new line named `name` with the dates and quantity of the first line.
+void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const QString &name);
+
+// The money text of the table: two decimals after a comma, right-aligned in 10 characters.
+QString moneyCell(Money m);
+
+} // namespace AccountRules

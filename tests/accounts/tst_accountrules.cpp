@@ -1,0 +1,175 @@
+#include "core/TestSupport.h"
+
+#include "accounts/AccountRules.h"
+
+#include <QTest>
+
+using namespace AccountRules;
+
+namespace {
+
+TPraisRec service(const char *name, int type, int from, int to, const char *price, const char *vat = "0", const char *tax = "0")
+{
+    TPraisRec p;
+    p.NaimUsl = QString::fromUtf8(name);
+    p.TipUsl = type;
+    p.SdwigS = from;
+    p.SdwigPo = to;
+    p.CenaPr = Money::parse(QString::fromUtf8(price));
+    p.NdsProc = Money::parse(QString::fromUtf8(vat));
+    p.NspProc = Money::parse(QString::fromUtf8(tax));
+    return p;
+}
+
+Money m(const char *text) { return Money::parse(QString::fromUtf8(text)); }
+
+Line line(const char *name, const char *sum)
+{
+    Line l;
+    l.name = QString::fromUtf8(name);
+    l.quantity = Money::fromUnits(1);
+    l.price = l.sum = l.total = m(sum);
+    return l;
+}
+
+QStringList names(const std::vector<Line> &lines)
+{
+    QStringList out;
+    for (const Line &l : lines)
+        out << l.name;
+    return out;
+}
+
+} // namespace
+
+class TestAccountRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void taxes_data()
+    {
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<int>("onVat");
+        QTest::addColumn<QString>("expected"); // VAT; sales tax; total
+        QTest::newRow("no taxes") << QStringLiteral("300") << QStringLiteral("0") << QStringLiteral("0") << 1 << QStringLiteral("0,00;0,00;300,00");
+        QTest::newRow("VAT 18, sales tax 5 on sum plus VAT") << QStringLiteral("300") << QStringLiteral("18") << QStringLiteral("5") << 1 << QStringLiteral("54,00;17,70;371,70");
+        QTest::newRow("VAT 18, sales tax 5 on the sum") << QStringLiteral("300") << QStringLiteral("18") << QStringLiteral("5") << 0 << QStringLiteral("54,00;15,00;369,00");
+        QTest::newRow("VAT 20") << QStringLiteral("123,45") << QStringLiteral("20") << QStringLiteral("0") << 1 << QStringLiteral("24,69;0,00;148,14");
+        QTest::newRow("half a kopeck rounds to even, down") << QStringLiteral("0,25") << QStringLiteral("10") << QStringLiteral("0") << 1 << QStringLiteral("0,02;0,00;0,27");
+        QTest::newRow("half a kopeck rounds to even, up") << QStringLiteral("0,35") << QStringLiteral("10") << QStringLiteral("0") << 1 << QStringLiteral("0,04;0,00;0,39");
+        QTest::newRow("fraction of a percent") << QStringLiteral("1000") << QStringLiteral("0") << QStringLiteral("2,5") << 0 << QStringLiteral("0,00;25,00;1025,00");
+    }
+    void taxes()
+    {
+        QFETCH(QString, sum);
+        QFETCH(QString, vat);
+        QFETCH(QString, tax);
+        QFETCH(int, onVat);
+        QFETCH(QString, expected);
+        const Taxes t = taxesOf(Money::parse(sum), Money::parse(vat), Money::parse(tax), onVat);
+        QCOMPARE(t.vat.toFixed2() + QLatin1Char(';') + t.salesTax.toFixed2() + QLatin1Char(';') + t.total.toFixed2(), expected);
+    }
+
+    void quantitiesWithHundredths()
+    {
+        Line l;
+        l.quantity = m("1,92");
+        l.price = m("1500");
+        recomputeAfterQuantity(l);
+        QCOMPARE(l.sum.toFixed2(), QStringLiteral("2880,00"));
+        l.quantity = m("0,33");
+        l.price = m("0,15");
+        recomputeAfterQuantity(l); // 0,0495 → 0,05
+        QCOMPARE(l.sum.toFixed2(), QStringLiteral("0,05"));
+        QCOMPARE(moneyCell(m("5,5")), QStringLiteral("      5,50"));
+    }
+
+    void newAccountFromThePriceList()
+    {
+        const std::vector<TPraisRec> prices = {service("Проживание", 2, 0, 0, "1000"), service("Завтрак", 2, 1, 0, "200"),
+                                               service("Обед", 2, 0, -1, "300"), service("Бронь", 0, 0, 0, "50"),
+                                               service("Страховка", 1, 0, 0, "10")};
+        Settings s;
+        const QDate a(2026, 12, 1), d(2026, 12, 4);
+        std::vector<Line> lines = fillNewAccount(prices, a, d, std::nullopt, s);
+        QCOMPARE(names(lines), strings({"Проживание", "Завтрак", "Обед", "Страховка"}));
+        QCOMPARE(lines[0].quantity, Money::fromUnits(3));
+        QCOMPARE(lines[0].total.toFixed2(), QStringLiteral("3000,00"));
+        QCOMPARE(lines[1].from, QDate(2026, 12, 2)); // breakfast from the next morning
+        QCOMPARE(lines[2].to, QDate(2026, 12, 3));   // lunch until the day before departure
+        QCOMPARE(lines[3].quantity, Money::fromUnits(1));
+        QCOMPARE(lines[3].to, lines[3].from);
+        // The room's own price wins for accommodation, and two counting days give one more.
+        s.DayCountAdd = 1;
+        lines = fillNewAccount(prices, a, QDate(2026, 12, 3), Money::fromUnits(1500), s);
+        QCOMPARE(lines[0].quantity, Money::fromUnits(3));
+        QCOMPARE(lines[0].price, Money::fromUnits(1500));
+        // Arrival on the departure day: every daily service once, no offsets.
+        lines = fillNewAccount(prices, a, a, std::nullopt, Settings());
+        QCOMPARE(lines[1].quantity, Money::fromUnits(1));
+        QCOMPARE(lines[1].from, a);
+        QCOMPARE(lines[2].to, a);
+    }
+
+    void lineFromTheEditWindow()
+    {
+        const std::vector<TPraisRec> prices = {service("Проживание", 2, 0, 0, "100", "18", "5"), service("Обед", 2, 0, -1, "300")};
+        Settings s;
+        Line l = lineFromPriceList(prices, QStringLiteral(" Проживание"), QDate(2026, 12, 1), QDate(2026, 12, 4), s);
+        QCOMPARE(l.quantity, Money::fromUnits(3));
+        QCOMPARE(l.total.toFixed2(), QStringLiteral("371,70"));
+        l = lineFromPriceList(prices, QStringLiteral("Обед"), QDate(2026, 12, 1), QDate(2026, 12, 4), s);
+        QCOMPARE(l.to, QDate(2026, 12, 3));
+        // An unknown name takes the first item.
+        l = lineFromPriceList(prices, QStringLiteral("Сауна"), QDate(2026, 12, 1), QDate(2026, 12, 4), s);
+        QCOMPARE(l.name, QStringLiteral("Проживание"));
+    }
+
+    void tableOperations()
+    {
+        std::vector<Line> lines = {line("Проживание", "3000"), line("Завтрак", "600"), line("Проживание", "500"), line("Бар", "100")};
+        addOrChange(lines, line("Бар", "150"));
+        QCOMPARE(lines.size(), size_t(4));
+        QCOMPARE(lines[3].total.toFixed2(), QStringLiteral("150,00"));
+        addOrChange(lines, line("Сауна", "700"));
+        QCOMPARE(names(lines).last(), QStringLiteral("Сауна"));
+        QVERIFY(!deleteLine(lines, 0)); // accommodation stays
+        QVERIFY(!deleteLine(lines, 99));
+        QVERIFY(deleteLine(lines, 4));
+        QCOMPARE(totalsOf(lines).total.toFixed2(), QStringLiteral("4250,00"));
+        std::vector<Line> only = lines;
+        accommodationOnly(only);
+        QCOMPARE(only.size(), size_t(1));
+        QCOMPARE(only[0].total.toFixed2(), QStringLiteral("3500,00"));
+        QCOMPARE(only[0].price.toFixed2(), QStringLiteral("3500,00"));
+        std::vector<Line> zero = lines;
+        zeroPrices(zero);
+        QCOMPARE(totalsOf(zero).total, Money());
+    }
+
+    void merging()
+    {
+        std::vector<Line> lines = {line("Проживание", "3000"), line("Завтрак", "600"), line("Ужин", "900")};
+        lines[0].quantity = Money::fromUnits(3);
+        std::vector<Line> board = lines;
+        mergeLines(board, {1, 2}, QStringLiteral("Питание"));
+        QCOMPARE(names(board), strings({"Проживание", "Питание"}));
+        QCOMPARE(board[1].total.toFixed2(), QStringLiteral("1500,00"));
+        QCOMPARE(board[1].quantity, Money::fromUnits(3));
+        QCOMPARE(board[1].price.toFixed2(), QStringLiteral("500,00"));
+        // All inclusive: everything into the accommodation line.
+        mergeLines(lines, {0, 1, 2}, QString());
+        QCOMPARE(names(lines), strings({"Проживание"}));
+        QCOMPARE(lines[0].total.toFixed2(), QStringLiteral("4500,00"));
+        QCOMPARE(lines[0].price.toFixed2(), QStringLiteral("1500,00"));
+        // One line alone is not merged.
+        mergeLines(lines, {0}, QStringLiteral("x"));
+        QCOMPARE(lines.size(), size_t(1));
+    }
+};
+
+KV_TEST_CLASS(TestAccountRules)
+#include "tst_accountrules.moc"
