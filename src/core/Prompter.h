@@ -20,6 +20,8 @@ public:
     virtual Answer ask(const QString &title, const QString &text, Buttons buttons = Buttons::YesNo) = 0;
     // A file to open or save, a folder; nothing when the user cancels.
     virtual std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    // A file to write, the proposed name filled in.
+    virtual std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) = 0;
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &folder) = 0;
     // A colour as 0xRRGGBB.
     virtual std::optional<unsigned> chooseColour(const QString &title, unsigned initial) = 0;

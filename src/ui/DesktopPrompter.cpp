@@ -51,6 +51,14 @@ std::optional<QString> DesktopPrompter::chooseFile(const QString &title, const Q
     return f;
 }
 
+std::optional<QString> DesktopPrompter::chooseSaveFile(const QString &title, const QString &proposed, const QString &filter)
+{
+    const QString f = QFileDialog::getSaveFileName(m_parent, title, proposed, filter);
+    if (f.isEmpty())
+        return std::nullopt;
+    return f;
+}
+
 std::optional<QString> DesktopPrompter::chooseFolder(const QString &title, const QString &folder)
 {
     const QString f = QFileDialog::getExistingDirectory(m_parent, title, folder);

@@ -32,6 +32,11 @@ std::optional<QString> TestPrompter::chooseFile(const QString &title, const QStr
     return chosen;
 }
 
+std::optional<QString> TestPrompter::chooseSaveFile(const QString &title, const QString &proposed, const QString &filter)
+{
+    return chooseFile(title + QLatin1Char('|') + proposed, proposed, filter);
+}
+
 std::optional<QString> TestPrompter::chooseFolder(const QString &title, const QString &folder)
 {
     return chooseFile(title, folder, QString());

@@ -1,5 +1,6 @@
 #include "cards/screens/MainWindow.h"
 
+#include "accounts/screens/PraisScreen.h"
 #include "admin/screens/SettingsScreen.h"
 #include "cards/screens/CardEditor.h"
 #include "core/Prompter.h"
@@ -115,8 +116,13 @@ void MainWindow::buildMenu()
 
     QMenu *portie = bar->addMenu(QStringLiteral("Портье"));
     portie->setObjectName(QStringLiteral("MenuPortie"));
-    for (const char16_t *t : {u"Шахматка мест", u"Пульт. Структура отеля", u"Номерной фонд Прайс", u"Услуги Прайс"})
+    for (const char16_t *t : {u"Шахматка мест", u"Пульт. Структура отеля", u"Номерной фонд Прайс"})
         addItem(portie, QString::fromUtf16(t));
+    connect(addItem(portie, QStringLiteral("Услуги Прайс"), true), &QAction::triggered, this, [this] {
+        PraisScreen screen(m_session, m_prompter, this);
+        screen.exec();
+        m_editor->activateEditor();
+    });
 
     QMenu *print = bar->addMenu(QStringLiteral("Печать"));
     print->setObjectName(QStringLiteral("MenuPrint"));

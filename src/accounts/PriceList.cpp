@@ -1,0 +1,79 @@
+#include "accounts/PriceList.h"
+
+#include "core/DayCount.h"
+#include "core/Errors.h"
+#include "core/TypedFile.h"
+
+namespace PriceList {
+
+std::optional<Refusal> saveRefusal(const std::vector<PriceEntry> &rows)
+{
+    if (rows.empty() || rows.front().name.trimmed() != QStringLiteral("Проживание"))
+        return Refusal{QStringLiteral("Первая услуга должна быть Проживание"), QStringLiteral("Запоминать не буду")};
+    return std::nullopt;
+}
+
+std::vector<TPraisRec> recordsOf(const std::vector<PriceEntry> &rows)
+{
+    std::vector<TPraisRec> records;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto cut = [](const QString &s) { return s.left(PriceTable::CellCapacity); };
+        const PriceEntry &e = rows[i];
+        const auto where = [&](const KvError &error) {
+            return ConversionError(QStringLiteral("Строка %1 («%2»): %3").arg(i + 1).arg(e.name.trimmed(), error.message()));
+        };
+        const auto integer = [&](const QString &text) {
+            bool ok = false;
+            const int v = cut(text).trimmed().toInt(&ok);
+            if (!ok)
+                throw where(ConversionError::notInteger(text));
+            return v;
+        };
+        const auto money = [&](const QString &text) {
+            const auto m = Money::tryParse(cut(text));
+            if (!m)
+                throw where(ConversionError::notMoney(text));
+            return *m;
+        };
+        TPraisRec r;
+        r.NaimUsl = cut(e.name);
+        r.CenaPr = money(e.price);
+        const auto date = DateTexts::parseDate(cut(e.date));
+        if (!date)
+            throw where(ConversionError::notDate(e.date));
+        r.DataWw = DayCount::fromDate(*date);
+        r.TipUsl = integer(e.type);
+        r.SdwigS = integer(e.startOffset);
+        r.SdwigPo = integer(e.endOffset);
+        r.NdsProc = money(e.vat);
+        r.NspProc = money(e.salesTax);
+        records.push_back(r);
+    }
+    return records;
+}
+
+PriceTable save(RecordFile &file, const std::vector<PriceEntry> &rows)
+{
+    const std::vector<TPraisRec> records = recordsOf(rows);
+    replaceAllRecords(file, records);
+    PriceTable table;
+    for (const TPraisRec &r : records)
+        if (table.PriceCount() < PriceTable::MaxEntries)
+            table.entries.push_back(Prices::entryOf(r));
+    return table;
+}
+
+std::vector<PriceEntry> load(RecordFile &file)
+{
+    std::vector<PriceEntry> rows;
+    for (const TPraisRec &r : readAllRecords<TPraisRec>(file))
+        rows.push_back(Prices::entryOf(r));
+    return rows;
+}
+
+QString proposedName(const QDate &today)
+{
+    return QStringLiteral("pr%1%2").arg(today.year(), 4, 10, QLatin1Char('0')).arg(today.month(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace PriceList

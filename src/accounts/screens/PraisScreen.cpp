@@ -1,0 +1,217 @@
+#include "accounts/screens/PraisScreen.h"
+
+#include "accounts/PriceList.h"
+#include "core/Conversions.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Услуги Прайс и правила автомата").left(36);
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Prais"));
+    auto *layout = new QVBoxLayout(this);
+
+    m_table = new QTableWidget(0, 8, this);
+    m_table->setObjectName(QStringLiteral("SGPrais"));
+    m_table->setToolTip(QStringLiteral("Щелкните мышкой клетку"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("Цена"), QStringLiteral("Дата ввода"),
+                                        QStringLiteral("Тип"), QStringLiteral("С"), QStringLiteral("По"),
+                                        QStringLiteral("НДС%"), QStringLiteral("Н") + QLatin1Char('c') + QStringLiteral("П%")});
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    layout->addWidget(m_table, 1);
+
+    auto *rules = new QGridLayout;
+    const QStringList texts = {QStringLiteral("Тип:"), QStringLiteral("2 - ежедневная услуга"), QStringLiteral("1 - одноразовое начисление"),
+                               QStringLiteral("0 - выключено стандартно"), QStringLiteral("С -   к первому  дню обслуживания       "),
+                               QStringLiteral("По - к последнего дню обслуживания"), QStringLiteral("Положительная, отрицательная или 0")};
+    rules->addWidget(new QLabel(texts[1], this), 0, 0);
+    rules->addWidget(new QLabel(texts[2], this), 1, 0);
+    rules->addWidget(new QLabel(texts[3], this), 2, 0);
+    rules->addWidget(new QLabel(texts[4], this), 0, 1);
+    rules->addWidget(new QLabel(texts[5], this), 1, 1);
+    rules->addWidget(new QLabel(texts[6], this), 2, 1);
+    layout->addLayout(rules);
+
+    auto *bar = new QHBoxLayout;
+    m_usluga = new QLabel(this);
+    m_usluga->setObjectName(QStringLiteral("Usluga"));
+    m_usluga->setMinimumWidth(120);
+    QPushButton *add = button(this, "Dobavit", QStringLiteral("Добавить"), QStringLiteral("Добавить строку ниже выбраной в таблице"));
+    QPushButton *remove = button(this, "Udalit", QStringLiteral("Удалить"), QStringLiteral("Удалить выбранную услугу (строку таблицы)"));
+    QPushButton *save = button(this, "BitBtn2", QStringLiteral("Запомнить"), QStringLiteral("Запомнить изменения в открытом прайсе"));
+    QPushButton *saveAs = button(this, "SaveAs", QStringLiteral("Сохранить как"), QStringLiteral("Сохранить как новый прайс"));
+    QPushButton *load = button(this, "Zagruz", QStringLiteral("Открыть"), QStringLiteral("Открыть существующий прайс"));
+    QPushButton *print = button(this, "BitBtn3", QStringLiteral("Печать"), QStringLiteral("Печать"));
+    // The price list document comes with the documents.
+    print->setEnabled(false);
+    QPushButton *close = button(this, "BitBtn4", QStringLiteral("Выход"), QStringLiteral("Выход"));
+    bar->addWidget(m_usluga);
+    for (QPushButton *b : {add, remove, save, saveAs, load, print})
+        bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(close);
+    layout->addLayout(bar);
+
+    connect(add, &QPushButton::clicked, this, &PraisScreen::addRow);
+    connect(remove, &QPushButton::clicked, this, &PraisScreen::removeRow);
+    connect(save, &QPushButton::clicked, this, &PraisScreen::save);
+    connect(saveAs, &QPushButton::clicked, this, &PraisScreen::saveAs);
+    connect(load, &QPushButton::clicked, this, &PraisScreen::loadOther);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) {
+        m_usluga->setText(row >= 0 && m_table->item(row, 0) ? m_table->item(row, 0)->text() : QString());
+    });
+
+    showRows(m_session.prices.entries);
+    refreshCaption();
+    resize(820, 560);
+}
+
+QString PraisScreen::currentFile() const
+{
+    return m_session.folder.path(m_session.PriceListFile);
+}
+
+void PraisScreen::refreshCaption()
+{
+    setWindowTitle(Caption + QStringLiteral("  ") + m_session.PriceListFile);
+}
+
+void PraisScreen::showRows(const std::vector<PriceEntry> &rows)
+{
+    m_table->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const PriceEntry &e = rows[size_t(r)];
+        const QStringList cells = {e.name, e.price.rightJustified(10), e.date, e.type, e.startOffset, e.endOffset, e.vat, e.salesTax};
+        for (int c = 0; c < 8; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(r, c, item);
+        }
+    }
+}
+
+std::vector<PriceEntry> PraisScreen::rows() const
+{
+    std::vector<PriceEntry> out;
+    const auto text = [this](int r, int c) { return m_table->item(r, c) ? m_table->item(r, c)->text() : QString(); };
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        out.push_back({text(r, 0), text(r, 1).trimmed(), text(r, 2), text(r, 3), text(r, 4), text(r, 5), text(r, 6), text(r, 7)});
+    return out;
+}
+
+void PraisScreen::addRow()
+{
+    const int at = m_table->currentRow() + 1;
+    m_table->insertRow(at);
+    const QStringList cells = {QStringLiteral("Услуга?"), QStringLiteral("00,00"), DateText(m_session.OperDay), QStringLiteral("0"),
+                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    for (int c = 0; c < 8; ++c)
+        m_table->setItem(at, c, new QTableWidgetItem(cells[c]));
+    m_table->setCurrentCell(at, 0);
+}
+
+void PraisScreen::removeRow()
+{
+    if (m_table->currentRow() >= 0)
+        m_table->removeRow(m_table->currentRow());
+}
+
+void PraisScreen::save()
+{
+    const std::vector<PriceEntry> table = rows();
+    if (const auto refusal = PriceList::saveRefusal(table)) {
+        m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
+        return;
+    }
+    try {
+        const QString path = currentFile();
+        if (path == m_session.priceFile.path()) {
+            m_session.prices = PriceList::save(m_session.priceFile, table);
+        } else {
+            RecordFile other(path, TPraisRec::Size);
+            m_session.prices = PriceList::save(other, table);
+        }
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Прайс не записан"), e.message(), Prompter::Icon::Critical);
+    }
+}
+
+void PraisScreen::saveAs()
+{
+    const QString proposed = QDir(m_session.folder.path(QStringLiteral("Baza"))).filePath(PriceList::proposedName(QDate::currentDate()) + QStringLiteral(".dat"));
+    const auto file = m_prompter.chooseSaveFile(QStringLiteral("Услуги Сохранить новый прайс"), proposed, QStringLiteral("Услуги Прайс (p*.dat)"));
+    if (!file) {
+        m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
+        return;
+    }
+    m_session.PriceListFile = QDir(m_session.folder.root()).relativeFilePath(*file);
+    refreshCaption();
+    save();
+}
+
+void PraisScreen::loadOther()
+{
+    const auto file = m_prompter.chooseFile(QStringLiteral("Услуги Загрузить существующий Прайс"), m_session.folder.path(QStringLiteral("Baza")),
+                                            QStringLiteral("Услуги Прайс (p*.dat)"));
+    if (!file) {
+        m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
+        return;
+    }
+    try {
+        RecordFile other(*file, TPraisRec::Size);
+        other.openReadOnly();
+        const std::vector<PriceEntry> loaded = PriceList::load(other);
+        m_session.PriceListFile = QDir(m_session.folder.root()).relativeFilePath(*file);
+        std::vector<PriceEntry> inMemory(loaded.begin(), loaded.begin() + qMin<qsizetype>(qsizetype(loaded.size()), PriceTable::MaxEntries));
+        m_session.prices.entries = inMemory;
+        showRows(loaded);
+        refreshCaption();
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Прайс не прочитан"), e.message(), Prompter::Icon::Critical);
+    }
+}
+
+void PraisScreen::done(int result)
+{
+    // The count in use is that of the file in use.
+    try {
+        RecordFile file(currentFile(), TPraisRec::Size);
+        if (file.exists()) {
+            file.openReadOnly();
+            m_session.prices = Prices::buildTable(file);
+        }
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Прайс не прочитан"), e.message(), Prompter::Icon::Critical);
+    }
+    QDialog::done(result);
+}
