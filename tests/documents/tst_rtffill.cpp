@@ -1,0 +1,197 @@
+#include "core/TestSupport.h"
+
+#include "core/Cp1251.h"
+#include "documents/RtfFill.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+ReportData dataOf(const char *utf8Text)
+{
+    return parseReportData(Cp1251::encode(QString::fromUtf8(utf8Text)));
+}
+
+QByteArray fill(const QByteArray &rtf, const char *utf8Data)
+{
+    return fillTemplate(rtf, dataOf(utf8Data)).rtf;
+}
+
+// Braces balance as a reader counts them (escaped ones are text).
+bool balanced(const QByteArray &rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+const QByteArray TableTemplate =
+    "{\\rtf1\\ansi\\ansicpg1251 [[title]]\\par\r\n"
+    "\\trowd\\cellx1000\\cellx2000\r\n\\pard\\intbl [[1:np]]\\cell {\\b [[1:name]]}\\cell\\row\r\n"
+    "\\pard after\\par\r\n"
+    "\\trowd\\cellx1000\r\n\\pard\\intbl [[2:Emk]]\\cell\\row\r\n}";
+
+} // namespace
+
+class RtfFillTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataFileLines()
+    {
+        const ReportData d = dataOf("|0:fam:Иванов\r\n|1:np:1|1:name:a:b\r\nмусор\r\n|2:x:y\r\n\r\n|0:Delimiter:\r\n|1:Emk:3\n|0:fam:второй");
+        QCOMPARE(d.singles.size(), size_t(2));
+        QCOMPARE(*d.single(QStringLiteral("fam")), QStringLiteral("Иванов"));
+        QCOMPARE(d.tables.size(), size_t(2));
+        QCOMPARE(d.tables[0].size(), size_t(1));
+        QCOMPARE(d.tables[0][0][1].key, QStringLiteral("name"));
+        QCOMPARE(d.tables[0][0][1].value, QStringLiteral("a:b"));
+        QCOMPARE(d.tables[1][0][0].value, QStringLiteral("3"));
+        QCOMPARE(d.skippedLines, (QList<int>{3, 4}));
+    }
+
+    void valuesAreEscaped()
+    {
+        QCOMPARE(rtfEscape(QStringLiteral("{a}\\b Яж\t€☺")), QByteArray("\\{a\\}\\\\b \\'df\\'e6\\tab \\'88\\u9786?"));
+        const QByteArray out = fill("{\\rtf1\\ansi [[v]]}", "|0:v:{Иванов}\\");
+        QCOMPARE(out, QByteArray("{\\rtf1\\ansi \\{\\'c8\\'e2\\'e0\\'ed\\'ee\\'e2\\}\\\\}"));
+        QVERIFY(balanced(out));
+    }
+
+    void singleFieldsAndUnknownOnes()
+    {
+        QCOMPARE(fill("{\\rtf1 a[[x]]b[[nope]]c [[x]] [x] [[ x]]}", "|0:x:1"), QByteArray("{\\rtf1 a1bc 1 [x] [[ x]]}"));
+    }
+
+    void fieldSplitByFormattingCodes_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("groups") << QByteArray("{\\rtf1 {\\b [[}{\\i fa}m]]\\par}");
+        QTest::newRow("words") << QByteArray("{\\rtf1 [[f\\b a\\b0 m]]\\par}");
+        QTest::newRow("bookmark") << QByteArray("{\\rtf1 [[fa{\\*\\bkmkstart x}m]]{\\*\\bkmkend x}\\par}");
+        QTest::newRow("line breaks") << QByteArray("{\\rtf1 [[\r\nfam\r\n]]\\par}");
+        QTest::newRow("unicode letters around") << QByteArray("{\\rtf1\\uc1 \\u1046\\'c6[[fam]]\\u1046\\'c6\\par}");
+    }
+    void fieldSplitByFormattingCodes()
+    {
+        QFETCH(QByteArray, rtf);
+        const FillOutcome out = fillTemplate(rtf, dataOf("|0:fam:Ёж"));
+        QCOMPARE(out.fields, 1);
+        QVERIFY(out.rtf.contains("\\'a8\\'e6"));
+        QVERIFY(!out.rtf.contains("fam"));
+        QVERIFY(!out.rtf.contains("[["));
+        QVERIFY(balanced(out.rtf));
+    }
+
+    void aControlWordKeepsItsEnd()
+    {
+        QCOMPARE(fill("{\\rtf1\\b[[n]]}", "|0:n:12"), QByteArray("{\\rtf1\\b 12}"));
+    }
+
+    void tableRowsRepeatPerDataRow()
+    {
+        const QByteArray out = fill(TableTemplate, "|0:title:T\r\n|1:np:1|1:name:A\r\n|1:np:2|1:name:B\r\n|1:np:Итого|1:name:\r\n"
+                                                   "|0:Delimiter:\r\n|1:Emk:3\r\n");
+        QCOMPARE(out.count("\\trowd"), 4);
+        QVERIFY(out.contains("\\intbl 1\\cell {\\b A}\\cell\\row"));
+        QVERIFY(out.contains("\\intbl 2\\cell {\\b B}\\cell\\row"));
+        QVERIFY(out.contains("\\intbl \\'c8\\'f2\\'ee\\'e3\\'ee\\cell {\\b }\\cell\\row"));
+        QVERIFY(out.contains("\\intbl 3\\cell\\row"));
+        QVERIFY(out.indexOf("\\intbl 3") > out.indexOf("after"));
+        QVERIFY(balanced(out));
+    }
+
+    void emptyTablesLeaveNoRows()
+    {
+        const QByteArray out = fill(TableTemplate, "|0:title:T\r\n");
+        QCOMPARE(out.count("\\trowd"), 0);
+        QVERIFY(out.contains("T\\par"));
+        QVERIFY(out.contains("after\\par"));
+        QVERIFY(balanced(out));
+    }
+
+    void aParagraphRepeatsOutsideTables()
+    {
+        const QByteArray out = fill("{\\rtf1 head\\par\r\n\\pard [[1:n]]. [[1:v]]\\par\r\n\\pard end\\par}", "|1:n:1|1:v:a\r\n|1:n:2|1:v:b\r\n");
+        QCOMPARE(out, QByteArray("{\\rtf1 head\\par\r\n\\pard 1. a\\par\r\n\\pard 2. b\\par\r\n\\pard end\\par}"));
+    }
+
+    void wordStyleRowInsideAGroupStaysBalanced()
+    {
+        const QByteArray rtf = "{\\rtf1 x\\par\\trowd\\cellx500\\pard\\intbl{[[1:n]]\\cell}{\\trowd\\cellx500\\row}\r\n\\pard y\\par}";
+        const FillOutcome out = fillTemplate(rtf, dataOf("|1:n:1\r\n|1:n:2\r\n|1:n:3\r\n"));
+        QCOMPARE(out.repeatedBlocks, 1);
+        QCOMPARE(out.rtf.count("\\row}"), 3);
+        QVERIFY(balanced(out.rtf));
+    }
+
+    void headerValuesBeforeTheFirstRowAreSingleValues()
+    {
+        QCOMPARE(fill("{\\rtf1 [[dot]] [[Params]]}", "|1:dot:05.07.2008|1:Params:x|1:np:1\r\n|1:np:2\r\n"),
+                 QByteArray("{\\rtf1 05.07.2008 x}"));
+    }
+
+    void templateSavedByLibreOffice()
+    {
+        // KnigaPic.rtf opened in LibreOffice Writer, a field made partly bold, saved as RTF.
+        QFile f(QStringLiteral(KVARTAN_DOC_FIXTURES "/lo_saved.rtf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray rtf = f.readAll();
+        const FillOutcome out = fillTemplate(rtf, dataOf("|0:title:Заголовок\r\n|1:r_n:7|1:fio:Петров Пётр|1:k_n:1-12\r\n"
+                                                          "|1:r_n:8|1:fio:Сидорова|1:k_n:2-1\r\n"));
+        QVERIFY(out.fields >= 3);
+        QVERIFY(!out.rtf.contains("[["));
+        QVERIFY(out.rtf.contains(rtfEscape(QStringLiteral("Петров Пётр"))));
+        QVERIFY(out.rtf.contains(rtfEscape(QStringLiteral("Сидорова"))));
+        QVERIFY(out.rtf.contains(rtfEscape(QStringLiteral("Заголовок"))));
+        QVERIFY(balanced(out.rtf));
+    }
+
+    void randomDataFilesAndTemplatesNeverCrash()
+    {
+        QRandomGenerator rng(20240705);
+        const QByteArray alphabet = "|01:[]{}\\'abcfk_\r\n \xc8\xe2";
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray data, rtf = TableTemplate;
+            const int n = int(rng.bounded(200));
+            for (int i = 0; i < n; ++i)
+                data += alphabet[int(rng.bounded(alphabet.size()))];
+            if (round % 3 == 0)
+                data = "|0:title:" + data + "\r\n|1:np:1|1:name:" + data;
+            // Mutations of a real template: bytes changed, cut, doubled.
+            const int mutations = int(rng.bounded(6));
+            for (int m = 0; m < mutations && !rtf.isEmpty(); ++m) {
+                const int at = int(rng.bounded(rtf.size()));
+                switch (rng.bounded(3)) {
+                case 0: rtf[at] = alphabet[int(rng.bounded(alphabet.size()))]; break;
+                case 1: rtf.truncate(at); break;
+                default: rtf.insert(at, rtf.mid(at, 20)); break;
+                }
+            }
+            if (round % 5 == 0) {
+                rtf.clear();
+                for (int i = 0; i < 300; ++i)
+                    rtf += char(rng.bounded(256));
+            }
+            const ReportData d = parseReportData(data);
+            const FillOutcome out = fillTemplate(rtf, d);
+            if (balanced(rtf) && !rtf.contains("\\bin"))
+                QVERIFY2(balanced(out.rtf), rtf.constData());
+        }
+    }
+};
+
+KV_TEST_CLASS(RtfFillTest)
+#include "tst_rtffill.moc"

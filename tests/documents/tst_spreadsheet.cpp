@@ -1,0 +1,164 @@
+#include "core/TestSupport.h"
+
+#include "core/Errors.h"
+#include "documents/Spreadsheet.h"
+
+#include <QFile>
+#include <QTest>
+#include <zip.h>
+
+namespace {
+
+void addEntry(zip_t *zip, const char *name, const QByteArray &text)
+{
+    void *copy = malloc(size_t(text.size()));
+    memcpy(copy, text.constData(), size_t(text.size()));
+    zip_source_t *src = zip_source_buffer(zip, copy, zip_uint64_t(text.size()), 1);
+    QVERIFY(src);
+    QVERIFY(zip_file_add(zip, name, src, ZIP_FL_OVERWRITE) >= 0);
+}
+
+// A blank form of two sheets: a styled cell B2, a formula in C1 with its stored result, the
+// second sheet shown first.
+void makeBook(const QString &path)
+{
+    int err = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    QVERIFY(zip);
+    addEntry(zip, "[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+    addEntry(zip, "xl/workbook.xml",
+             "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<bookViews><workbookView activeTab=\"1\"/></bookViews>"
+             "<sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Лист2\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>");
+    addEntry(zip, "xl/_rels/workbook.xml.rels",
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId2\" Type=\"worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>");
+    addEntry(zip, "xl/worksheets/sheet1.xml",
+             "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+             "<row r=\"1\"><c r=\"C1\" s=\"1\"><f>A1*2</f><v>4</v></c></row>"
+             "<row r=\"2\"><c r=\"B2\" s=\"3\" t=\"s\"><v>0</v></c></row>"
+             "<row r=\"30\"><c r=\"A30\"><v>1</v></c></row>"
+             "</sheetData></worksheet>");
+    addEntry(zip, "xl/worksheets/sheet2.xml",
+             "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>");
+    QCOMPARE(zip_close(zip), 0);
+}
+
+QByteArray entry(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!zip)
+        return {};
+    zip_stat_t st;
+    zip_stat(zip, name, 0, &st);
+    QByteArray data(qsizetype(st.size), '\0');
+    zip_file_t *f = zip_fopen(zip, name, 0);
+    zip_fread(f, data.data(), st.size);
+    zip_fclose(f);
+    zip_discard(zip);
+    return data;
+}
+
+} // namespace
+
+class SpreadsheetTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString blank() const { return m_dir.path() + QStringLiteral("/Uvedom.xlsx"); }
+    QString copy() const { return m_dir.path() + QStringLiteral("/Temp_Uvedom.xlsx"); }
+
+private slots:
+    void init() { makeBook(blank()); }
+
+    void columnNames_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("number");
+        QTest::newRow("A") << QStringLiteral("A") << 1;
+        QTest::newRow("Z") << QStringLiteral("Z") << 26;
+        QTest::newRow("AC") << QStringLiteral("AC") << 29;
+        QTest::newRow("CK") << QStringLiteral("CK") << 89;
+        QTest::newRow("DL") << QStringLiteral("DL") << 116;
+        QTest::newRow("lower") << QStringLiteral("ck") << 89;
+    }
+    void columnNames()
+    {
+        QFETCH(QString, letters);
+        QFETCH(int, number);
+        QCOMPARE(Spreadsheet::columnNumber(letters), number);
+        QCOMPARE(Spreadsheet::columnLetters(number), letters.toUpper());
+    }
+
+    void cellsKeepTheirStyleAndOrder()
+    {
+        Spreadsheet s{ProcessStarter{}};
+        s.openCopyOf(blank(), copy());
+        QCOMPARE(s.sheetCount(), 2);
+        s.selectSheet(1);
+        s.setCell(QStringLiteral("B2"), QStringLiteral("Иванов"));
+        s.setCell(27, QStringLiteral("CK"), QStringLiteral("V"));
+        s.setCell(1, 1, QStringLiteral("<&>"));
+        s.setCell(27, 74, QStringLiteral("V")); // BV27, before CK27
+        s.save();
+        const QString xml = QString::fromUtf8(entry(copy(), "xl/worksheets/sheet1.xml"));
+        QVERIFY2(xml.contains(QStringLiteral("<c r=\"B2\" s=\"3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Иванов</t></is></c>")), qPrintable(xml));
+        QVERIFY(xml.contains(QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">&lt;&amp;&gt;</t></is></c><c r=\"C1\" s=\"1\"><f>A1*2</f></c></row>")));
+        QVERIFY(xml.indexOf(QStringLiteral("<row r=\"2\"")) < xml.indexOf(QStringLiteral("<row r=\"27\"")));
+        QVERIFY(xml.indexOf(QStringLiteral("<row r=\"27\"")) < xml.indexOf(QStringLiteral("<row r=\"30\"")));
+        QVERIFY(xml.indexOf(QStringLiteral("r=\"BV27\"")) < xml.indexOf(QStringLiteral("r=\"CK27\"")));
+        QVERIFY(!xml.contains(QStringLiteral("<v>4</v>")));
+        // The blank stays as it was.
+        QVERIFY(entry(blank(), "xl/worksheets/sheet1.xml").contains("<v>4</v>"));
+    }
+
+    void sheetsByNumberAndTheActiveOne()
+    {
+        Spreadsheet s{ProcessStarter{}};
+        s.openWorkbook(blank());
+        s.setCell(QStringLiteral("A1"), QStringLiteral("active"));
+        s.selectSheet(1);
+        s.setCell(QStringLiteral("D4"), QStringLiteral("first"));
+        s.selectActiveSheet();
+        s.setCell(QStringLiteral("A2"), QStringLiteral("again"));
+        s.makeVisible(); // KVARTAN_NO_DESKTOP: names the file, opens nothing
+        const QByteArray second = entry(blank(), "xl/worksheets/sheet2.xml");
+        QVERIFY(second.contains(">active<"));
+        QVERIFY(second.contains(">again<"));
+        QVERIFY(entry(blank(), "xl/worksheets/sheet1.xml").contains(">first<"));
+    }
+
+    void failuresNameTheFile()
+    {
+        Spreadsheet s{ProcessStarter{}};
+        const QString missing = m_dir.path() + QStringLiteral("/F1_ksr.xlsx");
+        try {
+            s.openCopyOf(missing, copy());
+            QFAIL("no error");
+        } catch (const KvError &e) {
+            QVERIFY(e.message().contains(missing));
+        }
+        QVERIFY_THROWS_EXCEPTION(KvError, s.setCell(1, 1, QStringLiteral("x")));
+        s.openWorkbook(blank());
+        QVERIFY_THROWS_EXCEPTION(KvError, s.selectSheet(3));
+        QVERIFY_THROWS_EXCEPTION(KvError, s.setCell(QStringLiteral("27CK"), QStringLiteral("x")));
+        Bytes::writeFile(copy(), "not a zip");
+        QVERIFY_THROWS_EXCEPTION(KvError, s.openWorkbook(copy()));
+        QVERIFY_THROWS_EXCEPTION(KvError, s.openTextFile(m_dir.path() + QStringLiteral("/TVN_Excel.txt")));
+    }
+
+    void textFileGoesToTheSpreadsheetProgram()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/TVN_Excel.txt");
+        Bytes::writeFile(path, "a;b;\r\n");
+        Spreadsheet s{ProcessStarter{}};
+        s.openTextFile(path); // KVARTAN_NO_DESKTOP: named on standard error
+    }
+};
+
+KV_TEST_CLASS(SpreadsheetTest)
+#include "tst_spreadsheet.moc"
