@@ -436,6 +436,27 @@ private slots:
         QVERIFY(m_app->session().PrevCard.D1 != QStringLiteral("31.12.2008"));
     }
 
+    void registerBookPageKeepsTheCardOnScreen()
+    {
+        TAnketa booking = guest(2, "Бронь");
+        booking.Pol = QStringLiteral("б");
+        start({guest(1, "А"), booking, guest(3, "В"), guest(4, "Г")});
+        click("SpeedButPred"); // card 3 on screen
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("В"));
+        m_app->mainWindow()->editor()->printRegisterBook(1, 3);
+        const QByteArray data = Bytes::readFile(root() + QStringLiteral("/report/KnigaDat.txt"));
+        QVERIFY(data.contains("|1:r_n:1"));
+        QVERIFY(data.contains("|1:r_n:3"));
+        QVERIFY(!data.contains("|1:r_n:2")); // a booking is no registered guest
+        QVERIFY(!data.contains("|1:r_n:4")); // outside the range
+        // A save after the print still replaces the card on screen, not the first card.
+        setCombo("ComboBoxNam", QStringLiteral("Вера"));
+        click("Save");
+        QCOMPARE(stored(2).Nam, QStringLiteral("Вера"));
+        QCOMPARE(stored(0).Fam, QStringLiteral("А"));
+        QCOMPARE(stored(0).Nam, QStringLiteral("Иван"));
+    }
+
     void f3CopiesFromThePreviousCard()
     {
         TAnketa a = guest(1, "А");

@@ -2,6 +2,7 @@
 
 #include "cards/CardRules.h"
 #include "core/AtomicFile.h"
+#include "documents/RegisterBook.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
@@ -1033,6 +1034,16 @@ void CardEditor::chooseColour()
     WindowColour::apply(window(), name);
     m_session.settings.MainColourName = name;
     writeGuarded([&] { ColourFile::SetWindowColour(m_session.colourPath(), QStringLiteral("Form1"), name); });
+}
+
+void CardEditor::printRegisterBook(int from, int to)
+{
+    RecordFile &main = m_session.cards.main();
+    const qint64 onScreen = main.pos();
+    writeGuarded([&] { Documents::printRegisterBook(m_session, from, to); });
+    // The pages are read from the first card on; the card on screen stays the one a save
+    // replaces.
+    main.seek(onScreen);
 }
 
 // ---- The helpers of the fields -------------------------------------------------------------

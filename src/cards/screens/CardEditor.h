@@ -54,6 +54,8 @@ public:
     void toggleMark();
     void sendMail();
     void chooseColour();
+    // The register book pages of the cards numbered from..to.
+    void printRegisterBook(int from, int to);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

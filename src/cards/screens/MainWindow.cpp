@@ -2,7 +2,11 @@
 
 #include "accounts/screens/PraisScreen.h"
 #include "admin/screens/SettingsScreen.h"
+#include "cards/CardRules.h"
 #include "cards/screens/CardEditor.h"
+#include "cards/screens/RegisterBookDialog.h"
+#include "core/Errors.h"
+#include "documents/ReportData.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "ui/Desktop.h"
@@ -127,8 +131,10 @@ void MainWindow::buildMenu()
     QMenu *print = bar->addMenu(QStringLiteral("Печать"));
     print->setObjectName(QStringLiteral("MenuPrint"));
     for (const char16_t *t : {u"Уведомление ФМС", u"Анкеты Ф.5. одной", u"Анкеты 1-Г", u"Путевка Впечатать  ФИО",
-                              u"Талонов (1 лист)", u"Листов в Книгу", u"Свидетельство о регистрации",
-                              u"Пустой бланк Анкеты"})
+                              u"Талонов (1 лист)"})
+        addItem(print, QString::fromUtf16(t));
+    connect(addItem(print, QStringLiteral("Листов в Книгу"), true), &QAction::triggered, this, &MainWindow::printRegisterBook);
+    for (const char16_t *t : {u"Свидетельство о регистрации", u"Пустой бланк Анкеты"})
         addItem(print, QString::fromUtf16(t));
     connect(addItem(print, QStringLiteral("Копия экрана"), true), &QAction::triggered, this,
             [this] { Desktop::printWindowImage(this, m_prompter); });
@@ -142,7 +148,9 @@ void MainWindow::buildMenu()
         groups[QString::fromUtf16(g)] = templates->addMenu(QString::fromUtf16(g));
     for (const TemplateEntry &e : templateEntries) {
         QMenu *where = e.group ? groups[QString::fromUtf16(e.group)] : templates;
-        addItem(where, QString::fromUtf16(e.title) + QStringLiteral("    ") + QString::fromUtf16(e.file));
+        const QString file = QString::fromUtf16(e.file);
+        connect(addItem(where, QString::fromUtf16(e.title) + QStringLiteral("    ") + file, true), &QAction::triggered, this,
+                [this, code = file.left(file.size() - int(qstrlen("Pic.rtf")))] { editTemplate(code); });
     }
     addItem(templates, QStringLiteral("Уведомление ФМС    Uvedom.xls"));
     addItem(templates, QStringLiteral("Форма № 1-КСР    F1_ksr.xls"));
@@ -195,6 +203,25 @@ void MainWindow::openSettings()
     SettingsScreen screen(m_session, m_prompter, this);
     screen.exec();
     m_editor->activateEditor();
+}
+
+void MainWindow::editTemplate(const QString &code)
+{
+    try {
+        ReportDataFile(m_session).EditTemplate(code);
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Шаблон не открыт"), e.message(), Prompter::Icon::Critical);
+    }
+}
+
+void MainWindow::printRegisterBook()
+{
+    const int count = int(m_session.cards.main().count());
+    const auto [from, to] = CardRules::registerBookRange(count);
+    RegisterBookDialog dialog(from, to, count, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_editor->printRegisterBook(dialog.from(), dialog.to());
 }
 
 void MainWindow::openHelp()

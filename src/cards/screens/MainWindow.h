@@ -36,6 +36,8 @@ private:
     void buildMenu();
     void openSettings();
     void openHelp();
+    void editTemplate(const QString &code);
+    void printRegisterBook();
 
     Session &m_session;
     Prompter &m_prompter;
