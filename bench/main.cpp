@@ -10,6 +10,7 @@
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
+#include "core/Cp1251.h"
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/InstallFolder.h"
@@ -329,12 +330,90 @@ qint64 deletionRebuildCardsOnly(Bench &b)
 
 // ---- the table -----------------------------------------------------------------------
 
+// ---- the document filler as a process --------------------------------------------------
+
+// A report folder in Temp with the register book template under the code K<rows> and a data
+// file of that many rows; made once, untimed.
+QString fillerFolder(Bench &b, int rows)
+{
+    const QString dir = b.path(QStringLiteral("Temp\\bench-report"));
+    QDir().mkpath(dir);
+    const QString code = QStringLiteral("K%1").arg(rows);
+    const QString data = dir + QLatin1Char('/') + code + QStringLiteral("Dat.txt");
+    if (QFileInfo::exists(data))
+        return dir;
+    if (!b.scratchDirs.contains(dir))
+        b.scratchDirs.append(dir);
+    const QString tmpl = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kvartan/install/report/KnigaPic.rtf");
+    if (!QFile::copy(tmpl, dir + QLatin1Char('/') + code + QStringLiteral("Pic.rtf")))
+        throw std::runtime_error("no register book template beside the programs");
+    QByteArray bytes = Cp1251::encode(QStringLiteral("|0:list:1\r\n"));
+    for (int i = 1; i <= rows; ++i)
+        bytes += Cp1251::encode(QStringLiteral("|1:r_n:%1|1:k_n:1-%2|1:n_p:АБ%1|1:s_p:  .  -  .  |1:pd:  |1:d1:05.07|1:w1:14:00"
+                                               "|1:d2:12.07|1:w2:12:00|1:fd:6с22ч|1:fio:Константинопольская Александра Вячеславовна 78"
+                                               "|1:pas_wid:8012 345678 15 Отделом УФМС по Респ. Башкортостан\r\n")
+                                    .arg(i).arg(i % 300));
+    QFile f(data);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the filler's data file");
+    return dir;
+}
+
+qint64 runFiller(Bench &b, int rows)
+{
+    const QString dir = fillerFolder(b, rows);
+    const QString code = QStringLiteral("K%1").arg(rows);
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KVARTAN_NO_DESKTOP"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent")); // the fill alone, no PDF
+    p.setProcessEnvironment(env);
+    const qint64 ns = timed([&] {
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/formfill"),
+                {code + QStringLiteral("Dat.txt"), code + QStringLiteral("Pic.rtf"), code + QStringLiteral("Rep.rtf"),
+                 QStringLiteral("-"), QStringLiteral("/m")});
+        p.waitForFinished(-1);
+    });
+    check(p.exitCode() == 0, "formfill failed");
+    check(QFileInfo(dir + QLatin1Char('/') + code + QStringLiteral("Rep.rtf")).size() > 0, "formfill wrote no result");
+    QFile::remove(dir + QLatin1Char('/') + code + QStringLiteral("Rep.rtf"));
+    return ns;
+}
+
+// What the fill is compared with: reading its data file and template, and starting an
+// empty process.
+qint64 fillerBaseline(Bench &b, int rows)
+{
+    const QString dir = fillerFolder(b, rows);
+    const QString code = QStringLiteral("K%1").arg(rows);
+    QProcess p;
+    qint64 size = 0;
+    const qint64 ns = timed([&] {
+        for (const QString &name : {code + QStringLiteral("Dat.txt"), code + QStringLiteral("Pic.rtf")}) {
+            QFile f(dir + QLatin1Char('/') + name);
+            if (f.open(QIODevice::ReadOnly))
+                size += f.readAll().size();
+        }
+        p.start(QStringLiteral("/bin/true"), {});
+        p.waitForFinished(-1);
+    });
+    b.sink += quint64(size);
+    return ns;
+}
+
+qint64 filler1000(Bench &b) { return runFiller(b, 1000); }
+qint64 filler10000(Bench &b) { return runFiller(b, 10000); }
+qint64 fillerBaseline1000(Bench &b) { return fillerBaseline(b, 1000); }
+qint64 fillerBaseline10000(Bench &b) { return fillerBaseline(b, 10000); }
+
 struct Figure
 {
     QString name;
     QString rawFile; // install-relative path of the file read raw for comparison
     int recordSize;
     qint64 (*run)(Bench &);
+    qint64 (*baseline)(Bench &) = nullptr; // instead of the raw read, where a figure has its own
 };
 
 const std::vector<Figure> &figures()
@@ -351,6 +430,9 @@ const std::vector<Figure> &figures()
         // reads and rewrites Uslugi.dat as well when it compacts the account lines.
         {QStringLiteral("deletion rebuild of one card"), CardFiles::MainPath, TAnketa::Size, deletionRebuildOfOneCard},
         {QStringLiteral("deletion rebuild of one card, cards only"), CardFiles::MainPath, TAnketa::Size, deletionRebuildCardsOnly},
+        // The raw read here is the data file and the template read, plus an empty process.
+        {QStringLiteral("formfill of 1,000 rows"), QString(), 0, filler1000, fillerBaseline1000},
+        {QStringLiteral("formfill of 10,000 rows"), QString(), 0, filler10000, fillerBaseline10000},
     };
     return table;
 }
@@ -360,6 +442,8 @@ const std::vector<Figure> &figures()
 // Reading the file's bytes with no decoding: the same record file type and block size.
 qint64 rawRead(Bench &b, const Figure &f)
 {
+    if (f.baseline)
+        return f.baseline(b);
     RecordFile file(b.path(f.rawFile), f.recordSize);
     opened(file);
     quint64 sum = 0;
