@@ -121,8 +121,8 @@ std::optional<Holder> FindByName(RecordFile &cards, const QString &typed);
 // The room's properties as the room state window lists them: heading, blank, value.
 QStringList RoomProperties(const TNomerRec &room);
 
-// The room photo: Foto\<building>k<number>.bmp, .jpg or .doc, the first that exists;
-// empty when none does.
+// The name of the room's photo without extension: the building, the Latin letter "k", the
+// room number (Foto\1k12.bmp, .jpg or .doc).
 QString RoomPhotoName(const QString &roomKey);
 
 } // namespace Grid

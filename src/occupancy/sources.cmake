@@ -1,5 +1,10 @@
 # The occupancy grid: rules in kvartan_model, screens in kvartan_screens (paths from src/).
 list(APPEND KVARTAN_MODEL_SOURCES
+  core/TextTable.cpp
+  occupancy/GridModel.cpp
+  occupancy/GridSelection.cpp
 )
 list(APPEND KVARTAN_SCREEN_SOURCES
+  occupancy/screens/GridTable.cpp
+  occupancy/screens/FormShah.cpp
 )

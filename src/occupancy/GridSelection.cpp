@@ -1,0 +1,369 @@
+#include "occupancy/GridSelection.h"
+
+#include "core/Conversions.h"
+#include "core/FieldTable.h"
+#include "occupancy/CardBytes.h"
+
+#include <QtEndian>
+
+namespace Grid {
+
+namespace {
+
+// Does the card hold the place on the day? Dates that are not dates hold nothing.
+bool holds(const char *rec, qint64 day)
+{
+    const qint64 a = CardBytes::day(rec, CardBytes::D1);
+    const qint64 b = CardBytes::day(rec, CardBytes::D2);
+    if (a < 0 || b < 0 || a > day)
+        return false;
+    if (b > day)
+        return true;
+    if (b != day)
+        return false;
+    const CardBytes::Text t1 = CardBytes::text(rec, CardBytes::D1), t2 = CardBytes::text(rec, CardBytes::D2);
+    return t1.len == t2.len && std::memcmp(t1.p, t2.p, size_t(t1.len)) == 0;
+}
+
+bool inRoom(const char *rec, const QString &roomKey)
+{
+    return CardBytes::string(rec, CardBytes::Kv).trimmed() == roomKey;
+}
+
+QString dayText(const DayDates &dayDate, int column)
+{
+    return column >= 0 && column < int(dayDate.size()) ? DateText(dayDate[size_t(column)]) : QString();
+}
+
+QDate dayOf(const DayDates &dayDate, int column)
+{
+    return column >= 0 && column < int(dayDate.size()) ? dayDate[size_t(column)] : QDate();
+}
+
+QDate cardDate(const QString &text)
+{
+    return DateTexts::parseDate(text).value_or(QDate());
+}
+
+void fillFound(CellInfo &info, GridSelection &sel, SelectionContext &ctx, const Holder &h, int row,
+               const DayDates &dayDate, const QDate &day)
+{
+    info.found = true;
+    sel.SelCardRec = h.recordNo;
+    sel.SelCardRow = row;
+    sel.SelArrCol = ColumnOfDate(dayDate, cardDate(h.card.D1));
+    sel.SelDepCol = ColumnOfDate(dayDate, cardDate(h.card.D2));
+    info.agentName = AgentNameOf(ctx.agents, h.card.Firma);
+    info.infoLine = HolderInfoLine(h.card, ctx.settings);
+    info.oplat = h.card.OplatOtm;
+    info.pPol = h.card.Pol;
+    info.okazano = ServicesOfDay(ctx.lines, h.card.Klu4, day);
+}
+
+} // namespace
+
+std::optional<Holder> FindHolder(RecordFile &cards, const QString &roomKey, const QString &place,
+                                 const QDate &day, TAnketa *lastRead)
+{
+    const QString key = roomKey.trimmed(), p = place.trimmed();
+    const qint64 d = day.toJulianDay();
+    std::optional<Holder> found;
+    cards.scan([&](qint64 n, const char *rec) {
+        if (!inRoom(rec, key))
+            return true;
+        if (!p.isEmpty() && CardBytes::string(rec, CardBytes::Mesto).trimmed() != p)
+            return true;
+        if (!holds(rec, d))
+            return true;
+        found = Holder{n, RecordCodec::decoded<TAnketa>(rec)};
+        return false;
+    });
+    if (!found && lastRead && cards.count() > 0) {
+        cards.scan([&](qint64, const char *rec) { RecordCodec::decode(rec, *lastRead); return false; },
+                   cards.count() - 1);
+    }
+    return found;
+}
+
+std::vector<Holder> FindRoomHolders(RecordFile &cards, const QString &roomKey, const QDate &day)
+{
+    const QString key = roomKey.trimmed();
+    const qint64 d = day.toJulianDay();
+    std::vector<Holder> out;
+    cards.scan([&](qint64 n, const char *rec) {
+        if (inRoom(rec, key) && holds(rec, d))
+            out.push_back({n, RecordCodec::decoded<TAnketa>(rec)});
+        return true;
+    });
+    return out;
+}
+
+std::vector<Holder> RoomResidents(RecordFile &cards, const QString &roomKey, const QDate &day)
+{
+    const QString key = roomKey.trimmed();
+    const qint64 d = day.toJulianDay();
+    std::vector<Holder> out;
+    cards.scan([&](qint64 n, const char *rec) {
+        if (!inRoom(rec, key))
+            return true;
+        const qint64 a = CardBytes::day(rec, CardBytes::D1), b = CardBytes::day(rec, CardBytes::D2);
+        if (a >= 0 && b >= 0 && a <= d && b > d)
+            out.push_back({n, RecordCodec::decoded<TAnketa>(rec)});
+        return true;
+    });
+    return out;
+}
+
+QString HolderInfoLine(const TAnketa &card, const Settings &settings)
+{
+    QString length;
+    const QDate a = cardDate(card.D1), b = cardDate(card.D2);
+    if (a.isValid() && b.isValid())
+        length = StayDays(card.T2, card.T1, a, b, settings);
+    return GridShortName(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ') + card.D1.trimmed().left(2)
+        + QLatin1Char('-') + card.D2.trimmed().left(2) + QLatin1Char('=') + length + QStringLiteral(" до ") + card.T2;
+}
+
+QString ServicesOfDay(RecordFile &lines, qint32 clientKey, const QDate &day)
+{
+    static const std::pair<const char16_t *, const char16_t *> names[] = {
+        {u"Завтрак", u" Завт"}, {u"Обед", u" Обед"}, {u"Ужин", u" Ужин"},
+        {u"Страховка", u" Страх"}, {u"Лечение", u" Лече"},
+    };
+    QString caption;
+    const double d = DayCount::fromDate(day);
+    lines.scan([&](qint64, const char *rec) {
+        if (qFromLittleEndian<qint32>(rec) != clientKey)
+            return true;
+        const TUslugaRec line = RecordCodec::decoded<TUslugaRec>(rec);
+        if (DayCount::datePart(line.DataS) > d || DayCount::datePart(line.DataPo) < d)
+            return true;
+        const QString naim = line.Naim.trimmed();
+        for (const auto &[name, mark] : names)
+            if (naim == name)
+                caption += QString::fromUtf16(mark);
+        return true;
+    });
+    return caption.isEmpty() ? QStringLiteral("Только проживание") : caption;
+}
+
+BarBounds BarAround(const TextTable &table, int column, int row)
+{
+    BarBounds b;
+    if (table.cell(column, row).trimmed().isEmpty())
+        return b;
+    for (int c = column; c >= FirstDayColumn; --c)
+        if (table.cell(c, row).contains(QLatin1Char('+'))) {
+            b.start = c;
+            break;
+        }
+    for (int c = column; c < table.columnCount(); ++c)
+        if (table.cell(c, row).contains(QLatin1Char('*'))) {
+            b.end = c;
+            break;
+        }
+    return b;
+}
+
+CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view, const TextTable &table,
+                   const DayDates &dayDate, int column, int row, const QString &currentInfo)
+{
+    CellInfo info;
+    sel.PrevStartDate = sel.SelStartDate;
+    sel.PrevStartRow = sel.SelStartRow;
+    sel.PrevStartCol = sel.SelStartCol;
+    ctx.gridMode = view;
+    if (column < FirstDayColumn || row < HeadingRows || column > LastDayColumn)
+        return info;
+    info.dayCell = true;
+
+    sel.CurCol = column;
+    sel.CurRow = row;
+    const BarBounds bar = BarAround(table, column, row);
+    sel.BarStartCol = bar.start;
+    sel.BarEndCol = bar.end;
+    sel.BarRow = row;
+    sel.SelRoomKey = table.cell(1, row);
+    sel.SelPlace = table.cell(2, row);
+    const QDate day = dayOf(dayDate, column);
+    info.day = day;
+
+    info.previousInfo = currentInfo;
+    info.agentName = currentInfo;
+    info.infoLine = QStringLiteral("Сюда можно поселить/переселить");
+
+    TAnketa last = ctx.curCard;
+    const std::optional<Holder> h = FindHolder(ctx.cards, sel.SelRoomKey, sel.SelPlace, day, &last);
+    if (h) {
+        fillFound(info, sel, ctx, *h, row, dayDate, day);
+        ctx.curCard = h->card;
+        ctx.cards.seek(h->recordNo + 1);
+    } else {
+        ctx.curCard = last;
+        ctx.cards.seek(ctx.cards.count());
+    }
+
+    info.korNom = sel.SelRoomKey + QLatin1Char(' ') + sel.SelPlace;
+    sel.SelStartDate = DateText(day);
+    sel.SelStartRow = row;
+    sel.SelStartCol = column;
+    ctx.curCard.Kv = sel.SelRoomKey.left(6);
+    ctx.curCard.Mesto = sel.SelPlace.left(1);
+    ctx.operDay = day;
+    return info;
+}
+
+CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable &table,
+                       const DayDates &dayDate, int column, int row, const QString &currentInfo)
+{
+    CellInfo info;
+    sel.PrevStartDate = sel.SelStartDate;
+    sel.PrevStartRow = sel.SelStartRow;
+    sel.PrevStartCol = sel.SelStartCol;
+    ctx.gridMode = Nomera;
+    if (column < FirstDayColumn || row < HeadingRows || column > LastDayColumn)
+        return info;
+    info.dayCell = true;
+    sel.CurCol = column;
+    sel.CurRow = row;
+    sel.BarStartCol = sel.BarEndCol = FirstDayColumn;
+    sel.BarRow = row;
+    sel.SelRoomKey = table.cell(1, row);
+    const QDate day = dayOf(dayDate, column);
+    info.day = day;
+    info.previousInfo = currentInfo;
+    info.agentName = currentInfo;
+    info.infoLine = QStringLiteral("Сюда можно поселить/переселить");
+
+    const std::vector<Holder> holders = FindRoomHolders(ctx.cards, sel.SelRoomKey, day);
+    if (!holders.empty()) {
+        fillFound(info, sel, ctx, holders.front(), row, dayDate, day);
+        for (const Holder &h : holders)
+            info.residents << HolderInfoLine(h.card, ctx.settings);
+        sel.SelPlace = holders.front().card.Mesto;
+        ctx.curCard = holders.front().card;
+        ctx.cards.seek(holders.front().recordNo + 1);
+    }
+    info.korNom = sel.SelRoomKey;
+    sel.SelStartDate = DateText(day);
+    sel.SelStartRow = row;
+    sel.SelStartCol = column;
+    ctx.curCard.Kv = sel.SelRoomKey.left(6);
+    ctx.operDay = day;
+    return info;
+}
+
+void ReleaseCell(GridSelection &sel, QString &gridMode, const QString &view, const TextTable &table,
+                 const DayDates &dayDate, int column, int row)
+{
+    sel.PrevEndDate = sel.SelEndDate;
+    sel.PrevEndRow = sel.SelEndRow;
+    sel.PrevEndCol = sel.SelEndCol;
+    gridMode = view;
+    // A release left of the day columns takes the last column, in every view.
+    if (column < 2)
+        column = LastShownColumn;
+    if (row < 2)
+        row = (view == Shah || view == Nomera) ? sel.CurRow + 1 : table.rowCount() - 1;
+    sel.SelEndDate = dayText(dayDate, column);
+    sel.SelEndRow = row;
+    sel.SelEndCol = column;
+    sel.UpRoomKey = table.cell(1, row);
+    sel.UpPlace = table.cell(2, row);
+}
+
+QString ClickCell(GridSelection &sel, const QString &view, const TextTable &table, const DayDates &dayDate,
+                  int column, int row, TAnketa &curCard)
+{
+    sel.PrevStartDate = sel.SelStartDate;
+    sel.PrevStartRow = sel.SelStartRow;
+    sel.PrevStartCol = sel.SelStartCol;
+    sel.CurCol = column;
+    sel.CurRow = row;
+    sel.SelStartDate = dayText(dayDate, column);
+    sel.SelStartRow = row;
+    sel.SelStartCol = column;
+    curCard.Kv = table.cell(1, row).left(6);
+    if (view == Nomera) {
+        int occupants = 0;
+        try {
+            occupants = CellCount(table.cell(column, row));
+        } catch (...) {
+            occupants = 0; // a heading or a marked cell: no count in it
+        }
+        curCard.Mesto = QString::number(occupants + 1).left(1);
+        return table.cell(1, row);
+    }
+    curCard.Mesto = table.cell(2, row).left(1);
+    return table.cell(1, row) + QLatin1Char(' ') + table.cell(2, row);
+}
+
+int RowStartingWith(const TextTable &table, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    for (int r = 1; r < table.rowCount(); ++r)
+        if (table.cell(1, r).startsWith(t))
+            return r;
+    return -1;
+}
+
+int RowOfResident(const TextTable &table, const QString &entry)
+{
+    const qsizetype at = entry.indexOf(QStringLiteral(". "));
+    if (at < 0)
+        return -1;
+    const QString place = entry.mid(at + 2, 15).trimmed();
+    for (int r = 1; r < table.rowCount(); ++r)
+        if (table.cell(1, r) + QStringLiteral("м") + table.cell(2, r) == place)
+            return r;
+    return -1;
+}
+
+std::optional<Holder> FindByName(RecordFile &cards, const QString &typed)
+{
+    const QString text = typed + QLatin1Char(' ');
+    const qsizetype b1 = text.indexOf(QLatin1Char(' '));
+    const qsizetype b2 = text.indexOf(QLatin1Char(' '), b1 + 1);
+    const QString fam = text.left(b1);
+    const QString nam = b2 > b1 ? text.mid(b1 + 1, b2 - b1 - 1) : QString();
+    const QString otec = b2 >= 0 ? text.mid(b2 + 1).trimmed() : QString();
+    std::optional<Holder> found;
+    cards.scan([&](qint64 n, const char *rec) {
+        if (!CardBytes::string(rec, CardBytes::Fam).contains(fam))
+            return true;
+        if (!nam.isEmpty() && !CardBytes::string(rec, CardBytes::Nam).contains(nam))
+            return true;
+        if (!otec.isEmpty() && !CardBytes::string(rec, CardBytes::Otec).contains(otec))
+            return true;
+        found = Holder{n, RecordCodec::decoded<TAnketa>(rec)};
+        return false;
+    });
+    return found;
+}
+
+QStringList RoomProperties(const TNomerRec &room)
+{
+    const auto money = [](Money m) { return MoneyTwoDecimals(m.toText(), 10); };
+    const std::pair<const char16_t *, QString> rows[] = {
+        {u"Корпус", room.Korp}, {u"Номер", room.Nom}, {u"Класс", room.Klas},
+        {u"План мест", QString::number(room.PlanMest)}, {u"Доб. мест", QString::number(room.Mest - room.PlanMest)},
+        {u"Цена номера", money(room.CenaNom)}, {u"Цена места", money(room.Cena)}, {u"Этаж", room.Etag},
+        {u"Комнат", QString::number(room.Komnat)}, {u"Санузел", room.SanUzel}, {u"Холод", room.Holod},
+        {u"Кондиц", room.Kondic}, {u"Т-фон", room.Telef}, {u"TV", room.TV},
+        {u"Конструкция", room.Konstruk}, {u"Категория", room.Kategor}, {u"Вид на", room.VidIzOkna},
+    };
+    QStringList out;
+    for (const auto &[heading, value] : rows)
+        out << QString::fromUtf16(heading) + QLatin1Char(' ') + value;
+    return out;
+}
+
+QString RoomPhotoName(const QString &roomKey)
+{
+    const QString key = roomKey.trimmed();
+    return RoomPart(QString(), key, QStringLiteral("Kor")) + QLatin1Char('k') + RoomPart(QString(), key, QStringLiteral("Kv"));
+}
+
+} // namespace Grid

@@ -1,0 +1,787 @@
+#include "occupancy/screens/FormShah.h"
+
+#include "core/CardFiles.h"
+#include "core/Conversions.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "occupancy/screens/GridTable.h"
+#include "ui/Desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const std::array<QString, 4> ViewNames = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
+
+int viewIndex(const QString &view)
+{
+    for (size_t i = 0; i < ViewNames.size(); ++i)
+        if (ViewNames[i] == view)
+            return int(i);
+    return 0;
+}
+
+QLineEdit *sideField(QWidget *parent, const char *name, const QString &hint, int width)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setToolTip(hint);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    e->setMaximumWidth(width);
+    return e;
+}
+
+// Commands whose screens come with later work: shown, never pretending.
+const char16_t *const LaterGuestCommands[] = {
+    u"Показать эту Анкету", u"Услуги Ордер Счет Фактура", u"Заказы клиента", u"Напечатать Ф.5. Анкету",
+    u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
+};
+const char16_t *const LaterFreeCommands[] = {
+    u"Разместить на это место", u"Переселить", u"Ему же продать путевку", u"Бронировать это место",
+    u"Группу мест Бронировать",
+};
+
+} // namespace
+
+SpisKorp::SpisKorp(const QStringList &buildings, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SpisKorp"));
+    setWindowTitle(QStringLiteral("Выберите корпус"));
+    m_list = new QComboBox(this);
+    m_list->setObjectName(QStringLiteral("CBSpisKorp"));
+    m_list->setToolTip(QStringLiteral("Треугольник справа мышкой щелкните"));
+    m_list->addItem(Grid::AnyBuilding);
+    m_list->addItems(buildings);
+    m_list->setCurrentIndex(0);
+    auto *on = new QPushButton(QStringLiteral("Включить"), this);
+    on->setObjectName(QStringLiteral("Vkl"));
+    on->setToolTip(QStringLiteral("выбранный корпус"));
+    connect(on, &QPushButton::clicked, this, &QDialog::accept);
+    auto *l = new QHBoxLayout(this);
+    l->addWidget(m_list);
+    l->addWidget(on);
+}
+
+QString SpisKorp::choice() const
+{
+    return m_list->currentText();
+}
+
+FormShah::FormShah(Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("FormShah"));
+    setWindowTitle(QStringLiteral("Портье Шахматка мест"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    chooseBuilding = [this] {
+        SpisKorp dialog(m_session.roomFund.BuildingNames, this);
+        dialog.exec();
+        return dialog.choice();
+    };
+    build();
+    m_korNom->addItems(m_session.roomFund.RoomKeys);
+    m_korNom->setEditText(QString());
+    resize(1260, 760);
+}
+
+QAction *FormShah::command(QMenu *menu, const QString &caption, std::function<void()> run)
+{
+    QAction *a = menu->addAction(caption);
+    if (run)
+        connect(a, &QAction::triggered, this, std::move(run));
+    else
+        a->setEnabled(false);
+    if (!m_actions.contains(caption))
+        m_actions.insert(caption, a);
+    return a;
+}
+
+QTableView *FormShah::makeView(const char *name, GridTableModel *model)
+{
+    auto *v = new QTableView(this);
+    v->setObjectName(QLatin1String(name));
+    v->setModel(model);
+    v->setItemDelegate(new GridCellDelegate(v));
+    v->setShowGrid(false);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setSelectionBehavior(QAbstractItemView::SelectItems);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setContextMenuPolicy(Qt::NoContextMenu);
+    v->setMouseTracking(true);
+    v->viewport()->installEventFilter(this);
+    v->installEventFilter(this);
+    QFont f = v->font();
+    f.setPointSize(9);
+    v->setFont(f);
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->horizontalHeader()->setDefaultSectionSize(24);
+    v->horizontalHeader()->setMinimumSectionSize(18);
+    v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(19);
+    v->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, v](const QModelIndex &current) {
+                // A keyboard move: the start cell and the card's room and place, no search.
+                if (!current.isValid() || QApplication::mouseButtons() != Qt::NoButton)
+                    return;
+                const QString name = viewOf(v->viewport());
+                if (name == Grid::Zan)
+                    return;
+                const QString korNom = Grid::ClickCell(m_sel, name, table(name), m_shah.dayDate,
+                                                       GridTableModel::tableColumn(current.column()),
+                                                       GridTableModel::tableRow(current.row()), m_session.CurCard);
+                m_korNom->setEditText(korNom);
+                m_kalen->setText(DateText(m_shah.dayDate[size_t(GridTableModel::tableColumn(current.column()))]));
+            });
+    return v;
+}
+
+void FormShah::build()
+{
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 2, 4, 4);
+    top->setSpacing(3);
+    auto *bar = new QMenuBar(this);
+    top->setMenuBar(bar);
+
+    auto *controls = new QHBoxLayout;
+    m_picker = new QDateEdit(this);
+    m_picker->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_picker->setCalendarPopup(true);
+    m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    connect(m_picker, &QDateEdit::dateChanged, this, &FormShah::onPickerChanged);
+    m_period = new QSpinBox(this);
+    m_period->setObjectName(QStringLiteral("SpinEditPer"));
+    m_period->setToolTip(QStringLiteral("Сколько свободных  дней нужно"));
+    m_period->setRange(1, 97);
+    auto *recount = new QPushButton(QStringLiteral("Пересчитать"), this);
+    recount->setObjectName(QStringLiteral("Button1a"));
+    recount->setToolTip(QStringLiteral("Пересчитать шахматку"));
+    connect(recount, &QPushButton::clicked, this, &FormShah::recompute);
+    m_korNom = new QComboBox(this);
+    m_korNom->setObjectName(QStringLiteral("CBKorNom"));
+    m_korNom->setEditable(true);
+    m_korNom->setInsertPolicy(QComboBox::NoInsert);
+    m_korNom->setMinimumWidth(90);
+    connect(m_korNom->lineEdit(), &QLineEdit::textEdited, this, &FormShah::onRoomKeyTyped);
+    connect(m_korNom, &QComboBox::textActivated, this, &FormShah::onRoomKeyTyped);
+    m_fio = new QComboBox(this);
+    m_fio->setObjectName(QStringLiteral("CBFIO"));
+    m_fio->setEditable(true);
+    m_fio->setInsertPolicy(QComboBox::NoInsert);
+    m_fio->setMinimumWidth(200);
+    m_fio->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_fio, &QComboBox::textActivated, this, &FormShah::onResidentChosen);
+    auto *fioMenu = new QMenu(m_fio);
+    fioMenu->setObjectName(QStringLiteral("PopupMenuMesto"));
+    command(fioMenu, QStringLiteral("Найти ФИО"), [this] { findByName(); });
+    connect(m_fio, &QWidget::customContextMenuRequested, this,
+            [this, fioMenu](const QPoint &p) { fioMenu->popup(m_fio->mapToGlobal(p)); });
+    auto *find = new QPushButton(QStringLiteral("Найти ФИО"), this);
+    find->setObjectName(QStringLiteral("NaitiFIO"));
+    connect(find, &QPushButton::clicked, this, &FormShah::findByName);
+    m_kalen = sideField(this, "Kalen", QStringLiteral("Дата под мышкой"), 90);
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setRange(0, 100);
+    m_gauge->setMaximumWidth(120);
+    m_zapisei = new QLabel(this);
+    m_zapisei->setObjectName(QStringLiteral("Zapisei"));
+    m_zapisei->setToolTip(QStringLiteral("Карточек в картотеке"));
+    m_givet = new QLabel(this);
+    m_givet->setObjectName(QStringLiteral("Givet"));
+    m_givet->setToolTip(QStringLiteral("На ОперДень проживает"));
+    controls->addWidget(m_picker);
+    controls->addWidget(m_period);
+    controls->addWidget(recount);
+    controls->addWidget(new QLabel(QStringLiteral("Номер:"), this));
+    controls->addWidget(m_korNom);
+    controls->addWidget(new QLabel(QStringLiteral("Проживают:"), this));
+    controls->addWidget(m_fio, 1);
+    controls->addWidget(find);
+    controls->addWidget(m_kalen);
+    controls->addWidget(m_givet);
+    controls->addWidget(m_zapisei);
+    controls->addWidget(m_gauge);
+    top->addLayout(controls);
+
+    auto *side = new QHBoxLayout;
+    m_gilci = new QComboBox(this);
+    m_gilci->setObjectName(QStringLiteral("CBGilci"));
+    m_gilci->setToolTip(QStringLiteral("Кого выбрали"));
+    m_gilci->setEditable(true);
+    m_gilci->setInsertPolicy(QComboBox::NoInsert);
+    m_firma = sideField(this, "NFirma", QStringLiteral("Турагент или ФИО предыдущего"), 260);
+    m_oplat = sideField(this, "Oplat", QStringLiteral("Оплата"), 90);
+    m_pol = sideField(this, "pPol", QStringLiteral("Вид"), 30);
+    m_okazano = new QPushButton(this);
+    m_okazano->setObjectName(QStringLiteral("Okazano"));
+    m_okazano->setEnabled(false); // the guest account comes with the accounts work
+    m_ankWkl = new QPushButton(QStringLiteral("Анкета"), this);
+    m_ankWkl->setObjectName(QStringLiteral("AnkWkl"));
+    m_ankWkl->setToolTip(QStringLiteral("Показать этого клиента"));
+    m_ankWkl->setEnabled(false);
+    side->addWidget(m_gilci, 3);
+    side->addWidget(m_firma, 2);
+    side->addWidget(m_oplat);
+    side->addWidget(m_pol);
+    side->addWidget(m_okazano, 1);
+    side->addWidget(m_ankWkl);
+    top->addLayout(side);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    const char *names[4] = {"StringGridShah", "StringGridSvob", "StringGridZan", "SGNomera"};
+    const QString captions[4] = {QStringLiteral("Места Все"), QStringLiteral("Фильтр Свободные"),
+                                 QStringLiteral("Места Занятые"), QStringLiteral("Номера")};
+    for (int i = 0; i < 4; ++i) {
+        m_models[size_t(i)] = new GridTableModel(i == 3, this);
+        m_views[size_t(i)] = makeView(names[i], m_models[size_t(i)]);
+        m_tabs->addTab(m_views[size_t(i)], captions[i]);
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &FormShah::onTab);
+    top->addWidget(m_tabs, 1);
+
+    buildMenus();
+    (void)bar;
+}
+
+void FormShah::buildMenus()
+{
+    auto *bar = qobject_cast<QMenuBar *>(layout()->menuBar());
+    QMenu *screen = bar->addMenu(QStringLiteral("Экран"));
+    command(screen, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
+    command(screen, QStringLiteral("Копия экрана"), [this] { Desktop::printWindowImage(this, m_prompter); });
+    command(screen, QStringLiteral("Помощь"), [this] {
+        Desktop::openFile(m_session.folder.path(QStringLiteral("Help\\Kvartan5.hlp")), m_prompter);
+    });
+    screen->addSeparator();
+    command(screen, QStringLiteral("Выход"), [this] { reject(); });
+
+    m_filterMenu = bar->addMenu(QStringLiteral("Фильтр"));
+    m_filterMenu->setObjectName(QStringLiteral("Filtr"));
+    using F = Grid::RoomFilter;
+    for (F f : {F::PartlyFree, F::FreeAny, F::Free1, F::Free2, F::Free3, F::Free4})
+        command(m_filterMenu, Grid::RoomFilterCaption(f), [this, f] { applyRoomFilter(f); });
+    command(m_filterMenu, QStringLiteral("Выбранный корпус показать"), [this] { applyRoomFilter(F::Building); });
+    m_filterMenu->addSeparator();
+    for (const Grid::SexFilter &f : Grid::SexFilters())
+        command(m_filterMenu, f.caption, [this, f] { applySexFilter(f); });
+
+    m_reportsMenu = bar->addMenu(QStringLiteral("Сводки"));
+    m_reportsMenu->setObjectName(QStringLiteral("Svodki"));
+    command(m_reportsMenu, QStringLiteral("Шахматка периодических услуг"));
+
+    QMenu *fund = bar->addMenu(QStringLiteral("Номерной фонд"));
+    for (const char16_t *t : {u"Состояние номерного фонда", u"Номерной фонд Состояние ", u"Пульт", u"Номерной фонд",
+                              u"Тариф", u"Авто"})
+        command(fund, QString::fromUtf16(t));
+    QMenu *agents = bar->addMenu(QStringLiteral("Турагенты"));
+    command(agents, QStringLiteral("Шахматка"));
+    command(agents, QStringLiteral("Настройка"));
+    QMenu *money = bar->addMenu(QStringLiteral("Услуги"));
+    for (const char16_t *t : {u"Услуги Прайс", u"Финансовые итоги периода", u"Услуги Список ", u"Баланс питания и зугрузки", u"Заказы"})
+        command(money, QString::fromUtf16(t));
+
+    // The cell menu of the places.
+    m_cellMenu = new QMenu(this);
+    m_cellMenu->setObjectName(QStringLiteral("BronPacet"));
+    for (const char16_t *t : LaterFreeCommands)
+        m_freeCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
+    command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""));
+    m_cellMenu->addSeparator();
+    for (const char16_t *t : LaterGuestCommands)
+        m_guestCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
+    QAction *inIndex = command(m_cellMenu, QStringLiteral("В Картотеке показать эту Анкету"), [this] { showInCardIndex(); });
+    inIndex->setEnabled(false);
+    m_guestCommands.push_back(inIndex);
+    command(m_cellMenu, QStringLiteral("Талоны на питание Печать"));
+    m_cellMenu->addSeparator();
+    command(m_cellMenu, QStringLiteral("Состояние номера"), [this] { roomState(); });
+    command(m_cellMenu, QStringLiteral("Фото номера"), [this] { roomPhoto(); });
+    command(m_cellMenu, QStringLiteral("Состояние номера и операции"));
+    command(m_cellMenu, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
+
+    // The menu of the rooms view.
+    m_roomMenu = new QMenu(this);
+    m_roomMenu->setObjectName(QStringLiteral("NomeraPosel"));
+    for (const char16_t *t : {u"Разместить на это место", u"Бронировать это место", u"Свободные места ",
+                              u"Показать номера категории", u"Состояние номера и операции"})
+        m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
+    m_roomMenu->addAction(QStringLiteral("Состояние номера"), this, [this] { roomState(); });
+    m_roomMenu->addAction(QStringLiteral("Фото номера"), this, [this] { roomPhoto(); });
+}
+
+const TextTable &FormShah::table(const QString &view) const
+{
+    if (view == Grid::Svob)
+        return m_svob;
+    if (view == Grid::Zan)
+        return m_zan;
+    if (view == Grid::Nomera)
+        return m_nomera;
+    return m_shah.table;
+}
+
+QTableView *FormShah::view(const QString &view) const
+{
+    return m_views[size_t(viewIndex(view))];
+}
+
+QString FormShah::viewOf(QObject *viewport) const
+{
+    for (size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i]->viewport() == viewport || m_views[i] == viewport)
+            return ViewNames[i];
+    return QString();
+}
+
+void FormShah::showTable(const QString &name, const TextTable &t)
+{
+    const int i = viewIndex(name);
+    m_models[size_t(i)]->setTable(t, m_shah.dayDate, m_session.OperDay);
+    const QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentIndex(i);
+}
+
+void FormShah::fillRoomKeys(const TextTable &t)
+{
+    const QString text = m_korNom->currentText();
+    const QSignalBlocker block(m_korNom);
+    m_korNom->clear();
+    m_korNom->addItems(Grid::RoomKeyRuns(t));
+    m_korNom->setEditText(text);
+}
+
+void FormShah::clearSideFields()
+{
+    m_oplat->clear();
+    m_pol->clear();
+    m_firma->clear();
+    m_okazano->setText(QString());
+    m_ankWkl->setEnabled(false);
+}
+
+void FormShah::buildShah(const QDate &baseDate, bool showing)
+{
+    clearSideFields();
+    m_zapisei->setText(QString::number(CardCount(m_session.cards.main())));
+    if (showing) {
+        m_session.GridMode = Grid::Shah;
+        m_filterMenu->setEnabled(false);
+        m_reportsMenu->setEnabled(true);
+        m_sel.SelCardRec = -1;
+        const QSignalBlocker block(m_period);
+        m_period->setValue(m_session.StayPeriod);
+    }
+    const qint64 position = m_session.cards.main().pos();
+    try {
+        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, baseDate,
+                                 m_session.OperDay, [this](int p) {
+                                     m_gauge->setValue(p);
+                                     m_gauge->repaint();
+                                 });
+    } catch (const KvError &e) {
+        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+    }
+    // The card editor finds its card where it left it.
+    m_session.cards.main().seek(position);
+    m_session.DayDate = m_shah.dayDate;
+    m_gauge->setValue(0);
+    showTable(Grid::Shah, m_shah.table);
+
+    {
+        const QSignalBlocker block(m_fio);
+        m_fio->clear();
+        m_fio->addItems(m_shah.residents);
+        m_fio->setEditText(QString());
+    }
+    m_givet->setText(QString::number(m_shah.residents.size()));
+    if (showing) {
+        const QString text = m_korNom->currentText();
+        const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
+        if (blank > 0) {
+            const QString key = text.left(blank);
+            int row = Grid::HeadingRows;
+            for (int r = Grid::HeadingRows; r < m_shah.table.rowCount(); ++r)
+                if (m_shah.table.cell(1, r).trimmed() == key) {
+                    row = r;
+                    break;
+                }
+            moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
+        }
+        fillRoomKeys(m_shah.table);
+    }
+}
+
+void FormShah::showGrid()
+{
+    m_sel.SelStartDate = DateText(m_session.OperDay);
+    {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDate(m_session.OperDay);
+    }
+    buildShah(m_session.OperDay, true);
+    moveTo(Grid::Shah, std::max(m_sel.CurRow, Grid::HeadingRows), Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
+}
+
+void FormShah::recompute()
+{
+    m_session.OperDay = m_picker->date();
+    m_session.StayPeriod = m_period->value();
+    m_gilci->clear();
+    m_gilci->setEditText(QString());
+    m_korNom->setEditText(QString());
+    buildShah(m_picker->date(), false);
+    moveTo(Grid::Shah, Grid::HeadingRows, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
+}
+
+void FormShah::showFree()
+{
+    m_session.GridMode = Grid::Svob;
+    m_filterMenu->setEnabled(true);
+    m_reportsMenu->setEnabled(false);
+    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_picker->date(), m_session.StayPeriod);
+    m_gilci->setEditText(s.caption);
+    m_svob = std::move(s.svob);
+    m_zan = std::move(s.zan);
+    showTable(Grid::Svob, m_svob);
+    fillRoomKeys(m_svob);
+}
+
+void FormShah::showOccupied()
+{
+    showFree();
+    m_session.GridMode = Grid::Zan;
+    m_filterMenu->setEnabled(false);
+    m_reportsMenu->setEnabled(false);
+    Grid::CountOccupied(m_zan);
+    showTable(Grid::Zan, m_zan);
+    fillRoomKeys(m_zan);
+}
+
+void FormShah::showRooms()
+{
+    m_session.GridMode = Grid::Nomera;
+    m_filterMenu->setEnabled(false);
+    m_reportsMenu->setEnabled(false);
+    m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
+    showTable(Grid::Nomera, m_nomera);
+}
+
+void FormShah::refreshScreen()
+{
+    const QString mode = m_session.GridMode;
+    buildShah(m_session.OperDay, true);
+    m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
+    m_models[3]->setTable(m_nomera, m_shah.dayDate, m_session.OperDay);
+    if (mode == Grid::Nomera)
+        showRooms();
+}
+
+void FormShah::applyRoomFilter(Grid::RoomFilter filter)
+{
+    m_gilci->setEditText(Grid::RoomFilterCaption(filter));
+    QString building = Grid::AnyBuilding;
+    if (filter == Grid::RoomFilter::Building) {
+        m_korNom->setEditText(chooseBuilding());
+        building = m_korNom->currentText();
+    }
+    m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_session.StayPeriod, filter, building);
+    showTable(Grid::Svob, m_svob);
+    fillRoomKeys(m_svob);
+}
+
+void FormShah::applySexFilter(const Grid::SexFilter &filter)
+{
+    m_gilci->setEditText(filter.caption);
+    try {
+        m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_picker->date(), m_period->value(),
+                                   filter.upper, filter.lower);
+    } catch (const KvError &e) {
+        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+        return;
+    }
+    showTable(Grid::Svob, m_svob);
+    fillRoomKeys(m_svob);
+}
+
+void FormShah::onTab(int index)
+{
+    switch (index) {
+    case 0: showGrid(); break;
+    case 1: showFree(); break;
+    case 2: showOccupied(); break;
+    case 3: showRooms(); break;
+    default: break;
+    }
+}
+
+void FormShah::setGuestCommands(bool found)
+{
+    for (QAction *a : m_guestCommands)
+        if (m_actions.value(a->text()) == a && a->text() == u"В Картотеке показать эту Анкету")
+            a->setEnabled(found);
+    // The rest wait for their screens; they stay disabled either way.
+}
+
+void FormShah::pressCell(const QString &name, int column, int row)
+{
+    Grid::SelectionContext ctx{m_session.cards.main(), m_session.accounts.lines(), m_session.agents,
+                               m_session.settings, m_session.CurCard, m_session.OperDay, m_session.GridMode};
+    Grid::CellInfo info;
+    try {
+        if (name == Grid::Nomera)
+            info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah.dayDate, column, row, m_gilci->currentText());
+        else
+            info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah.dayDate, column, row, m_gilci->currentText());
+    } catch (const KvError &e) {
+        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+        return;
+    }
+    if (!info.dayCell)
+        return;
+    m_firma->setText(info.agentName);
+    m_oplat->setText(info.oplat);
+    m_pol->setText(info.pPol);
+    m_okazano->setText(info.okazano);
+    {
+        const QSignalBlocker block(m_gilci);
+        m_gilci->clear();
+        if (!info.residents.isEmpty())
+            m_gilci->addItems(info.residents);
+        m_gilci->setEditText(info.residents.isEmpty() ? info.infoLine : info.residents.first());
+    }
+    m_korNom->setEditText(info.korNom);
+    {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDate(info.day);
+    }
+    m_kalen->setText(DateText(info.day));
+    for (GridTableModel *m : m_models)
+        m->setOperDay(m_session.OperDay);
+    if (name == Grid::Shah || name == Grid::Svob)
+        setGuestCommands(info.found);
+}
+
+void FormShah::releaseCell(const QString &name, int column, int row)
+{
+    Grid::ReleaseCell(m_sel, m_session.GridMode, name, table(name), m_shah.dayDate, column, row);
+}
+
+void FormShah::moveTo(const QString &name, int row, int column)
+{
+    QTableView *v = view(name);
+    const QModelIndex i = v->model()->index(GridTableModel::modelRow(row),
+                                            std::min(GridTableModel::modelColumn(column), v->model()->columnCount() - 1));
+    if (!i.isValid())
+        return;
+    v->setCurrentIndex(i);
+    v->scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void FormShah::onRoomKeyTyped(const QString &text)
+{
+    const QString mode = m_session.GridMode;
+    const int row = Grid::RowStartingWith(table(mode), text);
+    if (row >= Grid::HeadingRows)
+        moveTo(mode, row, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
+}
+
+void FormShah::onResidentChosen(const QString &text)
+{
+    if (m_session.GridMode != Grid::Shah)
+        return;
+    const int row = Grid::RowOfResident(m_shah.table, text);
+    if (row >= Grid::HeadingRows)
+        moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
+}
+
+void FormShah::onPickerChanged(const QDate &date)
+{
+    m_session.OperDay = date;
+    const QString mode = m_session.GridMode;
+    if (mode == Grid::Nomera)
+        return;
+    for (GridTableModel *m : m_models)
+        m->setOperDay(date);
+    QTableView *v = view(mode);
+    const int row = v->currentIndex().isValid() ? GridTableModel::tableRow(v->currentIndex().row()) : Grid::HeadingRows;
+    moveTo(mode, row, Grid::ColumnOfDate(m_shah.dayDate, date));
+}
+
+void FormShah::findByName()
+{
+    std::optional<Grid::Holder> found;
+    try {
+        found = Grid::FindByName(m_session.cards.main(), m_fio->currentText());
+    } catch (const KvError &e) {
+        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+        return;
+    }
+    if (!found) {
+        // Rather than show the last card of the file as if it were the one asked for.
+        m_prompter.message(QStringLiteral("Найти ФИО"), QStringLiteral("Такого клиента в картотеке нет"));
+        return;
+    }
+    const TAnketa &c = found->card;
+    ShowCardAt(m_session.cards.main(), found->recordNo, m_session.CurCard);
+    m_session.cards.main().seek(found->recordNo + 1);
+    m_fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
+                       + DayMonth(c.D2));
+    m_korNom->setEditText(c.Kv);
+    const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate());
+    if (d1.isValid()) {
+        const QSignalBlocker block(m_picker);
+        m_picker->setDate(d1);
+    }
+    const int row = Grid::RowOfPlace(m_shah.table, c.Kv, c.Mesto);
+    if (row >= 0)
+        moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, d1));
+    m_korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
+}
+
+void FormShah::roomState()
+{
+    const QDate day = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
+    QStringList lines;
+    try {
+        for (const Grid::Holder &h : Grid::RoomResidents(m_session.cards.main(), m_sel.SelRoomKey, day))
+            lines << Grid::HolderInfoLine(h.card, m_session.settings);
+    } catch (const KvError &e) {
+        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+        return;
+    }
+    for (const TNomerRec &room : m_shah.rooms)
+        if (room.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
+            lines << Grid::RoomProperties(room);
+            break;
+        }
+    auto *window = new QDialog(this);
+    window->setObjectName(QStringLiteral("RoomState"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Номер ") + m_sel.SelRoomKey + QStringLiteral(" Проживающие и оборудование"));
+    auto *list = new QListWidget(window);
+    list->setObjectName(QStringLiteral("RoomStateList"));
+    list->addItems(lines);
+    auto *l = new QVBoxLayout(window);
+    l->addWidget(list);
+    window->resize(420, 420);
+    window->show();
+}
+
+void FormShah::roomPhoto()
+{
+    if (m_sel.PrevStartRow <= 0) {
+        m_prompter.message(QStringLiteral("Номер не указан мышью"), QStringLiteral("Щелкните левой кнопкой"));
+        return;
+    }
+    const QString name = Grid::RoomPhotoName(m_sel.SelRoomKey);
+    for (const char *ext : {".bmp", ".jpg", ".doc"}) {
+        const QString path = m_session.folder.path(QStringLiteral("Foto\\") + name + QLatin1String(ext));
+        if (QFileInfo::exists(path)) {
+            Desktop::openFile(path, m_prompter);
+            return;
+        }
+    }
+    m_prompter.message(QStringLiteral("Нет файла с фото в C:\\Kvartan\\Foto"), QStringLiteral("Поместите его туда"));
+}
+
+void FormShah::showInCardIndex()
+{
+    m_session.CurCardNo = int(m_session.cards.main().pos());
+    accept();
+}
+
+bool FormShah::eventFilter(QObject *watched, QEvent *event)
+{
+    const QString name = viewOf(watched);
+    if (name.isEmpty())
+        return QDialog::eventFilter(watched, event);
+    QTableView *v = view(name);
+    const auto cellAt = [v](const QPoint &pos, int &column, int &row) {
+        const QModelIndex i = v->indexAt(pos);
+        column = i.isValid() ? GridTableModel::tableColumn(i.column()) : 0;
+        row = i.isValid() ? GridTableModel::tableRow(i.row()) : 0;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        int c, r;
+        cellAt(e->position().toPoint(), c, r);
+        pressCell(name, c, r);
+        if (e->button() == Qt::RightButton && c >= Grid::FirstDayColumn) {
+            v->setCurrentIndex(v->indexAt(e->position().toPoint()));
+            QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
+            if (menu)
+                menu->popup(e->globalPosition().toPoint());
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        int c, r;
+        cellAt(e->position().toPoint(), c, r);
+        releaseCell(name, c, r);
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        onMouseMove(name, v->indexAt(e->position().toPoint()));
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Menu)
+            break;
+        QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
+        if (name == Grid::Shah)
+            pressCell(name, m_sel.CurCol, m_sel.CurRow);
+        else if (name == Grid::Svob)
+            clearSideFields();
+        if (menu)
+            menu->popup(v->viewport()->mapToGlobal(v->visualRect(v->currentIndex()).center()));
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormShah::onMouseMove(const QString &name, const QModelIndex &index)
+{
+    if (name == Grid::Zan)
+        return;
+    const TextTable &t = table(name);
+    const int row = index.isValid() ? GridTableModel::tableRow(index.row()) : Grid::HeadingRows;
+    const int column = index.isValid() ? GridTableModel::tableColumn(index.column()) : Grid::FirstDayColumn;
+    if (row >= t.rowCount())
+        return;
+    m_korNom->setEditText(name == Grid::Nomera ? t.cell(1, row) : t.cell(1, row) + QLatin1Char(' ') + t.cell(2, row));
+    m_kalen->setText(DateText(m_shah.dayDate[size_t(column)]));
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "occupancy/GridModel.h"
+#include "occupancy/GridSelection.h"
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+
+class GridTableModel;
+class Prompter;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class Session;
+
+// The building chooser: "Любой" or one of the buildings of the room fund.
+class SpisKorp : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SpisKorp(const QStringList &buildings, QWidget *parent = nullptr);
+    QString choice() const;
+
+private:
+    QComboBox *m_list;
+};
+
+// "Портье Шахматка мест": every place of the hotel against three months, in four views.
+class FormShah : public QDialog
+{
+    Q_OBJECT
+
+public:
+    FormShah(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+
+    // Opening the grid: the month of the operating day.
+    void showGrid();
+    // "Пересчитать шахматку": the month of the picker's date.
+    void recompute();
+    void showFree();
+    void showOccupied();
+    void showRooms();
+    void applyRoomFilter(Grid::RoomFilter filter);
+    void applySexFilter(const Grid::SexFilter &filter);
+    void refreshScreen();
+
+    // The cell commands: a press or release on a cell of the view (table coordinates).
+    void pressCell(const QString &view, int column, int row);
+    void releaseCell(const QString &view, int column, int row);
+    void findByName();
+    void roomState();
+    void roomPhoto();
+    void showInCardIndex();
+
+    // Shown modally by the building filter; the tests answer it.
+    std::function<QString()> chooseBuilding;
+
+    const GridSelection &selection() const { return m_sel; }
+    const TextTable &table(const QString &view) const;
+    QTableView *view(const QString &view) const;
+    QAction *action(const QString &caption) const { return m_actions.value(caption); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void buildMenus();
+    QTableView *makeView(const char *name, GridTableModel *model);
+    void buildShah(const QDate &baseDate, bool showing);
+    void showTable(const QString &view, const TextTable &table);
+    void fillRoomKeys(const TextTable &table);
+    void clearSideFields();
+    void setGuestCommands(bool found);
+    void moveTo(const QString &view, int row, int column);
+    void onTab(int index);
+    void onRoomKeyTyped(const QString &text);
+    void onResidentChosen(const QString &text);
+    void onPickerChanged(const QDate &date);
+    void onMouseMove(const QString &view, const QModelIndex &index);
+    QString viewOf(QObject *viewport) const;
+    QAction *command(QMenu *menu, const QString &caption, std::function<void()> run = {});
+
+    Session &m_session;
+    Prompter &m_prompter;
+    GridSelection m_sel;
+    Grid::ShahBuild m_shah;
+    TextTable m_svob, m_zan, m_nomera;
+    bool m_building = false;
+
+    QTabWidget *m_tabs = nullptr;
+    std::array<GridTableModel *, 4> m_models{};
+    std::array<QTableView *, 4> m_views{};
+    QDateEdit *m_picker = nullptr;
+    QSpinBox *m_period = nullptr;
+    QComboBox *m_korNom = nullptr;
+    QComboBox *m_fio = nullptr;
+    QComboBox *m_gilci = nullptr;
+    QLineEdit *m_firma = nullptr;
+    QLineEdit *m_oplat = nullptr;
+    QLineEdit *m_pol = nullptr;
+    QLineEdit *m_kalen = nullptr;
+    QPushButton *m_okazano = nullptr;
+    QPushButton *m_ankWkl = nullptr;
+    QLabel *m_zapisei = nullptr;
+    QLabel *m_givet = nullptr;
+    QProgressBar *m_gauge = nullptr;
+    QMenu *m_filterMenu = nullptr;
+    QMenu *m_reportsMenu = nullptr;
+    QMenu *m_cellMenu = nullptr;
+    QMenu *m_roomMenu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    std::vector<QAction *> m_guestCommands, m_freeCommands;
+};

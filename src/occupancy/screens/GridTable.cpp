@@ -1,0 +1,174 @@
+#include "occupancy/screens/GridTable.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+
+namespace {
+
+QColor barColour(GridTableModel::Bar bar)
+{
+    switch (bar) {
+    case GridTableModel::Bar::Guest: return QColor(0xbf, 0xe6, 0xb5);
+    case GridTableModel::Bar::GuestUnpaid: return QColor(0xf7, 0xc5, 0x9f);
+    case GridTableModel::Bar::Booking: return QColor(0xc6, 0xdc, 0xf7);
+    case GridTableModel::Bar::BookingUnpaid: return QColor(0x9e, 0xbf, 0xee);
+    case GridTableModel::Bar::None: break;
+    }
+    return QColor();
+}
+
+} // namespace
+
+GridTableModel::GridTableModel(bool roomsView, QObject *parent)
+    : QAbstractTableModel(parent), m_roomsView(roomsView)
+{
+}
+
+void GridTableModel::setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay)
+{
+    beginResetModel();
+    m_table = table;
+    m_dayDate = dayDate;
+    m_operDay = operDay;
+    classifyBars();
+    endResetModel();
+}
+
+void GridTableModel::setOperDay(const QDate &operDay)
+{
+    m_operDay = operDay;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+// A bar's kind is written once, in its first cell ("+?$", "+$", "+?", "+"); the cells up to
+// its "*" share it.
+void GridTableModel::classifyBars()
+{
+    const int rows = rowCount(), cols = columnCount();
+    m_bars.assign(size_t(rows) * size_t(cols), Bar::None);
+    if (m_roomsView)
+        return;
+    for (int r = 0; r < rows; ++r) {
+        Bar current = Bar::None;
+        for (int c = 0; c < cols; ++c) {
+            const QString &cell = m_table.cell(tableColumn(c), tableRow(r));
+            const qsizetype plus = cell.lastIndexOf(QLatin1Char('+'));
+            if (plus >= 0) {
+                const QStringView mark = QStringView(cell).mid(plus + 1);
+                const bool booking = mark.startsWith(u'?');
+                const bool unpaid = mark.startsWith(u'$') || mark.startsWith(u"?$");
+                current = booking ? (unpaid ? Bar::BookingUnpaid : Bar::Booking) : (unpaid ? Bar::GuestUnpaid : Bar::Guest);
+            } else if (cell.isEmpty()) {
+                current = Bar::None;
+            } else if (current == Bar::None) {
+                current = Bar::Guest;
+            }
+            m_bars[size_t(r) * size_t(cols) + size_t(c)] = current;
+            if (cell.endsWith(QLatin1Char('*')) && plus < cell.indexOf(QLatin1Char('*')))
+                current = Bar::None;
+        }
+    }
+}
+
+int GridTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(m_table.rowCount() - Grid::HeadingRows, 0);
+}
+
+int GridTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || m_table.rowCount() == 0 ? 0 : Grid::LastShownColumn - Grid::FirstDayColumn + 1;
+}
+
+QVariant GridTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int c = tableColumn(index.column()), r = tableRow(index.row());
+    const QString &text = m_table.cell(c, r);
+    const QDate day = m_dayDate[size_t(c)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return text;
+    case Qt::ToolTipRole:
+        return m_table.cell(1, r) + QLatin1Char(' ') + m_table.cell(2, r) + QStringLiteral("  ")
+            + day.toString(QStringLiteral("dd.MM.yyyy"));
+    case BarRole:
+        return int(m_bars[size_t(index.row()) * size_t(columnCount()) + size_t(index.column())]);
+    case Qt::BackgroundRole: {
+        if (m_roomsView && !text.isEmpty())
+            return QBrush(text.contains(QLatin1Char('*')) ? QColor(0xde, 0xef, 0xd9) : QColor(0xbf, 0xe6, 0xb5));
+        const Bar bar = m_bars[size_t(index.row()) * size_t(columnCount()) + size_t(index.column())];
+        if (bar != Bar::None && !(text == u"*"))
+            return QBrush(barColour(bar));
+        if (day == m_operDay)
+            return QBrush(QColor(0xff, 0xf3, 0xb0));
+        if (day.dayOfWeek() >= 6)
+            return QBrush(QColor(0xee, 0xee, 0xee));
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        const int c = tableColumn(section);
+        if (c > Grid::LastShownColumn)
+            return {};
+        const QDate day = m_dayDate[size_t(c)];
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_table.cell(c, 0) + QLatin1Char('\n') + m_table.cell(c, 1) + QLatin1Char('\n') + m_table.cell(c, 2);
+        case Qt::ToolTipRole:
+            return day.toString(QStringLiteral("dd.MM.yyyy"));
+        case Qt::ForegroundRole:
+            return day.dayOfWeek() >= 6 ? QBrush(QColor(0xc0, 0x00, 0x00)) : QVariant();
+        case Qt::BackgroundRole:
+            return day == m_operDay ? QBrush(QColor(0xff, 0xe0, 0x60)) : QVariant();
+        case Qt::FontRole: {
+            if (day != m_operDay && day.dayOfWeek() < 6)
+                return {};
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        default:
+            return {};
+        }
+    }
+    const int r = tableRow(section);
+    if (role == Qt::DisplayRole)
+        return m_table.cell(0, r) + QStringLiteral("  ") + m_table.cell(1, r) + QStringLiteral("  ") + m_table.cell(2, r);
+    return {};
+}
+
+void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    const QVariant bg = index.data(Qt::BackgroundRole);
+    if (bg.canConvert<QBrush>())
+        painter->fillRect(option.rect, bg.value<QBrush>());
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, QColor(0x30, 0x60, 0xc0, 90));
+    // A faint line between days, none inside a bar: the pieces of a name join up.
+    const int bar = index.data(GridTableModel::BarRole).toInt();
+    if (bar == 0)
+        painter->setPen(QColor(0xdd, 0xdd, 0xdd));
+    else
+        painter->setPen(Qt::NoPen);
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->setPen(QColor(0xe6, 0xe6, 0xe6));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(option.rect.adjusted(1, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}

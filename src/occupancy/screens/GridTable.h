@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/TextTable.h"
+#include "occupancy/GridModel.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QStyledItemDelegate>
+#include <vector>
+
+// One view of the grid on screen: the place rows and day columns of a text table as the
+// body, its heading rows (free count, month marks, day) as the column headers and its first
+// three columns (type, room, place) as the row headers, so that they stay in place while the
+// body scrolls. Bars are coloured by their kind; the texts stay as the table has them.
+class GridTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum class Bar : unsigned char { None, Guest, GuestUnpaid, Booking, BookingUnpaid };
+    static constexpr int BarRole = Qt::UserRole + 1;
+
+    explicit GridTableModel(bool roomsView, QObject *parent = nullptr);
+
+    void setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay);
+    void setOperDay(const QDate &operDay);
+    const TextTable &table() const { return m_table; }
+
+    // Body index and table cell.
+    static int tableColumn(int modelColumn) { return modelColumn + Grid::FirstDayColumn; }
+    static int tableRow(int modelRow) { return modelRow + Grid::HeadingRows; }
+    static int modelColumn(int tableColumn) { return tableColumn - Grid::FirstDayColumn; }
+    static int modelRow(int tableRow) { return tableRow - Grid::HeadingRows; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void classifyBars();
+
+    bool m_roomsView;
+    TextTable m_table;
+    Grid::DayDates m_dayDate{};
+    QDate m_operDay;
+    std::vector<Bar> m_bars; // per body cell, row-major
+};
+
+// Paints a cell edge to edge, so that the two-letter pieces of a name read as one word.
+class GridCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
