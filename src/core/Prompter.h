@@ -23,6 +23,8 @@ public:
     // A file to write, the proposed name filled in.
     virtual std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) = 0;
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &folder) = 0;
+    // A line of text typed by the user, the proposal filled in; nothing when cancelled.
+    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &proposed) = 0;
     // A colour as 0xRRGGBB.
     virtual std::optional<unsigned> chooseColour(const QString &title, unsigned initial) = 0;
 };

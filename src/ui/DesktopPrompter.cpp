@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -65,6 +67,15 @@ std::optional<QString> DesktopPrompter::chooseFolder(const QString &title, const
     if (f.isEmpty())
         return std::nullopt;
     return f;
+}
+
+std::optional<QString> DesktopPrompter::askText(const QString &title, const QString &prompt, const QString &proposed)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, proposed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 std::optional<unsigned> DesktopPrompter::chooseColour(const QString &title, unsigned initial)

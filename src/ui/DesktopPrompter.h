@@ -17,6 +17,7 @@ public:
     std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &proposed) override;
     std::optional<unsigned> chooseColour(const QString &title, unsigned initial) override;
 
 private:

@@ -89,7 +89,7 @@ private slots:
         };
         QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Файл"))), strings({"Выход"}));
         QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Сервис"))), strings({"Настройка", "Восстановить данные из резерва Backup"}));
-        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Таблица"))), QStringList());
+        QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Таблица"))), strings({"Услуги к анкете"}));
         QCOMPARE(mw->menuNamed(QStringLiteral("Словари"))->actions().size(), 16);
     }
 

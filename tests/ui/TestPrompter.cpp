@@ -42,6 +42,16 @@ std::optional<QString> TestPrompter::chooseFolder(const QString &title, const QS
     return chooseFile(title, folder, QString());
 }
 
+std::optional<QString> TestPrompter::askText(const QString &title, const QString &prompt, const QString &proposed)
+{
+    asked << title + QLatin1Char('|') + prompt + QLatin1Char('|') + proposed;
+    if (texts.empty())
+        return proposed;
+    const QString t = texts.front();
+    texts.pop_front();
+    return t;
+}
+
 std::optional<unsigned> TestPrompter::chooseColour(const QString &title, unsigned)
 {
     asked << title;

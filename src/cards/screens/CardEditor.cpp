@@ -1,5 +1,6 @@
 #include "cards/screens/CardEditor.h"
 
+#include "accounts/screens/UslugiScreen.h"
 #include "cards/CardRules.h"
 #include "core/AtomicFile.h"
 #include "documents/RegisterBook.h"
@@ -1034,6 +1035,39 @@ void CardEditor::chooseColour()
     WindowColour::apply(window(), name);
     m_session.settings.MainColourName = name;
     writeGuarded([&] { ColourFile::SetWindowColour(m_session.colourPath(), QStringLiteral("Form1"), name); });
+}
+
+void CardEditor::openAccount()
+{
+    RecordFile &main = m_session.cards.main();
+    if (main.count() == 0)
+        return;
+    const qint64 at = main.pos() >= main.count() ? 0 : main.pos();
+    if (!writeGuarded([&] { ReadCard(main, at, m_session.CurCard); main.seek(at); }))
+        return;
+    TAnketa &card = m_session.CurCard;
+    if (card.Mesto.trimmed().isEmpty() || card.Kv.trimmed().isEmpty()) {
+        m_prompter.message(QStringLiteral("У гостя нет места"), QStringLiteral("Размещайте гостей только через шахматки"),
+                           Prompter::Icon::Warning);
+        return;
+    }
+    if (card.Klu4 == 0) {
+        card.Klu4 = NewClientKey(QDateTime::currentDateTime());
+        if (!writeGuarded([&] { WriteCardAt(main, at, card); main.sync(); main.seek(at); }))
+            return;
+    }
+    m_session.OperDay = m_d1->date();
+    {
+        UslugiScreen screen(m_session, m_prompter, window());
+        screen.exec();
+    }
+    main.seek(at);
+    m_session.CardScreenReason = QStringLiteral("Услуги");
+    m_filling = true;
+    setDate(m_d1, m_session.CurCard.D1);
+    setDate(m_d2, m_session.CurCard.D2);
+    m_filling = false;
+    activateEditor();
 }
 
 void CardEditor::printRegisterBook(int from, int to)

@@ -54,6 +54,8 @@ public:
     void toggleMark();
     void sendMail();
     void chooseColour();
+    // "Услуги к анкете": the account of the card on screen.
+    void openAccount();
     // The register book pages of the cards numbered from..to.
     void printRegisterBook(int from, int to);
 

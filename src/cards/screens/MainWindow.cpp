@@ -116,7 +116,7 @@ void MainWindow::buildMenu()
     QMenu *table = bar->addMenu(QStringLiteral("Таблица"));
     table->setObjectName(QStringLiteral("MenuTable"));
     addItem(table, QStringLiteral("Анкет"));
-    addItem(table, QStringLiteral("Услуги к анкете"));
+    connect(addItem(table, QStringLiteral("Услуги к анкете"), true), &QAction::triggered, this, [this] { m_editor->openAccount(); });
 
     QMenu *portie = bar->addMenu(QStringLiteral("Портье"));
     portie->setObjectName(QStringLiteral("MenuPortie"));

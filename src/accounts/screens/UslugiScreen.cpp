@@ -1,0 +1,588 @@
+#include "accounts/screens/UslugiScreen.h"
+
+#include "accounts/PriceList.h"
+#include "accounts/screens/PraisScreen.h"
+#include "core/ColourFile.h"
+#include "core/Conversions.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TypedFile.h"
+#include "ui/WindowColour.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace AccountRules;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QLabel *field(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QString shortDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd.MM.yy"));
+}
+
+// An empty cell of the edit window counts as zero.
+Money moneyOf(const QString &text)
+{
+    return text.trimmed().isEmpty() ? Money() : Money::parse(text.trimmed());
+}
+
+} // namespace
+
+UslugiScreen::UslugiScreen(Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Uslugi"));
+    setWindowTitle(QStringLiteral("Услуги Автомат расчетов"));
+    build();
+    WindowColour::applyFromFile(this, m_session.colourPath(), QStringLiteral("Uslugi"));
+    open();
+}
+
+void UslugiScreen::build()
+{
+    auto *root = new QVBoxLayout(this);
+    const TAnketa &c = m_session.CurCard;
+
+    // Whose account.
+    auto *head = new QGroupBox(QStringLiteral("Гость"), this);
+    auto *hg = new QGridLayout(head);
+    const auto put = [&](int row, int col, const QString &caption, const char *name, const QString &text) {
+        hg->addWidget(new QLabel(caption, head), row, col * 2);
+        QLabel *f = field(head, name);
+        f->setText(text);
+        hg->addWidget(f, row, col * 2 + 1);
+    };
+    put(0, 0, QStringLiteral("Анкета"), "KartP", QString::number(c.Kart));
+    put(0, 1, QStringLiteral("ФИО"), "FIOP", c.Fam.trimmed() + QLatin1Char(' ') + c.Nam.trimmed() + QLatin1Char(' ') + c.Otec.trimmed());
+    put(0, 2, QStringLiteral("Номер"), "KorNom", c.Kv);
+    put(0, 3, QStringLiteral("Место"), "MestoP", c.Mesto);
+    put(1, 0, QStringLiteral("Путевка"), "NomPutP", c.NomPut);
+    put(1, 1, QStringLiteral("Турагент"), "FirmaP", AgentNameOf(m_session.agents, c.Firma));
+    put(1, 2, QStringLiteral("Время"), "Tim12", c.T1 + QLatin1Char(' ') + c.T2);
+    put(1, 3, QStringLiteral("Счет"), "S4etUslugi", c.S4et);
+    put(2, 0, QStringLiteral("Статус"), "StatusKl", c.StatusKl);
+    put(2, 1, QStringLiteral("Размещение"), "TRazmU", c.TRazm);
+    put(2, 2, QStringLiteral("Пол"), "PolP", c.Pol);
+    hg->addWidget(new QLabel(QStringLiteral("Оплата"), head), 2, 6);
+    m_paymentMark = new QComboBox(head);
+    m_paymentMark->setObjectName(QStringLiteral("OplatOtm"));
+    m_paymentMark->setEditable(true);
+    m_paymentMark->addItems({QString(), QStringLiteral("Оплачено"), QStringLiteral("Контроль")});
+    m_paymentMark->setEditText(c.OplatOtm);
+    hg->addWidget(m_paymentMark, 2, 7);
+    hg->addWidget(new QLabel(QStringLiteral("Цена места"), head), 3, 0);
+    m_placePrice = field(head, "CenaMesta");
+    hg->addWidget(m_placePrice, 3, 1);
+    hg->addWidget(new QLabel(QStringLiteral("Цена номера"), head), 3, 2);
+    m_roomPriceLabel = field(head, "CenaNomera");
+    hg->addWidget(m_roomPriceLabel, 3, 3);
+    hg->addWidget(new QLabel(QStringLiteral("Всего вход."), head), 3, 4);
+    m_entryTotalLabel = field(head, "WhodWsego");
+    hg->addWidget(m_entryTotalLabel, 3, 5);
+    root->addWidget(head);
+
+    m_table = new QTableWidget(0, 9, this);
+    m_table->setObjectName(QStringLiteral("UslTab"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."),
+                                        QStringLiteral("Цена"), QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"),
+                                        QStringLiteral("Всего")});
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    root->addWidget(m_table, 1);
+
+    // The edit window of the selected service.
+    auto *editGroup = new QGroupBox(QStringLiteral("Окно редактирования выбранной услуги"), this);
+    auto *eg = new QGridLayout(editGroup);
+    m_name = new QComboBox(editGroup);
+    m_name->setObjectName(QStringLiteral("UslName"));
+    m_name->setEditable(true);
+    m_name->setInsertPolicy(QComboBox::NoInsert);
+    m_name->lineEdit()->setMaxLength(11);
+    m_from = new QDateEdit(editGroup);
+    m_from->setObjectName(QStringLiteral("DTPd1"));
+    m_to = new QDateEdit(editGroup);
+    m_to->setObjectName(QStringLiteral("DTPd2"));
+    for (QDateEdit *d : {m_from, m_to}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setCalendarPopup(true);
+    }
+    m_qty = edit(editGroup, "ShtUs");
+    m_price = edit(editGroup, "CenaUs");
+    m_sum = edit(editGroup, "SumUs", true);
+    m_vat = edit(editGroup, "NDSUs");
+    m_vat->setToolTip(QStringLiteral("1 — посчитать НДС"));
+    m_tax = edit(editGroup, "NSPUs");
+    m_tax->setToolTip(QStringLiteral("1 — посчитать НСП"));
+    m_total = edit(editGroup, "ItogUs", true);
+    const QStringList captions = {QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."), QStringLiteral("Цена"),
+                                  QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"), QStringLiteral("Всего")};
+    const QList<QWidget *> widgets = {m_name, m_from, m_to, m_qty, m_price, m_sum, m_vat, m_tax, m_total};
+    for (int i = 0; i < widgets.size(); ++i) {
+        eg->addWidget(new QLabel(captions[i], editGroup), 0, i);
+        eg->addWidget(widgets[i], 1, i);
+    }
+    eg->setColumnStretch(0, 2);
+    root->addWidget(editGroup);
+
+    auto *commands = new QHBoxLayout;
+    QPushButton *add = button(this, "DobUsl", QStringLiteral("Доб/Изм"));
+    QPushButton *del = button(this, "DelUsl", QStringLiteral("Удалить"), QStringLiteral("Щелкните мышью удаляемую строку в таблице"));
+    QPushButton *zero = button(this, "ZeroT", QStringLiteral("Цены 0"));
+    QPushButton *only = button(this, "TolkoProg", QStringLiteral("Прож"));
+    m_undoButton = button(this, "Otkat", QStringLiteral("Вернуть на 1 шаг"), QStringLiteral("Вернуть на 1 шаг некоторые операции"));
+    QPushButton *one = button(this, "WodnuUsl", QStringLiteral("1"));
+    QPushButton *all = button(this, "WseWKL", QStringLiteral("Все ВКЛ"), QStringLiteral("Все включено Все услуги отнести на проживание"));
+    m_exactButton = button(this, "DniChas", QStringLiteral("с/ч"));
+    QPushButton *tariff = button(this, "TarifProgiv", QStringLiteral("Тариф"));
+    QPushButton *prais = button(this, "PraisPokaz", QStringLiteral("Прайс"));
+    QPushButton *joint = button(this, "WesNom", QStringLiteral("Общий счет за номер"));
+    m_saveButton = button(this, "ZapTabUsl", QStringLiteral("Запомнить"), QStringLiteral("Запомнить всю таблицу услуг"));
+    QPushButton *colour = button(this, "CwetFon", QStringLiteral("Цвет фона"));
+    QPushButton *calc = button(this, "BitBtn1", QStringLiteral("Калькулятор"));
+    QPushButton *close = button(this, "Zakrit", QStringLiteral("Выход"));
+    // The tariffing screen, the joint account, bills, acts and orders come later.
+    for (QPushButton *later : {tariff, joint})
+        later->setEnabled(false);
+    for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton, tariff, prais, joint, m_saveButton, colour, calc})
+        commands->addWidget(b);
+    commands->addStretch();
+    commands->addWidget(close);
+    root->addLayout(commands);
+
+    auto *mergeGroup = new QGroupBox(QStringLiteral("Сложить услуги"), this);
+    m_merge = new QListWidget(mergeGroup);
+    m_merge->setObjectName(QStringLiteral("Obeden"));
+    m_merge->setFlow(QListView::LeftToRight);
+    m_merge->setMaximumHeight(m_merge->fontMetrics().height() * 2 + 8);
+    (new QHBoxLayout(mergeGroup))->addWidget(m_merge);
+    root->addWidget(mergeGroup);
+
+    connect(add, &QPushButton::clicked, this, &UslugiScreen::addOrChange);
+    connect(del, &QPushButton::clicked, this, &UslugiScreen::deleteSelected);
+    connect(zero, &QPushButton::clicked, this, &UslugiScreen::zeroPrices);
+    connect(only, &QPushButton::clicked, this, &UslugiScreen::accommodationOnly);
+    connect(m_undoButton, &QPushButton::clicked, this, &UslugiScreen::undo);
+    connect(one, &QPushButton::clicked, this, &UslugiScreen::mergeChecked);
+    connect(all, &QPushButton::clicked, this, &UslugiScreen::mergeAll);
+    connect(m_exactButton, &QPushButton::clicked, this, &UslugiScreen::exactStay);
+    connect(m_saveButton, &QPushButton::clicked, this, &UslugiScreen::save);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(prais, &QPushButton::clicked, this, [this] {
+        PraisScreen screen(m_session, m_prompter, this);
+        screen.exec();
+        const QString text = m_name->currentText();
+        m_name->clear();
+        for (const PriceEntry &e : m_session.prices.entries)
+            m_name->addItem(e.name);
+        m_name->setEditText(text);
+    });
+    connect(colour, &QPushButton::clicked, this, [this] {
+        const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона"), unsigned(palette().color(QPalette::Window).rgb() & 0xFFFFFF));
+        if (!rgb)
+            return;
+        const QString name = ColourFile::nameOfRgb(*rgb);
+        WindowColour::apply(this, name);
+        guarded([&] { ColourFile::SetWindowColour(m_session.colourPath(), QStringLiteral("Uslugi"), name); });
+    });
+    connect(calc, &QPushButton::clicked, this, [this] {
+        for (const char *program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"})
+            if (!QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
+                QProcess::startDetached(QLatin1String(program), {});
+                return;
+            }
+        m_prompter.message(QStringLiteral("Калькулятор"), QStringLiteral("На этом компьютере нет программы-калькулятора"),
+                           Prompter::Icon::Information);
+    });
+    connect(m_name, &QComboBox::textActivated, this, &UslugiScreen::chooseService);
+    connect(m_from, &QDateEdit::editingFinished, this, &UslugiScreen::leftDate);
+    connect(m_to, &QDateEdit::editingFinished, this, &UslugiScreen::leftDate);
+    connect(m_qty, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
+    connect(m_price, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
+    connect(m_vat, &QLineEdit::editingFinished, this, &UslugiScreen::leftVat);
+    connect(m_tax, &QLineEdit::editingFinished, this, &UslugiScreen::leftSalesTax);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row) { selectRow(row); });
+    resize(980, 620);
+}
+
+bool UslugiScreen::guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Warning);
+        return false;
+    }
+}
+
+std::vector<TPraisRec> UslugiScreen::priceList() const
+{
+    return PriceList::recordsOf(m_session.prices.entries);
+}
+
+void UslugiScreen::open()
+{
+    const TAnketa &c = m_session.CurCard;
+    for (const PriceEntry &e : m_session.prices.entries)
+        m_name->addItem(e.name);
+    m_name->setEditText(QString());
+
+    // The exact stay, and the room of the room fund.
+    guarded([&] {
+        const QString days = StayDays(c.T2, c.T1, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings);
+        m_exactStay = Money::parse(days);
+        m_exactButton->setText(StayText(m_exactStay.toDouble()));
+    });
+    for (const TNomerRec &room : readAllRecords<TNomerRec>(m_session.roomFile))
+        if (room.roomKey() == c.Kv.trimmed() && !c.Kv.trimmed().isEmpty()) {
+            m_roomPrice = room.CenaNom;
+            m_placePrice->setText(room.Cena.toFixed2());
+            m_roomPriceLabel->setText(room.CenaNom.toFixed2());
+            break;
+        }
+    if (!m_roomPrice)
+        m_placePrice->setText(QStringLiteral("Нет"));
+
+    loadLines();
+    m_entryTotal = totalsOf(m_lines).total;
+    m_entryTotalLabel->setText(m_entryTotal.toFixed2());
+    guarded([&] { writePaymentMark(); });
+    m_session.CardEditMode = QStringLiteral("Star");
+    m_undoButton->setEnabled(false);
+}
+
+void UslugiScreen::loadLines()
+{
+    const TAnketa &c = m_session.CurCard;
+    m_lines.clear();
+    if (m_session.CardEditMode != QLatin1String("New")) {
+        for (const AccountLine &stored : LoadAccountLines(m_session.accounts.lines(), c.Klu4)) {
+            const TUslugaRec &r = stored.line;
+            m_lines.push_back({r.Naim, DayCount::toDate(r.DataS), DayCount::toDate(r.DataPo), r.Kolvo, r.CenaUsl, r.Summa, r.Nds, r.Nsp, r.Wsego});
+        }
+    }
+    if (m_lines.empty()) {
+        // A new account, filled by the automaton from the price list.
+        guarded([&] {
+            m_lines = fillNewAccount(priceList(), DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_roomPrice,
+                                     m_session.settings);
+        });
+        m_changed = !m_lines.empty();
+    }
+    showTable();
+}
+
+void UslugiScreen::showTable()
+{
+    m_table->setRowCount(int(m_lines.size()) + 1);
+    const auto put = [this](int row, int col, const QString &text) {
+        auto *item = new QTableWidgetItem(text);
+        if (col >= 3)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setItem(row, col, item);
+    };
+    for (int r = 0; r < int(m_lines.size()); ++r) {
+        const Line &l = m_lines[size_t(r)];
+        put(r, 0, l.name);
+        put(r, 1, shortDate(l.from));
+        put(r, 2, shortDate(l.to));
+        put(r, 3, l.quantity.toText());
+        put(r, 4, moneyCell(l.price));
+        put(r, 5, moneyCell(l.sum));
+        put(r, 6, moneyCell(l.vat));
+        put(r, 7, moneyCell(l.salesTax));
+        put(r, 8, moneyCell(l.total));
+    }
+    const Totals t = totalsOf(m_lines);
+    const int last = int(m_lines.size());
+    put(last, 0, QStringLiteral("Всего"));
+    for (int c = 1; c <= 4; ++c)
+        put(last, c, QString());
+    put(last, 5, moneyCell(t.sum));
+    put(last, 6, moneyCell(t.vat));
+    put(last, 7, moneyCell(t.salesTax));
+    put(last, 8, moneyCell(t.total));
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    for (int c = 0; c < 9; ++c)
+        m_table->item(last, c)->setFont(bold);
+
+    m_merge->clear();
+    for (const Line &l : m_lines) {
+        auto *item = new QListWidgetItem(l.name, m_merge);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void UslugiScreen::showEdit(const Line &l)
+{
+    m_name->setEditText(l.name);
+    m_from->setDate(l.from);
+    m_to->setDate(l.to);
+    m_qty->setText(l.quantity.toText());
+    m_price->setText(l.price.toFixed2());
+    m_sum->setText(l.sum.toFixed2());
+    m_vat->setText(l.vat.toFixed2());
+    m_tax->setText(l.salesTax.toFixed2());
+    m_total->setText(l.total.toFixed2());
+}
+
+Line UslugiScreen::editLine() const
+{
+    Line l;
+    l.name = m_name->currentText().trimmed().left(11);
+    l.from = m_from->date();
+    l.to = m_to->date();
+    l.quantity = moneyOf(m_qty->text());
+    l.price = moneyOf(m_price->text());
+    l.sum = moneyOf(m_sum->text());
+    l.vat = moneyOf(m_vat->text());
+    l.salesTax = moneyOf(m_tax->text());
+    l.total = moneyOf(m_total->text());
+    return l;
+}
+
+void UslugiScreen::takeUndo()
+{
+    m_undo = m_lines;
+    m_undoAvailable = true;
+    m_undoButton->setEnabled(true);
+}
+
+void UslugiScreen::changed()
+{
+    m_changed = true;
+    m_saveButton->setEnabled(true);
+    showTable();
+}
+
+void UslugiScreen::selectRow(int row)
+{
+    if (row < 0 || row >= int(m_lines.size()))
+        return;
+    m_selected = row;
+    showEdit(m_lines[size_t(row)]);
+}
+
+void UslugiScreen::chooseService(const QString &name)
+{
+    guarded([&] {
+        const TAnketa &c = m_session.CurCard;
+        showEdit(lineFromPriceList(priceList(), name, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings));
+    });
+}
+
+void UslugiScreen::leftDate()
+{
+    guarded([&] {
+        Line l = editLine();
+        l.quantity = Money::fromUnits(accommodationDays(l.from, l.to, m_session.settings));
+        l.total = l.sum + l.vat + l.salesTax;
+        showEdit(l);
+    });
+}
+
+void UslugiScreen::leftQuantityOrPrice()
+{
+    guarded([&] {
+        Line l = editLine();
+        recomputeAfterQuantity(l);
+        showEdit(l);
+    });
+}
+
+void UslugiScreen::leftVat()
+{
+    guarded([&] {
+        Line l = editLine();
+        if (m_vat->text().trimmed() == QLatin1String("1"))
+            l.vat = roundedProduct(l.sum, m_session.settings.VatRate, 100);
+        l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
+        showEdit(l);
+    });
+}
+
+void UslugiScreen::leftSalesTax()
+{
+    guarded([&] {
+        Line l = editLine();
+        if (m_tax->text().trimmed() == QLatin1String("1"))
+            l.salesTax = roundedProduct(l.vat * m_session.settings.SalesTaxOnVat + l.sum, m_session.settings.SalesTaxRate, 100);
+        l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
+        showEdit(l);
+    });
+}
+
+void UslugiScreen::addOrChange()
+{
+    guarded([&] {
+        const Line l = editLine();
+        takeUndo();
+        AccountRules::addOrChange(m_lines, l);
+        changed();
+    });
+}
+
+void UslugiScreen::deleteSelected()
+{
+    takeUndo();
+    if (AccountRules::deleteLine(m_lines, m_selected))
+        m_selected = -1;
+    changed();
+}
+
+void UslugiScreen::zeroPrices()
+{
+    takeUndo();
+    AccountRules::zeroPrices(m_lines);
+    changed();
+}
+
+void UslugiScreen::accommodationOnly()
+{
+    takeUndo();
+    AccountRules::accommodationOnly(m_lines);
+    changed();
+}
+
+void UslugiScreen::undo()
+{
+    if (!m_undoAvailable)
+        return;
+    m_lines = m_undo;
+    m_undoAvailable = false;
+    m_undoButton->setEnabled(false);
+    showTable();
+}
+
+void UslugiScreen::mergeChecked()
+{
+    if (m_merge->count() <= 1)
+        return;
+    std::vector<int> checked;
+    for (int i = 0; i < m_merge->count(); ++i)
+        if (m_merge->item(i)->checkState() == Qt::Checked)
+            checked.push_back(i);
+    if (checked.empty())
+        return;
+    QString name;
+    const bool withAccommodation = checked.front() == 0 && m_lines.front().name.trimmed() == QStringLiteral("Проживание");
+    if (!withAccommodation) {
+        const auto typed = m_prompter.askText(QStringLiteral("Объединённая услуга"), QStringLiteral("Введите название"), QStringLiteral("Питание"));
+        if (!typed)
+            return;
+        name = typed->trimmed().left(11);
+    }
+    takeUndo();
+    mergeLines(m_lines, checked, name);
+    changed();
+}
+
+void UslugiScreen::mergeAll()
+{
+    for (int i = 0; i < m_merge->count(); ++i)
+        m_merge->item(i)->setCheckState(Qt::Checked);
+    mergeChecked();
+}
+
+void UslugiScreen::exactStay()
+{
+    if (m_lines.empty())
+        return;
+    Line l = m_lines.front();
+    l.quantity = m_exactStay;
+    recomputeAfterQuantity(l);
+    if (m_session.settings.VatRate > Money())
+        l.vat = roundedProduct(l.sum, m_session.settings.VatRate, 100);
+    l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
+    showEdit(l);
+    addOrChange();
+}
+
+void UslugiScreen::writePaymentMark()
+{
+    const TAnketa &c = m_session.CurCard;
+    const QString account = c.S4et.trimmed();
+    RecordFile &main = m_session.cards.main();
+    TAnketa card;
+    for (qint64 n = 0; n < main.count(); ++n) {
+        ReadCard(main, n, card);
+        if (card.S4et.trimmed() != account)
+            continue;
+        if (card.OplatOtm != m_paymentMark->currentText()) {
+            card.OplatOtm = m_paymentMark->currentText();
+            WriteCardAt(main, n, card);
+        }
+        return;
+    }
+}
+
+void UslugiScreen::save()
+{
+    if (!guarded([&] {
+            std::vector<AccountRow> rows;
+            for (const Line &l : m_lines)
+                rows.push_back({l.name, DateText(l.from), DateText(l.to), l.quantity, l.price, l.sum, l.vat, l.salesTax, l.total});
+            const TAnketa &c = m_session.CurCard;
+            SaveAccountLines(m_session.accounts.lines(), c.Klu4, rows, c, c.Kv, QDateTime::currentDateTime());
+            writePaymentMark();
+        }))
+        return;
+    m_changed = false;
+    m_undoAvailable = false;
+    m_undoButton->setEnabled(false);
+    m_saveButton->setEnabled(false);
+}
+
+void UslugiScreen::done(int result)
+{
+    if (m_changed && m_prompter.ask(QStringLiteral("Таблица услуг изменена!"), QStringLiteral("Запомнить изменения?")) == Prompter::Answer::Yes)
+        save();
+    m_changed = false;
+    QDialog::done(result);
+}

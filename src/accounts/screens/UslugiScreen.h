@@ -1,0 +1,81 @@
+#pragma once
+
+#include "accounts/AccountRules.h"
+
+#include <QDialog>
+
+class Prompter;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class Session;
+
+// "Услуги Автомат расчетов": the account of the card in the shared card buffer — the services
+// charged, with dates, quantity, price, VAT, sales tax and total — filled automatically for a
+// new account and saved to the account file.
+class UslugiScreen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    UslugiScreen(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+
+    const std::vector<AccountRules::Line> &lines() const { return m_lines; }
+    bool tableChanged() const { return m_changed; }
+
+    void addOrChange();
+    void deleteSelected();
+    void zeroPrices();
+    void accommodationOnly();
+    void undo();
+    void mergeChecked();
+    void mergeAll();
+    void exactStay();
+    void save();
+
+protected:
+    void done(int result) override;
+
+private:
+    void build();
+    void open();
+    void loadLines();
+    void showTable();
+    void showEdit(const AccountRules::Line &line);
+    AccountRules::Line editLine() const; // throws ConversionError
+    void takeUndo();
+    void changed();
+    void chooseService(const QString &name);
+    void leftDate();
+    void leftQuantityOrPrice();
+    void leftVat();
+    void leftSalesTax();
+    void selectRow(int row);
+    void writePaymentMark();
+    bool guarded(const std::function<void()> &work);
+    std::vector<TPraisRec> priceList() const;
+
+    Session &m_session;
+    Prompter &m_prompter;
+    std::vector<AccountRules::Line> m_lines;
+    std::vector<AccountRules::Line> m_undo;
+    bool m_undoAvailable = false;
+    bool m_changed = false;
+    int m_selected = -1;
+    std::optional<Money> m_roomPrice;
+    Money m_entryTotal;
+    Money m_exactStay;
+
+    QTableWidget *m_table;
+    QComboBox *m_name;
+    QDateEdit *m_from, *m_to;
+    QLineEdit *m_qty, *m_price, *m_sum, *m_vat, *m_tax, *m_total;
+    QLabel *m_entryTotalLabel, *m_placePrice, *m_roomPriceLabel;
+    QPushButton *m_undoButton, *m_saveButton, *m_exactButton;
+    QListWidget *m_merge;
+    QComboBox *m_paymentMark;
+};

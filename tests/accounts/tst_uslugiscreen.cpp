@@ -1,0 +1,150 @@
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include "accounts/screens/UslugiScreen.h"
+#include "core/Session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+TAnketa guestIn1k2()
+{
+    TAnketa c;
+    c.Kart = 1;
+    c.Fam = QStringLiteral("Иванов");
+    c.D1 = QStringLiteral("18.12.2026");
+    c.T1 = QStringLiteral("14:00");
+    c.D2 = QStringLiteral("21.12.2026");
+    c.T2 = QStringLiteral("12:00");
+    c.Kv = QStringLiteral("1к2");
+    c.Mesto = QStringLiteral("1");
+    c.Pol = QStringLiteral("М");
+    c.Klu4 = 900000001;
+    c.S4et = QStringLiteral("900000001");
+    c.Firma = QStringLiteral("1");
+    return c;
+}
+
+QStringList column(QTableWidget *t, int c)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, c) ? t->item(r, c)->text().trimmed() : QString());
+    return out;
+}
+
+} // namespace
+
+class TestUslugiScreen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHotel> m_hotel;
+    TestPrompter m_prompter;
+
+    Session &session() { return *m_hotel->session; }
+    static QTableWidget *table(UslugiScreen &s) { return s.findChild<QTableWidget *>(QStringLiteral("UslTab")); }
+    static void click(UslugiScreen &s, const char *name) { s.findChild<QPushButton *>(QLatin1String(name))->click(); }
+
+private slots:
+    void init()
+    {
+        m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2026, 12, 18), QTime(15, 0)));
+        m_prompter = TestPrompter();
+        session().CurCard = guestIn1k2();
+        AppendCard(session().cards.main(), session().CurCard);
+    }
+
+    void newAccountIsFilledFromThePriceList()
+    {
+        UslugiScreen screen(session(), m_prompter);
+        QTableWidget *t = table(screen);
+        QCOMPARE(column(t, 0), strings({"Проживание", "Завтрак", "Обед", "Ужин", "Всего"}));
+        QCOMPARE(column(t, 3), strings({"3", "3", "3", "3", ""}));
+        QCOMPARE(column(t, 1)[1], QStringLiteral("19.12.26")); // breakfast from the next morning
+        QCOMPARE(column(t, 2)[2], QStringLiteral("20.12.26")); // lunch until the day before
+        QCOMPARE(column(t, 4)[0], QStringLiteral("400,00"));   // the price of room 1к2
+        QCOMPARE(column(t, 8).last(), QStringLiteral("1200,00"));
+        QVERIFY(screen.tableChanged());
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("CenaMesta"))->text(), QStringLiteral("200,00"));
+        QCOMPARE(screen.findChild<QPushButton *>(QStringLiteral("DniChas"))->text(), QStringLiteral("2с22ч"));
+    }
+
+    void savedAccountOpensAsStored()
+    {
+        {
+            UslugiScreen screen(session(), m_prompter);
+            click(screen, "ZapTabUsl");
+            QVERIFY(!screen.tableChanged());
+            screen.accept();
+        }
+        QVERIFY(m_prompter.asked.isEmpty());
+        const auto stored = LoadAccountLines(session().accounts.lines(), 900000001);
+        QCOMPARE(stored.size(), size_t(4));
+        QCOMPARE(stored[0].line.Wsego, Money::fromUnits(1200));
+        QCOMPARE(stored[0].line.Kor, QStringLiteral("1"));
+        QCOMPARE(stored[0].line.Firma, QStringLiteral("1"));
+        UslugiScreen again(session(), m_prompter);
+        QVERIFY(!again.tableChanged());
+        QCOMPARE(column(table(again), 8).last(), QStringLiteral("1200,00"));
+    }
+
+    void closingWithChangesAsks()
+    {
+        UslugiScreen screen(session(), m_prompter);
+        m_prompter.answers.push_back(Prompter::Answer::No);
+        screen.reject();
+        QCOMPARE(m_prompter.last(), QStringLiteral("Таблица услуг изменена!|Запомнить изменения?"));
+        QCOMPARE(LoadAccountLines(session().accounts.lines(), 900000001).size(), size_t(0));
+    }
+
+    void editWindowAddsChangesAndUndoes()
+    {
+        UslugiScreen screen(session(), m_prompter);
+        auto *name = screen.findChild<QComboBox *>(QStringLiteral("UslName"));
+        name->setEditText(QStringLiteral("Сауна"));
+        screen.findChild<QLineEdit *>(QStringLiteral("ShtUs"))->setText(QStringLiteral("2"));
+        screen.findChild<QLineEdit *>(QStringLiteral("CenaUs"))->setText(QStringLiteral("750"));
+        emit screen.findChild<QLineEdit *>(QStringLiteral("CenaUs"))->editingFinished();
+        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("SumUs"))->text(), QStringLiteral("1500,00"));
+        screen.findChild<QLineEdit *>(QStringLiteral("NDSUs"))->setText(QStringLiteral("0"));
+        screen.findChild<QLineEdit *>(QStringLiteral("NSPUs"))->setText(QStringLiteral("0"));
+        emit screen.findChild<QLineEdit *>(QStringLiteral("NSPUs"))->editingFinished();
+        click(screen, "DobUsl");
+        QCOMPARE(column(table(screen), 0)[4], QStringLiteral("Сауна"));
+        QCOMPARE(column(table(screen), 8).last(), QStringLiteral("2700,00"));
+        click(screen, "Otkat");
+        QCOMPARE(table(screen)->rowCount(), 5);
+        QVERIFY(!screen.findChild<QPushButton *>(QStringLiteral("Otkat"))->isEnabled());
+        // Accommodation is never deleted.
+        table(screen)->setCurrentCell(0, 0);
+        emit table(screen)->cellClicked(0, 0);
+        click(screen, "DelUsl");
+        QCOMPARE(table(screen)->rowCount(), 5);
+    }
+
+    void mergingMealsAsksForTheName()
+    {
+        UslugiScreen screen(session(), m_prompter);
+        auto *merge = screen.findChild<QListWidget *>(QStringLiteral("Obeden"));
+        merge->item(1)->setCheckState(Qt::Checked);
+        merge->item(2)->setCheckState(Qt::Checked);
+        merge->item(3)->setCheckState(Qt::Checked);
+        m_prompter.texts.push_back(QStringLiteral("Пансион"));
+        click(screen, "WodnuUsl");
+        QCOMPARE(m_prompter.last(), QStringLiteral("Объединённая услуга|Введите название|Питание"));
+        QCOMPARE(column(table(screen), 0), strings({"Проживание", "Пансион", "Всего"}));
+        click(screen, "WseWKL");
+        QCOMPARE(column(table(screen), 0), strings({"Проживание", "Всего"}));
+    }
+};
+
+KV_TEST_CLASS(TestUslugiScreen)
+#include "tst_uslugiscreen.moc"
