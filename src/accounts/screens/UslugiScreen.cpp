@@ -158,6 +158,8 @@ void UslugiScreen::build()
     m_tax = edit(editGroup, "NSPUs");
     m_tax->setToolTip(QStringLiteral("1 — посчитать НСП"));
     m_total = edit(editGroup, "ItogUs", true);
+    for (QLineEdit *e : {m_qty, m_price, m_sum, m_vat, m_tax, m_total})
+        e->setMinimumWidth(60);
     const QStringList captions = {QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."), QStringLiteral("Цена"),
                                   QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"), QStringLiteral("Всего")};
     const QList<QWidget *> widgets = {m_name, m_from, m_to, m_qty, m_price, m_sum, m_vat, m_tax, m_total};
@@ -187,11 +189,15 @@ void UslugiScreen::build()
     // The tariffing screen, the joint account, bills, acts and orders come later.
     for (QPushButton *later : {tariff, joint})
         later->setEnabled(false);
-    for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton, tariff, prais, joint, m_saveButton, colour, calc})
+    for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})
         commands->addWidget(b);
     commands->addStretch();
-    commands->addWidget(close);
     root->addLayout(commands);
+    auto *more = new QHBoxLayout;
+    for (QPushButton *b : {tariff, prais, joint, m_saveButton, colour, calc})
+        more->addWidget(b);
+    more->addStretch();
+    more->addWidget(close);
 
     auto *mergeGroup = new QGroupBox(QStringLiteral("Сложить услуги"), this);
     m_merge = new QListWidget(mergeGroup);
@@ -200,6 +206,7 @@ void UslugiScreen::build()
     m_merge->setMaximumHeight(m_merge->fontMetrics().height() * 2 + 8);
     (new QHBoxLayout(mergeGroup))->addWidget(m_merge);
     root->addWidget(mergeGroup);
+    root->addLayout(more);
 
     connect(add, &QPushButton::clicked, this, &UslugiScreen::addOrChange);
     connect(del, &QPushButton::clicked, this, &UslugiScreen::deleteSelected);
@@ -270,6 +277,10 @@ void UslugiScreen::open()
     for (const PriceEntry &e : m_session.prices.entries)
         m_name->addItem(e.name);
     m_name->setEditText(QString());
+    if (const auto d1 = DateTexts::parseDate(c.D1))
+        m_from->setDate(*d1);
+    if (const auto d2 = DateTexts::parseDate(c.D2))
+        m_to->setDate(*d2);
 
     // The exact stay, and the room of the room fund.
     guarded([&] {
