@@ -2,6 +2,7 @@
 
 #include "accounts/PriceList.h"
 #include "accounts/screens/PraisScreen.h"
+#include "accounts/screens/TarifScreen.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
@@ -186,9 +187,8 @@ void UslugiScreen::build()
     QPushButton *colour = button(this, "CwetFon", QStringLiteral("Цвет фона"));
     QPushButton *calc = button(this, "BitBtn1", QStringLiteral("Калькулятор"));
     QPushButton *close = button(this, "Zakrit", QStringLiteral("Выход"));
-    // The tariffing screen, the joint account, bills, acts and orders come later.
-    for (QPushButton *later : {tariff, joint})
-        later->setEnabled(false);
+    // The joint account of a room comes later.
+    joint->setEnabled(false);
     for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})
         commands->addWidget(b);
     commands->addStretch();
@@ -218,6 +218,19 @@ void UslugiScreen::build()
     connect(m_exactButton, &QPushButton::clicked, this, &UslugiScreen::exactStay);
     connect(m_saveButton, &QPushButton::clicked, this, &UslugiScreen::save);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tariff, &QPushButton::clicked, this, [this] {
+        if (!m_room) {
+            m_prompter.message(QStringLiteral("Тариф"), QStringLiteral("Номера гостя нет в номерном фонде"), Prompter::Icon::Warning);
+            return;
+        }
+        const TAnketa &c = m_session.CurCard;
+        TarifScreen screen(m_session, m_prompter, *m_room, m_from->date(), c.T1.left(5), m_to->date(), c.T2.left(5),
+                           QStringLiteral("Тарификация проживания. Задайте каким-либо образом значение в клетке Тариф"), this);
+        screen.exec();
+        m_placePrice->setText(screen.perDayPlace().toFixed2());
+        m_roomPriceLabel->setText(screen.perDayRoom().toFixed2());
+        m_price->setText(screen.chosenTariff().toFixed2());
+    });
     connect(prais, &QPushButton::clicked, this, [this] {
         PraisScreen screen(m_session, m_prompter, this);
         screen.exec();
@@ -291,6 +304,7 @@ void UslugiScreen::open()
     for (const TNomerRec &room : readAllRecords<TNomerRec>(m_session.roomFile))
         if (room.roomKey() == c.Kv.trimmed() && !c.Kv.trimmed().isEmpty()) {
             m_roomPrice = room.CenaNom;
+            m_room = room;
             m_placePrice->setText(room.Cena.toFixed2());
             m_roomPriceLabel->setText(room.CenaNom.toFixed2());
             break;

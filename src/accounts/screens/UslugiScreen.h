@@ -67,6 +67,7 @@ private:
     bool m_changed = false;
     int m_selected = -1;
     std::optional<Money> m_roomPrice;
+    std::optional<TNomerRec> m_room;
     Money m_entryTotal;
     Money m_exactStay;
 
