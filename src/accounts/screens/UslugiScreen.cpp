@@ -1,5 +1,6 @@
 #include "accounts/screens/UslugiScreen.h"
 
+#include "accounts/Payments.h"
 #include "accounts/PriceList.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
@@ -11,7 +12,10 @@
 #include "core/TypedFile.h"
 #include "ui/WindowColour.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFormLayout>
@@ -83,7 +87,15 @@ UslugiScreen::UslugiScreen(Session &session, Prompter &prompter, QWidget *parent
 
 void UslugiScreen::build()
 {
-    auto *root = new QVBoxLayout(this);
+    auto *outer = new QHBoxLayout(this);
+    auto *linesSide = new QWidget(this);
+    auto *root = new QVBoxLayout(linesSide);
+    root->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(linesSide, 3);
+    auto *moneySide = new QGroupBox(QStringLiteral("Касс. лента.  Операции по счету клиента"), this);
+    moneySide->setObjectName(QStringLiteral("GroupKassa"));
+    outer->addWidget(moneySide, 2);
+    buildPayments(moneySide);
     const TAnketa &c = m_session.CurCard;
 
     // Whose account.
@@ -164,9 +176,12 @@ void UslugiScreen::build()
     const QStringList captions = {QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."), QStringLiteral("Цена"),
                                   QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"), QStringLiteral("Всего")};
     const QList<QWidget *> widgets = {m_name, m_from, m_to, m_qty, m_price, m_sum, m_vat, m_tax, m_total};
+    // Two rows: what and when, then the money.
     for (int i = 0; i < widgets.size(); ++i) {
-        eg->addWidget(new QLabel(captions[i], editGroup), 0, i);
-        eg->addWidget(widgets[i], 1, i);
+        const int row = i < 5 ? 0 : 2;
+        const int col = i < 5 ? i : i - 5;
+        eg->addWidget(new QLabel(captions[i], editGroup), row, col);
+        eg->addWidget(widgets[i], row + 1, col);
     }
     eg->setColumnStretch(0, 2);
     root->addWidget(editGroup);
@@ -265,7 +280,315 @@ void UslugiScreen::build()
     connect(m_vat, &QLineEdit::editingFinished, this, &UslugiScreen::leftVat);
     connect(m_tax, &QLineEdit::editingFinished, this, &UslugiScreen::leftSalesTax);
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row) { selectRow(row); });
-    resize(980, 620);
+    connect(m_paymentMark, &QComboBox::textActivated, this, [this] { changed(); });
+    resize(1240, 680);
+}
+
+void UslugiScreen::buildPayments(QWidget *parent)
+{
+    auto *layout = new QVBoxLayout(parent);
+    m_tape = new QTableWidget(0, 5, parent);
+    m_tape->setObjectName(QStringLiteral("TPlategei"));
+    m_tape->setToolTip(QStringLiteral("Предыдущие операции"));
+    m_tape->setHorizontalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Оп"), QStringLiteral("Сумма"), QStringLiteral("НП"),
+                                       QStringLiteral("Документ оформил")});
+    m_tape->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tape->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tape->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    m_tape->verticalHeader()->setDefaultSectionSize(m_tape->fontMetrics().height() + 6);
+    layout->addWidget(m_tape, 1);
+
+    auto *grid = new QGridLayout;
+    const auto money = [&](const char *name, const QString &hint) {
+        auto *l = field(parent, name);
+        l->setToolTip(hint);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(90);
+        return l;
+    };
+    m_debit = money("IDeb", QStringLiteral("К оплате "));
+    m_credit = money("IKred", QStringLiteral("Оплачено"));
+    m_incoming = money("WhSaldo", QStringLiteral("Входящий остаток"));
+    m_outgoing = money("IshSaldo", QString());
+    m_charge = edit(parent, "KOplate");
+    m_charge->setToolTip(QStringLiteral("Дебет"));
+    m_payment = edit(parent, "Plateg");
+    m_payment->setToolTip(QStringLiteral("Кредит"));
+    m_refund = edit(parent, "Wozwrat");
+    m_refund->setToolTip(QStringLiteral("Возвращаемая сумма"));
+    m_docNo = new QLineEdit(parent);
+    m_docNo->setObjectName(QStringLiteral("NDok"));
+    m_docNo->setToolTip(QStringLiteral("№ платежного документа"));
+    m_docNo->setMaxLength(10);
+    m_docDate = new QDateEdit(QDate::currentDate(), parent);
+    m_docDate->setObjectName(QStringLiteral("DDok"));
+    m_docDate->setToolTip(QStringLiteral("Дата оплаты"));
+    m_docDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_docDate->setCalendarPopup(true);
+    m_moneyKind = button(parent, "TipDeneg", QStringLiteral("Н"), QStringLiteral("Н наличные П перечисление  Нажать для изменения"));
+    m_annulAt = field(parent, "DWAnC4eta");
+    m_clipboard = field(parent, "BufObmen");
+    m_clipboard->setToolTip(QStringLiteral("Это находится в ClipBoard"));
+    int r = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Дебет"), parent), r, 0);
+    grid->addWidget(m_debit, r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Кредит"), parent), r, 2);
+    grid->addWidget(m_credit, r++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Вход.остат."), parent), r, 0);
+    grid->addWidget(m_incoming, r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Исх.остат."), parent), r, 2);
+    grid->addWidget(m_outgoing, r++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("К оплате"), parent), r, 0);
+    grid->addWidget(m_charge, r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Оплачено"), parent), r, 2);
+    grid->addWidget(m_payment, r++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Возврат"), parent), r, 0);
+    grid->addWidget(m_refund, r, 1);
+    grid->addWidget(m_moneyKind, r++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("№ док."), parent), r, 0);
+    grid->addWidget(m_docNo, r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Дата оплаты"), parent), r, 2);
+    grid->addWidget(m_docDate, r++, 3);
+    grid->addWidget(m_annulAt, r, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Буфер обмена для Кассовой прогр."), parent), r, 2);
+    grid->addWidget(m_clipboard, r++, 3);
+    layout->addLayout(grid);
+
+    auto *ops = new QGridLayout;
+    QPushButton *total = button(parent, "WsegoWPlateg", QStringLiteral("Всего"), QStringLiteral("Всего -> в К оплате и Оплачено"));
+    QPushButton *settleBtn = button(parent, "BitBtn4", QStringLiteral("Опл,Воз <-Ис."), QStringLiteral("Исходящий остаток -> в Оплачено или  Возврат"));
+    QPushButton *recalc = button(parent, "Wozwr", QStringLiteral("Возврат"), QStringLiteral("Пересчитать без записи"));
+    m_saveOps = button(parent, "ZapBalans", QStringLiteral("Запомнить"), QStringLiteral("Запомнить операции по счету"));
+    m_annul = button(parent, "Anulir", QStringLiteral("Д->А"), QStringLiteral("Дебет анулировать"));
+    m_cashProgram = button(parent, "WklFR", QStringLiteral("Кассовая программа"), QStringLiteral("Запустить"));
+    QPushButton *order = button(parent, "KreditPrKO", QStringLiteral("Ордер"), QStringLiteral("Приходный и Расходный"));
+    QPushButton *turnover = button(parent, "PrintOboroti", QStringLiteral("Обороты"), QStringLiteral("по счету все"));
+    QPushButton *receipt = button(parent, "BitBtn3", QStringLiteral("Квит 8-Г"), QStringLiteral("возврата денег"));
+    // The cash orders, the statement and the refund receipt come with the bills.
+    for (QPushButton *later : {order, turnover, receipt})
+        later->setEnabled(false);
+    const QList<QPushButton *> all = {total, settleBtn, recalc, m_saveOps, m_annul, m_cashProgram, order, turnover, receipt};
+    for (int i = 0; i < all.size(); ++i)
+        ops->addWidget(all[i], i / 3, i % 3);
+    layout->addLayout(ops);
+
+    connect(total, &QPushButton::clicked, this, &UslugiScreen::chargeTotal);
+    connect(settleBtn, &QPushButton::clicked, this, &UslugiScreen::settleBalance);
+    connect(recalc, &QPushButton::clicked, this, &UslugiScreen::refundWithRecalculation);
+    connect(m_saveOps, &QPushButton::clicked, this, &UslugiScreen::saveOperations);
+    connect(m_annul, &QPushButton::clicked, this, &UslugiScreen::annulSelected);
+    connect(m_tape, &QTableWidget::cellClicked, this, [this](int row) { selectTapeRow(row); });
+    connect(m_moneyKind, &QPushButton::clicked, this, [this] {
+        m_moneyKind->setText(m_moneyKind->text() == QStringLiteral("Н") ? QStringLiteral("П") : QStringLiteral("Н"));
+        m_saveOps->setEnabled(true);
+    });
+    for (QLineEdit *amount : {m_charge, m_payment, m_refund}) {
+        // A point or any other last character that is not a digit becomes the comma.
+        connect(amount, &QLineEdit::textEdited, this, [amount](const QString &text) {
+            if (!text.isEmpty() && !text.back().isDigit() && text.back() != QLatin1Char(',') && text.back() != QLatin1Char('-'))
+                amount->setText(text.left(text.size() - 1) + QLatin1Char(','));
+        });
+        connect(amount, &QLineEdit::editingFinished, this, [this, amount] {
+            if (amount->text().trimmed().isEmpty())
+                amount->setText(QStringLiteral("0"));
+            amountsChanged();
+        });
+    }
+    connect(m_cashProgram, &QPushButton::clicked, this, [this] {
+        const QString program = m_session.settings.CashProgramPath;
+        QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+        m_cashProgram->setEnabled(false);
+    });
+}
+
+void UslugiScreen::setAmount(QLineEdit *field, Money value)
+{
+    field->setText(value.toFixed2());
+}
+
+void UslugiScreen::setClipboard(const QString &amount)
+{
+    m_clipboard->setText(amount);
+    if (QClipboard *c = QGuiApplication::clipboard())
+        c->setText(Payments::forCashProgram(amount, m_session.settings.KopeckSeparator));
+}
+
+void UslugiScreen::loadTape()
+{
+    const Payments::TapeState s = Payments::loadTape(m_session.accounts.tape(), m_session.CurCard.S4et, m_session.users);
+    m_tape->setRowCount(int(s.rows.size()));
+    for (int r = 0; r < int(s.rows.size()); ++r) {
+        const Payments::TapeRow &row = s.rows[size_t(r)];
+        const QStringList cells = {row.date, row.kind, moneyCell(row.amount), row.money, row.document};
+        for (int c = 0; c < 5; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_tape->setItem(r, c, item);
+        }
+    }
+    m_debit->setText(moneyCell(s.debit));
+    m_credit->setText(moneyCell(s.credit));
+    m_incoming->setText(moneyCell(s.incoming));
+    setAmount(m_charge, Money());
+    setAmount(m_payment, Money());
+    setAmount(m_refund, Money());
+    m_outgoing->setText(moneyCell(s.outgoing()));
+    const auto colour = BalanceColour(s.outgoing().toFixed2());
+    m_outgoing->setStyleSheet(colour == BalanceColourKind::Red ? QStringLiteral("color: #c00000; font-weight: bold;")
+                              : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
+                                                                   : QStringLiteral("font-weight: bold;"));
+    m_outgoing->setToolTip(SettlementText(s.outgoing().toFixed2()));
+    m_docNo->setText(QString::number(m_session.CurCard.Kart)); // the card number is the usual document number
+    m_saveOps->setEnabled(false);
+    m_annul->setEnabled(false);
+    m_annulAt->setText(QStringLiteral("Дебет для Анулирования операции"));
+    m_tapeRow = -1;
+}
+
+void UslugiScreen::amountsChanged()
+{
+    try {
+        const Money incoming = Money::parse(m_incoming->text());
+        const Money charge = Money::parse(m_charge->text());
+        const Money payment = Money::parse(m_payment->text());
+        const Money out = Payments::outgoingBalance(incoming, charge, payment);
+        m_outgoing->setText(moneyCell(out));
+        const auto colour = BalanceColour(out.toFixed2());
+        m_outgoing->setStyleSheet(colour == BalanceColourKind::Red ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                  : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
+                                                                       : QStringLiteral("font-weight: bold;"));
+        m_outgoing->setToolTip(SettlementText(out.toFixed2()));
+        if (!charge.isZero() || !payment.isZero())
+            m_saveOps->setEnabled(true);
+        if (!payment.isZero())
+            setClipboard(payment.toFixed2());
+        const Money refund = Money::parse(m_refund->text());
+        if (!refund.isZero())
+            setClipboard(refund.toFixed2());
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Warning);
+    }
+}
+
+void UslugiScreen::proposeFromLines()
+{
+    const Money total = totalsOf(m_lines).total;
+    if (total < m_entryTotal) {
+        setAmount(m_charge, Money());
+        setAmount(m_refund, m_entryTotal - total);
+    } else {
+        setAmount(m_refund, Money());
+        setAmount(m_charge, total - m_entryTotal);
+    }
+    amountsChanged();
+}
+
+void UslugiScreen::chargeTotal()
+{
+    const Money total = totalsOf(m_lines).total;
+    setAmount(m_charge, total);
+    const auto percent = m_prompter.askText(QStringLiteral("Процент оплаты от Всего"), QStringLiteral("Введите значение процента"),
+                                            QStringLiteral("100"));
+    if (!percent)
+        return;
+    guarded([&] { setAmount(m_payment, Payments::paymentOfPercent(total, Money::parse(*percent))); });
+    amountsChanged();
+}
+
+void UslugiScreen::settleBalance()
+{
+    guarded([&] {
+        const Payments::Settlement s = Payments::settle(Money::parse(m_outgoing->text()));
+        if (!s.refund.isZero() || s.payment.isZero())
+            setAmount(m_refund, s.refund);
+        if (!s.payment.isZero())
+            setAmount(m_payment, s.payment);
+    });
+    amountsChanged();
+    m_saveOps->setEnabled(true);
+}
+
+void UslugiScreen::refundWithRecalculation()
+{
+    guarded([&] {
+        const Money refund = Money::parse(m_refund->text());
+        const auto r = Payments::refundRecalculation(Money::parse(m_debit->text()), Money::parse(m_credit->text()), refund);
+        setAmount(m_payment, r.payment);
+        setAmount(m_charge, r.charge);
+        amountsChanged();
+        m_outgoing->setText(moneyCell(Money()));
+        m_saveOps->setEnabled(!refund.isZero());
+    });
+}
+
+void UslugiScreen::saveOperations()
+{
+    Money charge, payment, refund, outgoing;
+    if (!guarded([&] {
+            charge = Money::parse(m_charge->text());
+            payment = Money::parse(m_payment->text());
+            refund = Money::parse(m_refund->text());
+            outgoing = Money::parse(m_outgoing->text());
+        }))
+        return;
+    if (m_docNo->text().trimmed().isEmpty() && !(payment + refund).isZero()
+        && m_prompter.ask(QStringLiteral("Отсутствует номер документа"), QStringLiteral("Вернуться и вставить ?")) == Prompter::Answer::Yes)
+        return;
+    const TAnketa &c = m_session.CurCard;
+    TapeOperation op;
+    op.account = c.S4et;
+    op.charge = charge;
+    op.payment = payment;
+    op.balance = outgoing;
+    op.chargeDay = DayCount::fromDate(QDate::currentDate());
+    op.chargeDocNo = QString::number(c.Klu4);
+    op.paymentDate = DayCount::fromDate(m_docDate->date());
+    op.paymentDocNo = m_docNo->text();
+    op.tipDeneg = m_moneyKind->text();
+    op.firma = c.Firma;
+    op.kor = c.Kv.contains(QChar(0x043A)) ? c.Kv.left(c.Kv.indexOf(QChar(0x043A))) : QString();
+    op.admin = m_session.user.code;
+    op.now = QDateTime::currentDateTime();
+    // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.
+    if (!guarded([&] { WriteTapeOperation(m_session.accounts.tape(), op); }))
+        return;
+    if (outgoing.isZero()) {
+        m_paymentMark->setEditText(QStringLiteral("Оплачено"));
+        guarded([&] { writePaymentMark(); });
+    }
+    loadTape();
+}
+
+void UslugiScreen::selectTapeRow(int row)
+{
+    m_annulAt->clear();
+    m_annul->setEnabled(false);
+    if (row < 0 || row >= m_tape->rowCount())
+        return;
+    m_tapeRow = row;
+    if (m_tape->item(row, 1)->text() == TapeKind::Charge) {
+        m_annulAt->setText(m_tape->item(row, 0)->text());
+        m_annul->setEnabled(true);
+    }
+    const Payments::TapeState s = Payments::loadTape(m_session.accounts.tape(), m_session.CurCard.S4et, m_session.users);
+    if (row < int(s.rows.size())) {
+        m_docDate->setDate(DayCount::toDate(s.rows[size_t(row)].documentDate));
+        m_docNo->setText(s.rows[size_t(row)].documentNo);
+    }
+}
+
+void UslugiScreen::annulSelected()
+{
+    if (m_tapeRow < 0 || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?")) != Prompter::Answer::Yes)
+        return;
+    m_annul->setEnabled(false);
+    guarded([&] {
+        const Money amount = Money::parse(m_tape->item(m_tapeRow, 2)->text());
+        AnnulCharge(m_session.accounts.tape(), m_session.CurCard.S4et, amount, m_tape->item(m_tapeRow, 0)->text(), m_session.user.code,
+                    QDateTime::currentDateTime());
+    });
+    loadTape();
 }
 
 bool UslugiScreen::guarded(const std::function<void()> &work)
@@ -316,6 +639,9 @@ void UslugiScreen::open()
     m_entryTotal = totalsOf(m_lines).total;
     m_entryTotalLabel->setText(m_entryTotal.toFixed2());
     guarded([&] { writePaymentMark(); });
+    loadTape();
+    setClipboard(m_entryTotal.toFixed2());
+    m_cashProgram->setEnabled(QFileInfo(m_session.settings.CashProgramPath).isFile());
     m_session.CardEditMode = QStringLiteral("Star");
     m_undoButton->setEnabled(false);
 }
@@ -490,6 +816,7 @@ void UslugiScreen::addOrChange()
         takeUndo();
         AccountRules::addOrChange(m_lines, l);
         changed();
+        proposeFromLines();
     });
 }
 

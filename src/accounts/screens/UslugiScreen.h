@@ -37,6 +37,14 @@ public:
     void exactStay();
     void save();
 
+    // The money side: the tape of the account and the operations of one save.
+    void chargeTotal();
+    void settleBalance();
+    void refundWithRecalculation();
+    void saveOperations();
+    void selectTapeRow(int row);
+    void annulSelected();
+
 protected:
     void done(int result) override;
 
@@ -56,6 +64,12 @@ private:
     void leftSalesTax();
     void selectRow(int row);
     void writePaymentMark();
+    void buildPayments(QWidget *parent);
+    void loadTape();
+    void amountsChanged();
+    void setAmount(QLineEdit *field, Money value);
+    void setClipboard(const QString &amount);
+    void proposeFromLines();
     bool guarded(const std::function<void()> &work);
     std::vector<TPraisRec> priceList() const;
 
@@ -78,5 +92,12 @@ private:
     QLabel *m_entryTotalLabel, *m_placePrice, *m_roomPriceLabel;
     QPushButton *m_undoButton, *m_saveButton, *m_exactButton;
     QListWidget *m_merge;
+    // The money side.
+    QTableWidget *m_tape;
+    QLabel *m_debit, *m_credit, *m_incoming, *m_outgoing, *m_annulAt, *m_clipboard;
+    QLineEdit *m_charge, *m_payment, *m_refund, *m_docNo;
+    QDateEdit *m_docDate;
+    QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
+    int m_tapeRow = -1;
     QComboBox *m_paymentMark;
 };

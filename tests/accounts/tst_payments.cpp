@@ -1,0 +1,156 @@
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include "accounts/Payments.h"
+#include "accounts/screens/UslugiScreen.h"
+#include "core/Session.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+TKassaRec entry(const char *kind, int amount)
+{
+    TKassaRec e;
+    e.S4et = QStringLiteral("900000001");
+    e.TipOp = QString::fromUtf8(kind);
+    e.SumOp = Money::fromUnits(amount);
+    e.DataWr = DayCount::fromDateTime(QDateTime(QDate(2026, 12, 18), QTime(15, 30)));
+    e.DataDok = DayCount::fromDate(QDate(2026, 12, 18));
+    e.NomDok = QStringLiteral("7");
+    e.Admin = QStringLiteral("01");
+    return e;
+}
+
+} // namespace
+
+class TestPayments : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHotel> m_hotel;
+    TestPrompter m_prompter;
+    Session &session() { return *m_hotel->session; }
+
+    void withTape(std::initializer_list<TKassaRec> entries)
+    {
+        for (const TKassaRec &e : entries)
+            session().accounts.tape().append(RecordCodec::encoded(e).constData());
+    }
+    template <class W>
+    static W *get(UslugiScreen &s, const char *name) { return s.findChild<W *>(QLatin1String(name)); }
+    static QString text(UslugiScreen &s, const char *name)
+    {
+        if (auto *l = get<QLabel>(s, name))
+            return l->text().trimmed();
+        return get<QLineEdit>(s, name)->text().trimmed();
+    }
+
+private slots:
+    void init()
+    {
+        m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2026, 12, 18), QTime(15, 0)));
+        m_prompter = TestPrompter();
+        TAnketa c;
+        c.Kart = 1;
+        c.D1 = QStringLiteral("18.12.2026");
+        c.D2 = QStringLiteral("21.12.2026");
+        c.T1 = c.T2 = QStringLiteral("12:00");
+        c.Kv = QStringLiteral("1к2");
+        c.Mesto = QStringLiteral("1");
+        c.Klu4 = 900000001;
+        c.S4et = QStringLiteral("900000001");
+        session().CurCard = c;
+        session().user = {QStringLiteral("01"), QStringLiteral("Главный"), QStringLiteral("Z")};
+        AppendCard(session().cards.main(), c);
+    }
+
+    void rules()
+    {
+        QCOMPARE(Payments::settle(Money::fromUnits(-1000)).payment, Money::fromUnits(1000));
+        QCOMPARE(Payments::settle(Money::fromUnits(500)).refund, Money::fromUnits(500));
+        const auto r = Payments::refundRecalculation(Money::fromUnits(3000), Money::fromUnits(5000), Money::fromUnits(1500));
+        QCOMPARE(r.payment, Money::fromUnits(-1500));
+        QCOMPARE(r.charge, Money::fromUnits(500));
+        QCOMPARE(Payments::paymentOfPercent(Money::parse(QStringLiteral("1234,56")), Money::fromUnits(50)).toFixed2(), QStringLiteral("617,28"));
+        QCOMPARE(Payments::forCashProgram(QStringLiteral(" 1234,50"), QStringLiteral(".")), QStringLiteral("1234.50"));
+        QCOMPARE(Payments::outgoingBalance(Money::fromUnits(-1000), Money::fromUnits(200), Money::fromUnits(1200)), Money());
+    }
+
+    void debtShowsRed()
+    {
+        withTape({entry("Д", 3000), entry("К", 2000), entry("Б", -1000)});
+        UslugiScreen screen(session(), m_prompter);
+        QCOMPARE(text(screen, "IDeb"), QStringLiteral("3000,00"));
+        QCOMPARE(text(screen, "IKred"), QStringLiteral("2000,00"));
+        QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("-1000,00"));
+        QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("-1000,00"));
+        QCOMPARE(get<QLabel>(screen, "IshSaldo")->toolTip(), QStringLiteral("Долг клиента"));
+        QVERIFY(get<QLabel>(screen, "IshSaldo")->styleSheet().contains(QStringLiteral("#c00000")));
+        QCOMPARE(get<QTableWidget>(screen, "TPlategei")->rowCount(), 2);
+        QCOMPARE(get<QTableWidget>(screen, "TPlategei")->item(0, 0)->text(), QStringLiteral("18.12 15:30"));
+        get<QPushButton>(screen, "BitBtn4")->click();
+        QCOMPARE(text(screen, "Plateg"), QStringLiteral("1000,00"));
+        QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("0,00"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1000.00"));
+    }
+
+    void refundClosesTheAccountAndMarksItPaid()
+    {
+        withTape({entry("Д", 3000), entry("К", 5000), entry("Б", 2000)});
+        UslugiScreen screen(session(), m_prompter);
+        get<QLineEdit>(screen, "Wozwrat")->setText(QStringLiteral("1500"));
+        get<QPushButton>(screen, "Wozwr")->click();
+        QCOMPARE(text(screen, "Plateg"), QStringLiteral("-1500,00"));
+        QCOMPARE(text(screen, "KOplate"), QStringLiteral("500,00"));
+        QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("0,00"));
+        get<QPushButton>(screen, "ZapBalans")->click();
+        const auto tape = ReadTape(session().accounts.tape(), QStringLiteral("900000001"));
+        QStringList kinds;
+        for (const TapeEntry &t : tape)
+            kinds << t.entry.TipOp + t.entry.SumOp.toText();
+        QCOMPARE(kinds, strings({"Д3000", "К5000", "Д500", "К-1500", "Б0"}));
+        QCOMPARE(tape[2].entry.NomDok, QStringLiteral("900000001"));
+        QCOMPARE(tape[3].entry.NomDok, QStringLiteral("1")); // the card number as the document
+        QCOMPARE(tape[3].entry.Admin, QStringLiteral("01"));
+        TAnketa stored;
+        ReadCard(session().cards.main(), 0, stored);
+        QCOMPARE(stored.OplatOtm, QStringLiteral("Оплачено"));
+        QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("0,00"));
+    }
+
+    void annulmentCreditsTheBalance()
+    {
+        withTape({entry("Д", 3000), entry("Б", -3000)});
+        UslugiScreen screen(session(), m_prompter);
+        emit get<QTableWidget>(screen, "TPlategei")->cellClicked(0, 0);
+        QCOMPARE(text(screen, "DWAnC4eta"), QStringLiteral("18.12 15:30"));
+        m_prompter.answers.push_back(Prompter::Answer::Yes);
+        get<QPushButton>(screen, "Anulir")->click();
+        QCOMPARE(m_prompter.last(), QStringLiteral("Откат будет невозможен!|Продолжить ?"));
+        QCOMPARE(text(screen, "IDeb"), QStringLiteral("0,00"));
+        QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("0,00"));
+        QCOMPARE(get<QTableWidget>(screen, "TPlategei")->item(0, 1)->text(), QStringLiteral("А"));
+    }
+
+    void paymentWithoutDocumentAsks()
+    {
+        UslugiScreen screen(session(), m_prompter);
+        get<QLineEdit>(screen, "NDok")->clear();
+        get<QLineEdit>(screen, "Plateg")->setText(QStringLiteral("100"));
+        emit get<QLineEdit>(screen, "Plateg")->editingFinished();
+        m_prompter.answers.push_back(Prompter::Answer::Yes);
+        get<QPushButton>(screen, "ZapBalans")->click();
+        QCOMPARE(m_prompter.last(), QStringLiteral("Отсутствует номер документа|Вернуться и вставить ?"));
+        QCOMPARE(ReadTape(session().accounts.tape(), QStringLiteral("900000001")).size(), size_t(0));
+    }
+};
+
+KV_TEST_CLASS(TestPayments)
+#include "tst_payments.moc"
