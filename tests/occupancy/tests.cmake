@@ -1,1 +1,12 @@
-# The occupancy grid's tests (paths from tests/); kvartan_add_test(tst_occupancy ...) when there are some.
+# The occupancy grid's tests (paths from tests/).
+kvartan_add_test(tst_occupancy
+  core/main_widgets.cpp
+  core/TestSupport.cpp
+  ui/TestPrompter.cpp
+  occupancy/GridFixture.cpp
+  occupancy/tst_gridmodel.cpp
+  occupancy/tst_gridselection.cpp
+  occupancy/tst_formshah.cpp
+)
+target_link_libraries(tst_occupancy PRIVATE kvartan_screens)
+add_dependencies(tst_occupancy kvartan-tool)

@@ -137,8 +137,11 @@ QTableView *FormShah::makeView(const char *name, GridTableModel *model)
     f.setPointSize(9);
     v->setFont(f);
     v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->horizontalHeader()->setDefaultSectionSize(24);
-    v->horizontalHeader()->setMinimumSectionSize(18);
+    v->horizontalHeader()->setMinimumSectionSize(16);
+    v->horizontalHeader()->setDefaultSectionSize(19);
+    QFont headerFont = f;
+    headerFont.setPointSize(8);
+    v->horizontalHeader()->setFont(headerFont);
     v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(19);
@@ -146,7 +149,7 @@ QTableView *FormShah::makeView(const char *name, GridTableModel *model)
     connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, v](const QModelIndex &current) {
                 // A keyboard move: the start cell and the card's room and place, no search.
-                if (!current.isValid() || QApplication::mouseButtons() != Qt::NoButton)
+                if (!current.isValid() || m_moving || QApplication::mouseButtons() != Qt::NoButton)
                     return;
                 const QString name = viewOf(v->viewport());
                 if (name == Grid::Zan)
@@ -355,7 +358,7 @@ QTableView *FormShah::view(const QString &view) const
 QString FormShah::viewOf(QObject *viewport) const
 {
     for (size_t i = 0; i < m_views.size(); ++i)
-        if (m_views[i]->viewport() == viewport || m_views[i] == viewport)
+        if (m_views[i] && (m_views[i]->viewport() == viewport || m_views[i] == viewport))
             return ViewNames[i];
     return QString();
 }
@@ -600,7 +603,10 @@ void FormShah::moveTo(const QString &name, int row, int column)
                                             std::min(GridTableModel::modelColumn(column), v->model()->columnCount() - 1));
     if (!i.isValid())
         return;
+    // The screen's own moves are not the clerk's: they choose no start cell.
+    m_moving = true;
     v->setCurrentIndex(i);
+    m_moving = false;
     v->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
@@ -735,7 +741,9 @@ bool FormShah::eventFilter(QObject *watched, QEvent *event)
         cellAt(e->position().toPoint(), c, r);
         pressCell(name, c, r);
         if (e->button() == Qt::RightButton && c >= Grid::FirstDayColumn) {
+            m_moving = true;
             v->setCurrentIndex(v->indexAt(e->position().toPoint()));
+            m_moving = false;
             QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
             if (menu)
                 menu->popup(e->globalPosition().toPoint());

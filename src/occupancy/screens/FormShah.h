@@ -97,7 +97,7 @@ private:
     GridSelection m_sel;
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
-    bool m_building = false;
+    bool m_moving = false;
 
     QTabWidget *m_tabs = nullptr;
     std::array<GridTableModel *, 4> m_models{};

@@ -152,23 +152,39 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
+    const QRect r = option.rect;
     const QVariant bg = index.data(Qt::BackgroundRole);
     if (bg.canConvert<QBrush>())
-        painter->fillRect(option.rect, bg.value<QBrush>());
+        painter->fillRect(r, bg.value<QBrush>());
     if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, QColor(0x30, 0x60, 0xc0, 90));
-    // A faint line between days, none inside a bar: the pieces of a name join up.
-    const int bar = index.data(GridTableModel::BarRole).toInt();
-    if (bar == 0)
-        painter->setPen(QColor(0xdd, 0xdd, 0xdd));
-    else
-        painter->setPen(Qt::NoPen);
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->setPen(QColor(0xe6, 0xe6, 0xe6));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->setPen(option.palette.color(QPalette::Text));
+        painter->fillRect(r, QColor(0x30, 0x60, 0xc0, 90));
+    // A faint line between free days, none inside a bar, so that the two-letter pieces of a
+    // name read as one word; a bar's first day ("+") and its departure day ("*") get a firm
+    // edge ("*" also in small type in the corner).
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const bool inBar = index.data(GridTableModel::BarRole).toInt() != 0;
+    painter->setPen(QColor(0xe2, 0xe2, 0xe2));
+    if (!inBar)
+        painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    const bool starts = text.contains(QLatin1Char('+'));
+    const bool ends = text.contains(QLatin1Char('*'));
+    QFont small = option.font;
+    small.setPointSizeF(option.font.pointSizeF() * 0.7);
+    painter->setFont(small);
+    painter->setPen(QColor(0x40, 0x40, 0x40));
+    if (starts) {
+        painter->fillRect(QRect(r.left(), r.top(), 2, r.height()), QColor(0x50, 0x50, 0x50));
+    }
+    if (ends) {
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(0x80, 0x80, 0x80));
+        painter->drawText(r.adjusted(0, -1, -2, 0), Qt::AlignTop | Qt::AlignRight, QStringLiteral("*"));
+    }
+    QString core = text;
+    core.remove(QLatin1Char('+'));
+    core.remove(QLatin1Char('*'));
     painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(1, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip,
-                      index.data(Qt::DisplayRole).toString());
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(r.adjusted(starts ? 3 : 0, 1, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, core);
     painter->restore();
 }

@@ -1,0 +1,180 @@
+#include "GridFixture.h"
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include "core/Session.h"
+#include "occupancy/screens/FormShah.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace GridFixture;
+
+class TestFormShah : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHotel> m_hotel;
+    std::unique_ptr<TestPrompter> m_prompter;
+    std::unique_ptr<FormShah> m_form;
+
+    Session &session() { return *m_hotel->session; }
+    template <class W>
+    W *get(const char *name)
+    {
+        W *w = m_form->findChild<W *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString combo(const char *name) { return get<QComboBox>(name)->currentText(); }
+    // A click of the clerk on the cell of the table (table coordinates).
+    void clickCell(const char *viewName, int column, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTableView *v = get<QTableView>(viewName);
+        const QModelIndex i = v->model()->index(row - 3, column - 3);
+        v->scrollTo(i);
+        QTest::mouseClick(v->viewport(), button, {}, v->visualRect(i).center());
+    }
+
+private slots:
+    void init()
+    {
+        m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2008, 7, 15), QTime(10, 0)));
+        m_prompter = std::make_unique<TestPrompter>();
+        session().OperDay = QDate(2008, 7, 4);
+        AppendCard(session().cards.main(), card({}));
+        AppendCard(session().cards.main(), card({.kv = "1к2", .mesto = "2", .d1 = "01.07.2008", .d2 = "20.07.2008",
+                                                 .fam = "бронь", .pol = "б", .oplat = ""}));
+        m_form = std::make_unique<FormShah>(session(), *m_prompter);
+        m_form->showGrid();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_hotel.reset();
+    }
+
+    void showsTheMonthOfTheOperatingDay()
+    {
+        QTableView *v = get<QTableView>("StringGridShah");
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Портье Шахматка мест"));
+        QCOMPARE(v->model()->rowCount(), 15);
+        QCOMPARE(v->model()->columnCount(), 97);
+        QCOMPARE(v->model()->index(0, 2).data().toString(), QStringLiteral("+И"));
+        QCOMPARE(v->model()->index(4, 0).data().toString(), QStringLiteral("+?"));
+        QCOMPARE(v->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("14\n<-\n1"));
+        QCOMPARE(v->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("3-ст  1к1  1"));
+        QCOMPARE(v->currentIndex().column(), 3); // 4 July
+        QCOMPARE(session().GridMode, QStringLiteral("Shah"));
+        QCOMPARE(session().DayDate[3], QDate(2008, 7, 1));
+        QCOMPARE(get<QLabel>("Zapisei")->text(), QStringLiteral("2"));
+        QCOMPARE(get<QLabel>("Givet")->text(), QStringLiteral("1"));
+        QCOMPARE(get<QComboBox>("CBFIO")->itemText(0), QStringLiteral("Иванова А.П. 1к1м1"));
+        QCOMPARE(get<QComboBox>("CBKorNom")->count(), 5);
+        QVERIFY(!m_form->action(QStringLiteral("Бронировать это место"))->isEnabled());
+    }
+
+    void pressOnAGuestShowsWhoItIs()
+    {
+        clickCell("StringGridShah", 6, 3);
+        QVERIFY2(combo("CBGilci").startsWith(QStringLiteral("Иванова А.П. 03-06=")), qPrintable(combo("CBGilci")));
+        QCOMPARE(get<QLineEdit>("Oplat")->text(), QStringLiteral("Оплачено"));
+        QCOMPARE(get<QLineEdit>("pPol")->text(), QStringLiteral("Ж"));
+        QCOMPARE(get<QPushButton>("Okazano")->text(), QStringLiteral("Только проживание"));
+        QCOMPARE(combo("CBKorNom"), QStringLiteral("1к1 1"));
+        QCOMPARE(session().OperDay, QDate(2008, 7, 4));
+        QCOMPARE(session().CurCard.Fam, QStringLiteral("Иванова"));
+        QVERIFY(m_form->action(QStringLiteral("В Картотеке показать эту Анкету"))->isEnabled());
+        QCOMPARE(m_form->selection().SelCardRec, 0);
+
+        clickCell("StringGridShah", 8, 3); // the departure day
+        QCOMPARE(combo("CBGilci"), QStringLiteral("Сюда можно поселить/переселить"));
+        QVERIFY(get<QLineEdit>("NFirma")->text().startsWith(QStringLiteral("Иванова")));
+        QVERIFY(!m_form->action(QStringLiteral("В Картотеке показать эту Анкету"))->isEnabled());
+        QCOMPARE(m_form->selection().SelCardRec, 0);
+        QCOMPARE(session().CurCard.Kv, QStringLiteral("1к1"));
+    }
+
+    void showInTheCardIndexClosesOnTheCard()
+    {
+        clickCell("StringGridShah", 6, 3);
+        m_form->action(QStringLiteral("В Картотеке показать эту Анкету"))->trigger();
+        QCOMPARE(session().CurCardNo, 1);
+        QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    }
+
+    void tabsBuildTheirViews()
+    {
+        auto *tabs = get<QTabWidget>("PageControl1");
+        get<QDateEdit>("DateTimePicker1")->setDate(QDate(2008, 7, 4));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(session().GridMode, QStringLiteral("Svob"));
+        QCOMPARE(combo("CBGilci"), QStringLiteral("В период с 04.07.2008 по 10.07.2008"));
+        QCOMPARE(get<QTableView>("StringGridSvob")->model()->rowCount(), 13);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(session().GridMode, QStringLiteral("Zan"));
+        QCOMPARE(get<QTableView>("StringGridZan")->model()->rowCount(), 2);
+        QCOMPARE(m_form->table(QStringLiteral("Zan")).cell(0, 0), QStringLiteral("Занято"));
+        tabs->setCurrentIndex(3);
+        QCOMPARE(session().GridMode, QStringLiteral("Nomera"));
+        QCOMPARE(get<QTableView>("SGNomera")->model()->rowCount(), 5);
+        QCOMPARE(get<QTableView>("SGNomera")->model()->index(0, 3).data().toString(), QStringLiteral("1"));
+    }
+
+    void filtersFillTheFreeView()
+    {
+        get<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        m_form->action(QStringLiteral("Свободные номера 3 местные"))->trigger();
+        QCOMPARE(combo("CBGilci"), QStringLiteral("Свободные номера 3 местные"));
+        QCOMPARE(m_form->table(QStringLiteral("Svob")).rowCount(), 3 + 9);
+        m_form->chooseBuilding = [] { return QStringLiteral("7"); };
+        m_form->action(QStringLiteral("Выбранный корпус показать"))->trigger();
+        QCOMPARE(m_form->table(QStringLiteral("Svob")).rowCount(), 3);
+        m_form->action(QStringLiteral("Номера с бронью"))->trigger();
+        QCOMPARE(Grid::RoomKeyRuns(m_form->table(QStringLiteral("Svob"))), QStringList{QStringLiteral("1к2")});
+    }
+
+    void typedRoomKeyJumpsToItsRow()
+    {
+        QComboBox *box = get<QComboBox>("CBKorNom");
+        box->setFocus();
+        box->lineEdit()->clear();
+        QTest::keyClick(box->lineEdit(), Qt::Key_1);
+        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QStringLiteral("к"), {});
+        QTest::keyClick(box->lineEdit(), Qt::Key_4);
+        QCOMPARE(get<QTableView>("StringGridShah")->currentIndex().row(), 9);
+    }
+
+    void photoNeedsARoomPressedFirst()
+    {
+        m_form->action(QStringLiteral("Фото номера"))->trigger();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Номер не указан мышью|Щелкните левой кнопкой"));
+        clickCell("StringGridShah", 6, 3);
+        clickCell("StringGridShah", 6, 4);
+        m_form->action(QStringLiteral("Фото номера"))->trigger();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Нет файла с фото в C:\\Kvartan\\Foto|Поместите его туда"));
+    }
+
+    void findByNameShowsTheCard()
+    {
+        get<QComboBox>("CBFIO")->setEditText(QStringLiteral("Иван"));
+        get<QPushButton>("NaitiFIO")->click();
+        QCOMPARE(combo("CBFIO"), QStringLiteral("Иванова А.П. 03.07-06.07"));
+        QCOMPARE(combo("CBKorNom"), QStringLiteral("1к1 1"));
+        QCOMPARE(session().CurCard.Fam, QStringLiteral("Иванова"));
+        get<QComboBox>("CBFIO")->setEditText(QStringLiteral("Никого"));
+        get<QPushButton>("NaitiFIO")->click();
+        QVERIFY(m_prompter->last().startsWith(QStringLiteral("Найти ФИО|")));
+    }
+};
+
+KV_TEST_CLASS(TestFormShah)
+#include "tst_formshah.moc"
