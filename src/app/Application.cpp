@@ -85,7 +85,7 @@ int Application::start()
     }
 
     m_main->applyStartup();
-    m_start->readyForLogin(false);
+    m_start->readyForLogin(true);
     connect(m_start.get(), &StartWindow::kartotekaChosen, this, [this] { login(false); });
     connect(m_start.get(), &StartWindow::portieChosen, this, [this] { login(true); });
     connect(m_start.get(), &StartWindow::helpRequested, this, [this] {
@@ -94,7 +94,7 @@ int Application::start()
     return -1;
 }
 
-void Application::login(bool)
+void Application::login(bool toGrid)
 {
     const Users::LoginResult r = Users::Login(m_session->users, m_start->password());
     if (r.outcome == Users::LoginOutcome::UnknownPassword) {
@@ -117,6 +117,8 @@ void Application::login(bool)
     m_main->editor()->activateEditor();
     m_main->activateWindow();
     m_main->raise();
+    if (toGrid)
+        m_main->openGrid();
 }
 
 void Application::exitProgram()

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/StartupSummary.h"
 #include "core/Users.h"
+#include "occupancy/GridSelection.h"
 
 #include <QDate>
 #include <array>
@@ -41,6 +42,11 @@ public:
     QString GridMode = QStringLiteral("Shah");
     std::array<QDate, 101> DayDate{};
     int StayPeriod = 7;
+    ::GridSelection GridSelection;
+
+    // The background chosen for the secondary windows (the grid, the price list) in the
+    // settings screen; kept for this run only.
+    QString SecondaryColour;
 
     // The outcome text of the check-in form.
     QString PoselMark;

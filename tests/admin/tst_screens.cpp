@@ -7,7 +7,9 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -67,8 +69,7 @@ private slots:
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Мест"))->text(), QStringLiteral("15"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Свободно мест"))->text(), QStringLiteral("15"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Проживает"))->text(), QStringLiteral("0"));
-        // The occupancy grid is not in the program yet: its way in is closed.
-        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("Portie"))->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("Portie"))->isEnabled());
         QVERIFY(w->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->isEnabled());
         QVERIFY(!app.mainWindow()->isEnabled());
         QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Картотека ТВН"));
@@ -114,6 +115,22 @@ private slots:
         for (const char *m : {"Файл", "Шаблоны", "Сервис"})
             QVERIFY(!m_app->mainWindow()->menuNamed(QString::fromUtf8(m))->menuAction()->isEnabled());
         QVERIFY(m_app->mainWindow()->menuNamed(QStringLiteral("Печать"))->menuAction()->isEnabled());
+    }
+
+    void deskClerksWayInIsTheGrid()
+    {
+        started();
+        m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("Parol"))->setText(QStringLiteral("302918"));
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        m_app->startWindow()->findChild<QPushButton *>(QStringLiteral("Portie"))->click();
+        QCOMPARE(opened, QStringLiteral("FormShah"));
+        QVERIFY(m_app->mainWindow()->isEnabled());
     }
 
     void unknownPasswordEndsTheProgram()

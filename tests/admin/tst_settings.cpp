@@ -72,7 +72,10 @@ void TestSettingsScreen::opensFreshFolderAndSaves()
     QVERIFY(cash->isEditable());
     QCOMPARE(cash->currentText(), QStringLiteral("Нет"));
     QCOMPARE(child<QComboBox>(screen, QStringLiteral("Valuta"))->currentText(), QStringLiteral("Рубль"));
-    QVERIFY(!child<QPushButton>(screen, QStringLiteral("BitBtn4"))->isEnabled());
+    // The colour of the secondary windows holds for this run only, not in the file.
+    p.colours.push_back(0x00FFFF);
+    child<QPushButton>(screen, QStringLiteral("BitBtn4"))->click();
+    QCOMPARE(h.session->SecondaryColour, QStringLiteral("clAqua"));
 
     child<QRadioButton>(screen, QStringLiteral("RGKluPis_1"))->click();
     child<QLineEdit>(screen, QStringLiteral("EditNDS"))->setText(QStringLiteral("18"));
@@ -80,7 +83,8 @@ void TestSettingsScreen::opensFreshFolderAndSaves()
     fields->item(2)->setCheckState(Qt::Checked);
     child<QPushButton>(screen, QStringLiteral("ZapNastr"))->click();
 
-    QCOMPARE(p.asked, QStringList{QStringLiteral("Изменения вступят в силу|После перезапуска программы!!!")});
+    QCOMPARE(p.asked, (QStringList{QStringLiteral("Цвет фона второстепенных форм"),
+                                   QStringLiteral("Изменения вступят в силу|После перезапуска программы!!!")}));
     QCOMPARE(screen.result(), int(QDialog::Accepted));
     const QStringList lines = readTextLines(h.session->settingsPath());
     QCOMPARE(lines.size(), Settings::LineCount);

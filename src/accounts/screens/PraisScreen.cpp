@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "ui/WindowColour.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -34,6 +35,7 @@ PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Prais"));
+    WindowColour::apply(this, m_session.SecondaryColour);
     auto *layout = new QVBoxLayout(this);
 
     m_table = new QTableWidget(0, 8, this);

@@ -1,5 +1,7 @@
 #include "admin/screens/SettingsScreen.h"
 
+#include "core/ColourFile.h"
+
 #include "admin/screens/UsersTableScreen.h"
 #include "core/AtomicFile.h"
 #include "core/Errors.h"
@@ -310,8 +312,11 @@ void SettingsScreen::build()
     auto *save = button(QStringLiteral("ZapNastr"), QStringLiteral("Запомнить"), QStringLiteral("изменения в настройках"));
     auto *users = button(QStringLiteral("BitBtn3"), QStringLiteral("Изменение паролей"));
     auto *colour = button(QStringLiteral("BitBtn4"), QStringLiteral("Цвет фона второстепенных форм"));
-    // The occupancy grid and the service price list it colours are not part of the program yet.
-    colour->setEnabled(false);
+    connect(colour, &QPushButton::clicked, this, [this] {
+        const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона второстепенных форм"), 0xF0F0F0);
+        if (rgb)
+            m_session.SecondaryColour = ColourFile::nameOfRgb(*rgb);
+    });
     auto *print = button(QStringLiteral("BitBtn1"), QStringLiteral("Печать"), QStringLiteral("Печать этого окна прямо на принтер"));
     auto *exit = button(QStringLiteral("BitBtn2"), QStringLiteral("Выход"));
     buttons->addWidget(save);

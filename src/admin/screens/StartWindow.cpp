@@ -115,7 +115,6 @@ void StartWindow::readyForLogin(bool gridAvailable)
     m_prompt->setText(QStringLiteral("Пароль:"));
     m_password->setEnabled(true);
     m_kartoteka->setEnabled(true);
-    // The occupancy grid is not part of the program yet.
     m_portie->setEnabled(gridAvailable);
     m_password->setFocus();
 }

@@ -7,12 +7,14 @@
 #include "cards/screens/RegisterBookDialog.h"
 #include "core/Errors.h"
 #include "documents/ReportData.h"
+#include "occupancy/screens/FormShah.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "ui/Desktop.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -120,7 +122,8 @@ void MainWindow::buildMenu()
 
     QMenu *portie = bar->addMenu(QStringLiteral("Портье"));
     portie->setObjectName(QStringLiteral("MenuPortie"));
-    for (const char16_t *t : {u"Шахматка мест", u"Пульт. Структура отеля", u"Номерной фонд Прайс"})
+    connect(addItem(portie, QStringLiteral("Шахматка мест"), true), &QAction::triggered, this, &MainWindow::openGrid);
+    for (const char16_t *t : {u"Пульт. Структура отеля", u"Номерной фонд Прайс"})
         addItem(portie, QString::fromUtf16(t));
     connect(addItem(portie, QStringLiteral("Услуги Прайс"), true), &QAction::triggered, this, [this] {
         PraisScreen screen(m_session, m_prompter, this);
@@ -202,6 +205,21 @@ void MainWindow::openSettings()
 {
     SettingsScreen screen(m_session, m_prompter, this);
     screen.exec();
+    m_editor->activateEditor();
+}
+
+void MainWindow::openGrid()
+{
+    if (!QFileInfo::exists(m_session.roomFile.path())) {
+        m_prompter.message(QStringLiteral("Рекомендация"), QStringLiteral("Сначала выполните пункт \"Номерной фонд!\""),
+                           Prompter::Icon::Information);
+        return;
+    }
+    FormShah grid(m_session, m_prompter, this);
+    grid.showGrid();
+    // "В Картотеке показать эту Анкету" closes the grid on the card wanted.
+    if (grid.exec() == QDialog::Accepted)
+        m_session.CardScreenReason = QStringLiteral("Анкета");
     m_editor->activateEditor();
 }
 

@@ -37,6 +37,10 @@ private:
     void openSettings();
     void openHelp();
     void editTemplate(const QString &code);
+public:
+    // "Портье → Шахматка мест", and the start window's way in for the desk clerks.
+    void openGrid();
+private:
     void printRegisterBook();
 
     Session &m_session;

@@ -1,5 +1,7 @@
 #include "occupancy/screens/FormShah.h"
 
+#include "ui/WindowColour.h"
+
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
@@ -91,9 +93,10 @@ QString SpisKorp::choice() const
 }
 
 FormShah::FormShah(Session &session, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_sel(session.GridSelection)
 {
     setObjectName(QStringLiteral("FormShah"));
+    WindowColour::apply(this, m_session.SecondaryColour);
     setWindowTitle(QStringLiteral("Портье Шахматка мест"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     chooseBuilding = [this] {

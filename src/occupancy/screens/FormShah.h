@@ -94,7 +94,7 @@ private:
 
     Session &m_session;
     Prompter &m_prompter;
-    GridSelection m_sel;
+    GridSelection &m_sel; // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
