@@ -18,6 +18,7 @@
 #include "core/Records.h"
 #include "core/RoomFund.h"
 #include "core/StartupSummary.h"
+#include "occupancy/GridModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -402,6 +403,23 @@ qint64 fillerBaseline(Bench &b, int rows)
     return ns;
 }
 
+// The grid's month for every place, from the whole card file; the sample stays lie in
+// June 2025.
+qint64 shahBuild(Bench &b)
+{
+    RecordFile rooms(b.path(RoomFund::DefaultPath), TNomerRec::Size);
+    opened(rooms);
+    RecordFile cards(b.path(CardFiles::MainPath), TAnketa::Size);
+    opened(cards);
+    AgentTable agents;
+    qint64 ns = 0;
+    Grid::ShahBuild build;
+    ns = timed([&] { build = Grid::BuildShah(rooms, cards, agents, QDate(2025, 6, 20), QDate(2025, 6, 20)); });
+    check(build.cardCount == cards.count(), "the grid did not read every card");
+    b.sink += quint64(build.residents.size());
+    return ns;
+}
+
 qint64 filler1000(Bench &b) { return runFiller(b, 1000); }
 qint64 filler10000(Bench &b) { return runFiller(b, 10000); }
 qint64 fillerBaseline1000(Bench &b) { return fillerBaseline(b, 1000); }
@@ -430,6 +448,8 @@ const std::vector<Figure> &figures()
         // reads and rewrites Uslugi.dat as well when it compacts the account lines.
         {QStringLiteral("deletion rebuild of one card"), CardFiles::MainPath, TAnketa::Size, deletionRebuildOfOneCard},
         {QStringLiteral("deletion rebuild of one card, cards only"), CardFiles::MainPath, TAnketa::Size, deletionRebuildCardsOnly},
+        // Compared with decoding every card: the grid should add little to reading the file.
+        {QStringLiteral("Shah build over all cards"), CardFiles::MainPath, TAnketa::Size, shahBuild, decodeEveryCard},
         // The raw read here is the data file and the template read, plus an empty process.
         {QStringLiteral("formfill of 1,000 rows"), QString(), 0, filler1000, fillerBaseline1000},
         {QStringLiteral("formfill of 10,000 rows"), QString(), 0, filler10000, fillerBaseline10000},
