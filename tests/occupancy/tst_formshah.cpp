@@ -142,6 +142,18 @@ private slots:
         QCOMPARE(Grid::RoomKeyRuns(m_form->table(QStringLiteral("Svob"))), QStringList{QStringLiteral("1к2")});
     }
 
+    void freeRoomsAnyWritesTheFreeRoomsList()
+    {
+        m_form->chooseBuilding = [] { return QStringLiteral("Любой"); };
+        m_form->action(QStringLiteral("Свободные номера любые"))->trigger();
+        const QByteArray data = Bytes::readFile(m_hotel->root + QStringLiteral("/report/NoFonDat.txt"));
+        QVERIFY(!data.isEmpty());
+        // Rooms 1к1 and 1к2 hold cards in the window; the three others are free.
+        QVERIFY(data.contains("|1:Nom:3"));
+        QVERIFY(!data.contains("|1:Nom:2|"));
+        QVERIFY(data.contains("Delimiter"));
+    }
+
     void typedRoomKeyJumpsToItsRow()
     {
         QComboBox *box = get<QComboBox>("CBKorNom");

@@ -1,6 +1,10 @@
 #include "occupancy/screens/FormShah.h"
 
 #include "ui/WindowColour.h"
+#include "documents/RegisterBook.h"
+#include "core/Errors.h"
+
+#include <QSet>
 
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
@@ -520,6 +524,26 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
     m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_session.StayPeriod, filter, building);
     showTable(Grid::Svob, m_svob);
     fillRoomKeys(m_svob);
+    if (filter == Grid::RoomFilter::FreeAny)
+        printFreeRooms();
+}
+
+void FormShah::printFreeRooms()
+{
+    // The free rooms of the chosen building, in the order of the room fund.
+    const QString building = chooseBuilding();
+    QSet<QString> freeKeys;
+    for (int r = 3; r < m_svob.rowCount(); ++r)
+        freeKeys.insert(m_svob.cell(1, r).trimmed());
+    std::vector<TNomerRec> rooms;
+    for (const TNomerRec &room : Documents::roomsOfBuilding(m_shah.rooms, building))
+        if (freeKeys.contains(room.roomKey()))
+            rooms.push_back(room);
+    try {
+        Documents::printFreeRooms(m_session, rooms);
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Список не напечатан"), e.message(), Prompter::Icon::Critical);
+    }
 }
 
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
