@@ -18,7 +18,14 @@
 #include "core/Records.h"
 #include "core/RoomFund.h"
 #include "core/StartupSummary.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
 #include "occupancy/GridModel.h"
+#include "occupancy/screens/FormShah.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -420,6 +427,45 @@ qint64 shahBuild(Bench &b)
     return ns;
 }
 
+// The screens ask nothing while timed; any question is answered no.
+class TestlessPrompter : public Prompter
+{
+public:
+    void message(const QString &, const QString &, Icon) override {}
+    Answer ask(const QString &, const QString &, Buttons) override { return Answer::No; }
+    std::optional<QString> chooseFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<unsigned> chooseColour(const QString &, unsigned) override { return std::nullopt; }
+};
+
+// The grid's screen drawn column page by column page across the whole month, as a clerk
+// scrolls it.
+qint64 gridScroll(Bench &b)
+{
+    Session session{b.folder};
+    session.roomFile.openReadOnly();
+    session.cards.main().openReadOnly();
+    session.roomFund = RoomFund::summarize(session.roomFile);
+    session.OperDay = QDate(2025, 6, 20);
+    TestlessPrompter prompter;
+    FormShah grid(session, prompter);
+    grid.resize(1280, 800);
+    grid.show();
+    grid.showGrid();
+    QTableView *view = grid.view(Grid::Shah);
+    QApplication::processEvents();
+    QScrollBar *bar = view->horizontalScrollBar();
+    check(bar->maximum() > bar->minimum(), "the grid has nothing to scroll");
+    return timed([&] {
+        for (int v = bar->minimum(); v <= bar->maximum(); v += qMax(1, bar->pageStep())) {
+            bar->setValue(v);
+            view->viewport()->repaint();
+        }
+    });
+}
+
 qint64 filler1000(Bench &b) { return runFiller(b, 1000); }
 qint64 filler10000(Bench &b) { return runFiller(b, 10000); }
 qint64 fillerBaseline1000(Bench &b) { return fillerBaseline(b, 1000); }
@@ -450,6 +496,7 @@ const std::vector<Figure> &figures()
         {QStringLiteral("deletion rebuild of one card, cards only"), CardFiles::MainPath, TAnketa::Size, deletionRebuildCardsOnly},
         // Compared with decoding every card: the grid should add little to reading the file.
         {QStringLiteral("Shah build over all cards"), CardFiles::MainPath, TAnketa::Size, shahBuild, decodeEveryCard},
+        {QStringLiteral("grid screen scrolled through all its columns"), CardFiles::MainPath, TAnketa::Size, gridScroll},
         // The raw read here is the data file and the template read, plus an empty process.
         {QStringLiteral("formfill of 1,000 rows"), QString(), 0, filler1000, fillerBaseline1000},
         {QStringLiteral("formfill of 10,000 rows"), QString(), 0, filler10000, fillerBaseline10000},
@@ -588,7 +635,10 @@ int run(QCoreApplication &app)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The screen figures draw offscreen: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     try {
         return run(app);
     } catch (const KvError &e) {
