@@ -154,6 +154,24 @@ private slots:
         QVERIFY(data.contains("Delimiter"));
     }
 
+    void freePlacesAreMarkedInTheRoomsView()
+    {
+        get<QTabWidget>("PageControl1")->setCurrentIndex(3);
+        QAbstractItemModel *rooms = m_form->view(QStringLiteral("Nomera"))->model();
+        const auto marked = [rooms] {
+            int n = 0;
+            for (int r = 0; r < rooms->rowCount(); ++r)
+                for (int c = 0; c < rooms->columnCount(); ++c)
+                    n += rooms->index(r, c).data().toString().count(QChar(0x25E6));
+            return n;
+        };
+        QCOMPARE(marked(), 0);
+        m_form->action(QStringLiteral("Свободные места "))->trigger();
+        QVERIFY(marked() > 0);
+        // Only drawn: the cell texts stay as they were.
+        QVERIFY(!m_form->table(QStringLiteral("Nomera")).cell(10, 3).contains(QChar(0x25E6)));
+    }
+
     void typedRoomKeyJumpsToItsRow()
     {
         QComboBox *box = get<QComboBox>("CBKorNom");

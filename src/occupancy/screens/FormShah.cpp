@@ -2,6 +2,7 @@
 
 #include "ui/WindowColour.h"
 #include "documents/RegisterBook.h"
+#include "accounts/screens/UslugiScreen.h"
 #include "core/Errors.h"
 
 #include <QSet>
@@ -61,7 +62,7 @@ QLineEdit *sideField(QWidget *parent, const char *name, const QString &hint, int
 
 // Commands whose screens come with later work: shown, never pretending.
 const char16_t *const LaterGuestCommands[] = {
-    u"Показать эту Анкету", u"Услуги Ордер Счет Фактура", u"Заказы клиента", u"Напечатать Ф.5. Анкету",
+    u"Показать эту Анкету", u"Заказы клиента", u"Напечатать Ф.5. Анкету",
     u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
 };
 const char16_t *const LaterFreeCommands[] = {
@@ -326,6 +327,9 @@ void FormShah::buildMenus()
     m_cellMenu->addSeparator();
     for (const char16_t *t : LaterGuestCommands)
         m_guestCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
+    QAction *account = command(m_cellMenu, QStringLiteral("Услуги Ордер Счет Фактура"), [this] { openAccount(); });
+    account->setEnabled(false);
+    m_guestCommands.push_back(account);
     QAction *inIndex = command(m_cellMenu, QStringLiteral("В Картотеке показать эту Анкету"), [this] { showInCardIndex(); });
     inIndex->setEnabled(false);
     m_guestCommands.push_back(inIndex);
@@ -339,8 +343,11 @@ void FormShah::buildMenus()
     // The menu of the rooms view.
     m_roomMenu = new QMenu(this);
     m_roomMenu->setObjectName(QStringLiteral("NomeraPosel"));
-    for (const char16_t *t : {u"Разместить на это место", u"Бронировать это место", u"Свободные места ",
-                              u"Показать номера категории", u"Состояние номера и операции"})
+    for (const char16_t *t : {u"Разместить на это место", u"Бронировать это место"})
+        m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
+    QAction *marks = command(m_roomMenu, QStringLiteral("Свободные места "), [this] { m_models[3]->setFreePlaceMarks(true); });
+    marks->setEnabled(true);
+    for (const char16_t *t : {u"Показать номера категории", u"Состояние номера и операции"})
         m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
     m_roomMenu->addAction(QStringLiteral("Состояние номера"), this, [this] { roomState(); });
     m_roomMenu->addAction(QStringLiteral("Фото номера"), this, [this] { roomPhoto(); });
@@ -574,7 +581,8 @@ void FormShah::onTab(int index)
 void FormShah::setGuestCommands(bool found)
 {
     for (QAction *a : m_guestCommands)
-        if (m_actions.value(a->text()) == a && a->text() == u"В Картотеке показать эту Анкету")
+        if (m_actions.value(a->text()) == a
+            && (a->text() == u"В Картотеке показать эту Анкету" || a->text() == u"Услуги Ордер Счет Фактура"))
             a->setEnabled(found);
     // The rest wait for their screens; they stay disabled either way.
 }
@@ -742,6 +750,29 @@ void FormShah::roomPhoto()
         }
     }
     m_prompter.message(QStringLiteral("Нет файла с фото в C:\\Kvartan\\Foto"), QStringLiteral("Поместите его туда"));
+}
+
+void FormShah::openAccount()
+{
+    // The selected guest's card is the record before the file position.
+    RecordFile &main = m_session.cards.main();
+    const qint64 at = main.pos() - 1;
+    if (at < 0 || at >= main.count())
+        return;
+    try {
+        ReadCard(main, at, m_session.CurCard);
+        if (m_session.CurCard.Klu4 == 0) {
+            m_session.CurCard.Klu4 = NewClientKey(QDateTime::currentDateTime());
+            WriteCardAt(main, at, m_session.CurCard);
+            main.sync();
+        }
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Critical);
+        return;
+    }
+    main.seek(at + 1);
+    UslugiScreen screen(m_session, m_prompter, this);
+    screen.exec();
 }
 
 void FormShah::showInCardIndex()

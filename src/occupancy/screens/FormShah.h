@@ -95,7 +95,8 @@ private:
     Session &m_session;
     Prompter &m_prompter;
     GridSelection &m_sel;
-    void printFreeRooms(); // the session's, shared with the screens the grid opens
+    void printFreeRooms();
+    void openAccount(); // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;

@@ -1,4 +1,6 @@
 #include "occupancy/screens/GridTable.h"
+#include "core/Errors.h"
+#include "core/Conversions.h"
 
 #include <QBrush>
 #include <QColor>
@@ -84,6 +86,13 @@ int GridTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() || m_table.rowCount() == 0 ? 0 : Grid::LastShownColumn - Grid::FirstDayColumn + 1;
 }
 
+void GridTableModel::setFreePlaceMarks(bool on)
+{
+    m_freeMarks = on;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
 QVariant GridTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -92,8 +101,19 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     const QString &text = m_table.cell(c, r);
     const QDate day = m_dayDate[size_t(c)];
     switch (role) {
-    case Qt::DisplayRole:
-        return text;
+    case Qt::DisplayRole: {
+        if (!m_freeMarks || !m_roomsView || text.trimmed().isEmpty())
+            return text;
+        const QString type = m_table.cell(0, r).trimmed();
+        const int mainPlaces = type.isEmpty() || !type[0].isDigit() ? 0 : type[0].digitValue();
+        int used = 0;
+        try {
+            used = CellCount(text);
+        } catch (const KvError &) {
+            return text;
+        }
+        return mainPlaces > used ? text + QString(mainPlaces - used, QChar(0x25E6)) : text;
+    }
     case Qt::ToolTipRole:
         return m_table.cell(1, r) + QLatin1Char(' ') + m_table.cell(2, r) + QStringLiteral("  ")
             + day.toString(QStringLiteral("dd.MM.yyyy"));

@@ -24,6 +24,9 @@ public:
 
     void setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay);
     void setOperDay(const QDate &operDay);
+    // "Свободные места ": the rooms view marks each used cell with a small circle per free
+    // main place; only drawn, the cell texts stay as they are.
+    void setFreePlaceMarks(bool on);
     const TextTable &table() const { return m_table; }
 
     // Body index and table cell.
@@ -45,6 +48,7 @@ private:
     Grid::DayDates m_dayDate{};
     QDate m_operDay;
     std::vector<Bar> m_bars; // per body cell, row-major
+    bool m_freeMarks = false;
 };
 
 // Paints a cell edge to edge, so that the two-letter pieces of a name read as one word.
