@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Every question, warning and message of the screens goes through one prompter, with the
@@ -27,4 +28,8 @@ public:
     virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &proposed) = 0;
     // A colour as 0xRRGGBB.
     virtual std::optional<unsigned> chooseColour(const QString &title, unsigned initial) = 0;
+
+    // Runs a command; a failure of the file layer or of a conversion ends it with its message
+    // under the title "Операция не выполнена". Returns whether the command ran to its end.
+    bool run(const std::function<void()> &command, Icon icon = Icon::Warning);
 };

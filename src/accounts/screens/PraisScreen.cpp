@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
 #include <QDir>
@@ -20,16 +21,9 @@ namespace {
 
 const QString Caption = QStringLiteral("Услуги Прайс и правила автомата").left(36);
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
+
+using Controls::button;
 
 PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)

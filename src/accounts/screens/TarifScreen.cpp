@@ -7,6 +7,7 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "documents/Spreadsheet.h"
+#include "ui/Controls.h"
 #include "ui/Desktop.h"
 
 #include <QButtonGroup>
@@ -28,15 +29,6 @@ namespace {
 
 const QString TariffFile = QStringLiteral("Baza\\Tarif.txt");
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *value(QWidget *parent, const char *name)
 {
     auto *l = new QLabel(parent);
@@ -52,6 +44,8 @@ Money moneyIn(const QLineEdit *e)
 }
 
 } // namespace
+
+using Controls::button;
 
 TarifScreen::TarifScreen(Session &session, Prompter &prompter, const TNomerRec &room, const QDate &firstDay,
                          const QString &arrivalTime, const QDate &lastDay, const QString &departureTime, const QString &caption,
@@ -333,11 +327,7 @@ void TarifScreen::build()
 
 void TarifScreen::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Warning);
-    }
+    m_prompter.run(work);
 }
 
 void TarifScreen::showTable()

@@ -10,6 +10,7 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TypedFile.h"
+#include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
 #include <QClipboard>
@@ -35,15 +36,6 @@
 using namespace AccountRules;
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
 {
@@ -74,6 +66,8 @@ Money moneyOf(const QString &text)
 }
 
 } // namespace
+
+using Controls::button;
 
 UslugiScreen::UslugiScreen(Session &session, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
@@ -593,13 +587,7 @@ void UslugiScreen::annulSelected()
 
 bool UslugiScreen::guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Warning);
-        return false;
-    }
+    return m_prompter.run(work);
 }
 
 std::vector<TPraisRec> UslugiScreen::priceList() const

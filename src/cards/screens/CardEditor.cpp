@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "ui/Controls.h"
 #include "ui/Desktop.h"
 #include "ui/WindowColour.h"
 
@@ -90,15 +91,6 @@ QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint)
     return t;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QGroupBox *group(QWidget *parent, const char *name, const QString &title)
 {
     auto *g = new QGroupBox(title, parent);
@@ -142,6 +134,8 @@ void insertSorted(QStringList &list, const QString &entry)
 }
 
 } // namespace
+
+using Controls::button;
 
 CardEditor::CardEditor(Session &session, Prompter &prompter, QWidget *parent)
     : QWidget(parent), m_session(session), m_prompter(prompter)
@@ -734,13 +728,7 @@ void CardEditor::refreshStayLength()
 
 bool CardEditor::writeGuarded(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Critical);
-        return false;
-    }
+    return m_prompter.run(work, Prompter::Icon::Critical);
 }
 
 void CardEditor::activateEditor()
@@ -969,42 +957,35 @@ void CardEditor::searchByVoucher()
     refreshSlider(int(found + 1));
 }
 
-void CardEditor::goFirst()
+void CardEditor::go(const CardRules::Step &step)
 {
-    const auto step = CardRules::first(m_session.cards.main().count(), m_curIndex);
     m_curIndex = step.curIndex;
     if (step.show)
         showCard(m_curIndex);
-    refreshSlider(int(m_curIndex + 1));
+    // An index past the end shows the last card; the slider stands on the card shown.
+    refreshSlider(int(qMin(m_curIndex, m_session.cards.main().count() - 1) + 1));
+}
+
+void CardEditor::goFirst()
+{
+    go(CardRules::first(m_session.cards.main().count(), m_curIndex));
 }
 
 void CardEditor::goNext()
 {
     RecordFile &main = m_session.cards.main();
-    const auto step = CardRules::next(main.count(), main.pos(), m_curIndex);
-    m_curIndex = step.curIndex;
-    if (step.show)
-        showCard(m_curIndex);
-    refreshSlider(int(qMin(m_curIndex, main.count() - 1) + 1));
+    go(CardRules::next(main.count(), main.pos(), m_curIndex));
 }
 
 void CardEditor::goPrevious()
 {
     RecordFile &main = m_session.cards.main();
-    const auto step = CardRules::previous(main.count(), main.pos(), m_curIndex);
-    m_curIndex = step.curIndex;
-    if (step.show)
-        showCard(m_curIndex);
-    refreshSlider(int(m_curIndex + 1));
+    go(CardRules::previous(main.count(), main.pos(), m_curIndex));
 }
 
 void CardEditor::goLast()
 {
-    const auto step = CardRules::last(m_session.cards.main().count(), m_curIndex);
-    m_curIndex = step.curIndex;
-    if (step.show)
-        showCard(m_curIndex);
-    refreshSlider(int(m_curIndex + 1));
+    go(CardRules::last(m_session.cards.main().count(), m_curIndex));
 }
 
 void CardEditor::onSliderMoved(int value)

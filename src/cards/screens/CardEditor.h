@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/CardRules.h"
 #include "core/Records.h"
 
 #include <QWidget>
@@ -74,6 +75,7 @@ private:
     void refreshPosition();
     void refreshStayLength();
     void refreshSlider(int position);
+    void go(const CardRules::Step &step);
     void copyFromPrevious(QObject *field);
     void copyHomeAddress();
     void copyStayAddress();
