@@ -3,6 +3,8 @@
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/TypedFile.h"
+#include "core/Conversions.h"
+#include "documents/ReportData.h"
 
 namespace PriceList {
 
@@ -69,6 +71,25 @@ std::vector<PriceEntry> load(RecordFile &file)
     for (const TPraisRec &r : readAllRecords<TPraisRec>(file))
         rows.push_back(Prices::entryOf(r));
     return rows;
+}
+
+void writeDocument(ReportDataFile &report, const std::vector<TPraisRec> &services)
+{
+    report.OpenReportData(QStringLiteral("Prais"));
+    int n = 0;
+    for (const TPraisRec &s : services) {
+        report.RepCell(QStringLiteral("pp:") + QString::number(++n));
+        report.RepCell(QStringLiteral("nazw:") + s.NaimUsl);
+        report.RepCell(QStringLiteral("cena:") + MoneyEqualsForm(s.CenaPr.toText()));
+        report.RepCell(QStringLiteral("datww:") + DateText(s.DataWw));
+        report.RepCell(QStringLiteral("tip:") + QString::number(s.TipUsl));
+        report.RepCell(QStringLiteral("sd:") + QString::number(s.SdwigS));
+        report.RepCell(QStringLiteral("pod:") + QString::number(s.SdwigPo));
+        report.RepCell(QStringLiteral("nds:") + MoneyEqualsForm(s.NdsProc.toText()) + QLatin1Char('%'));
+        report.RepCell(QStringLiteral("nsp:") + MoneyEqualsForm(s.NspProc.toText()) + QLatin1Char('%'));
+        report.RepRowEnd();
+    }
+    report.CloseReportData();
 }
 
 QString proposedName(const QDate &today)

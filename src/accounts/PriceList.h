@@ -5,6 +5,8 @@
 #include "core/Records.h"
 
 #include <optional>
+
+class ReportDataFile;
 #include <vector>
 
 // Saving and loading the service price list from the table of its screen.
@@ -29,5 +31,9 @@ PriceTable save(RecordFile &file, const std::vector<PriceEntry> &rows);
 // for a new one: "pr" + year and month.
 std::vector<PriceEntry> load(RecordFile &file);
 QString proposedName(const QDate &today);
+
+// The price list document "Prais": one table row per service, prices and percents in the
+// roubles=kopecks form.
+void writeDocument(ReportDataFile &report, const std::vector<TPraisRec> &services);
 
 } // namespace PriceList

@@ -2,6 +2,7 @@
 #include "ui/TestPrompter.h"
 
 #include "accounts/screens/PraisScreen.h"
+#include "core/Cp1251.h"
 #include "core/Session.h"
 
 #include <QPushButton>
@@ -70,6 +71,18 @@ private slots:
         click(screen, "BitBtn2");
         QVERIFY2(prompter.last().startsWith(QStringLiteral("Прайс не записан|Строка 3 («Обед»)")), qPrintable(prompter.last()));
         QCOMPARE(Bytes::readFile(hotel.session->priceFile.path()), before);
+    }
+
+    void printWritesThePriceListDocument()
+    {
+        TestHotel hotel(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+        TestPrompter prompter;
+        PraisScreen screen(*hotel.session, prompter);
+        click(screen, "BitBtn3");
+        QVERIFY(prompter.asked.isEmpty());
+        const QByteArray data = Bytes::readFile(hotel.root + QStringLiteral("/report/PraisDat.txt"));
+        QCOMPARE(data.count("\r\n"), 17);
+        QVERIFY(data.startsWith(Cp1251::encode(QStringLiteral("|1:pp:1|1:nazw:Проживание|1:cena:0=00|1:datww:20.12.2026|1:tip:2|1:sd:0|1:pod:0|1:nds:0=00%|1:nsp:0=00%\r\n"))));
     }
 
     void saveAsAndLoadAnotherList()

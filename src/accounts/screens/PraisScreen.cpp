@@ -5,6 +5,8 @@
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "core/TypedFile.h"
+#include "documents/ReportData.h"
 #include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
@@ -66,8 +68,7 @@ PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
     QPushButton *saveAs = button(this, "SaveAs", QStringLiteral("Сохранить как"), QStringLiteral("Сохранить как новый прайс"));
     QPushButton *load = button(this, "Zagruz", QStringLiteral("Открыть"), QStringLiteral("Открыть существующий прайс"));
     QPushButton *print = button(this, "BitBtn3", QStringLiteral("Печать"), QStringLiteral("Печать"));
-    // The price list document comes with the documents.
-    print->setEnabled(false);
+
     QPushButton *close = button(this, "BitBtn4", QStringLiteral("Выход"), QStringLiteral("Выход"));
     bar->addWidget(m_usluga);
     for (QPushButton *b : {add, remove, save, saveAs, load, print})
@@ -81,6 +82,7 @@ PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
     connect(save, &QPushButton::clicked, this, &PraisScreen::save);
     connect(saveAs, &QPushButton::clicked, this, &PraisScreen::saveAs);
     connect(load, &QPushButton::clicked, this, &PraisScreen::loadOther);
+    connect(print, &QPushButton::clicked, this, &PraisScreen::print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) {
         m_usluga->setText(row >= 0 && m_table->item(row, 0) ? m_table->item(row, 0)->text() : QString());
@@ -195,6 +197,17 @@ void PraisScreen::loadOther()
     } catch (const KvError &e) {
         m_prompter.message(QStringLiteral("Прайс не прочитан"), e.message(), Prompter::Icon::Critical);
     }
+}
+
+void PraisScreen::print()
+{
+    m_prompter.run([&] {
+        RecordFile file(currentFile(), TPraisRec::Size);
+        file.openReadOnly();
+        ReportDataFile report(m_session);
+        PriceList::writeDocument(report, readAllRecords<TPraisRec>(file));
+        report.PrintReport(QStringLiteral("Prais"));
+    });
 }
 
 void PraisScreen::done(int result)

@@ -23,6 +23,7 @@ public:
     void save();
     void saveAs();
     void loadOther();
+    void print();
 
 protected:
     void done(int result) override;
