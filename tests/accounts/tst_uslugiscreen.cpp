@@ -130,6 +130,56 @@ private slots:
         QCOMPARE(table(screen)->rowCount(), 5);
     }
 
+    void residentsOfTheRoomAndTheJointAccount()
+    {
+        TAnketa other = guestIn1k2();
+        other.Kart = 2;
+        other.Fam = QStringLiteral("Петрова");
+        other.Mesto = QStringLiteral("2");
+        other.Klu4 = 900000002;
+        other.S4et = QStringLiteral("900000002");
+        AppendCard(session().cards.main(), other);
+        session().OperDay = QDate(2026, 12, 19);
+        // The other resident's account is stored.
+        {
+            session().CurCard = other;
+            UslugiScreen theirs(session(), m_prompter);
+            click(theirs, "ZapTabUsl");
+            theirs.accept();
+        }
+        session().CurCard = guestIn1k2();
+        session().CardEditMode = QStringLiteral("New");
+        UslugiScreen screen(session(), m_prompter);
+        auto *residents = screen.findChild<QListWidget *>(QStringLiteral("RGSpisokGilcov"));
+        QCOMPARE(residents->count(), 2);
+        QVERIFY(residents->item(0)->text().startsWith(QStringLiteral("1. Иванов ..")));
+        QVERIFY(residents->item(0)->text().endsWith(QStringLiteral(" 1200,00")));
+        QVERIFY(residents->item(1)->text().startsWith(QStringLiteral("2. Петрова ..")));
+        QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("WesNom"))->isEnabled());
+        click(screen, "WesNom");
+        // One accommodation line for the room: both guests' prices.
+        QCOMPARE(column(table(screen), 4)[0], QStringLiteral("800,00"));
+        QCOMPARE(column(table(screen), 8).last(), QStringLiteral("2400,00"));
+        QVERIFY(!screen.findChild<QPushButton *>(QStringLiteral("WesNom"))->isEnabled());
+    }
+
+    void anotherResidentsAccount()
+    {
+        TAnketa other = guestIn1k2();
+        other.Kart = 2;
+        other.Fam = QStringLiteral("Петрова");
+        other.Klu4 = 900000002;
+        AppendCard(session().cards.main(), other);
+        session().OperDay = QDate(2026, 12, 19);
+        UslugiScreen screen(session(), m_prompter);
+        click(screen, "ZapTabUsl");
+        auto *residents = screen.findChild<QListWidget *>(QStringLiteral("RGSpisokGilcov"));
+        emit residents->itemClicked(residents->item(1));
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("KartP"))->text(), QStringLiteral("2"));
+        QCOMPARE(session().CurCard.Fam, QStringLiteral("Петрова"));
+        QCOMPARE(column(table(screen), 0).first(), QStringLiteral("Проживание"));
+    }
+
     void mergingMealsAsksForTheName()
     {
         UslugiScreen screen(session(), m_prompter);

@@ -90,34 +90,32 @@ void UslugiScreen::build()
     moneySide->setObjectName(QStringLiteral("GroupKassa"));
     outer->addWidget(moneySide, 2);
     buildPayments(moneySide);
-    const TAnketa &c = m_session.CurCard;
 
     // Whose account.
     auto *head = new QGroupBox(QStringLiteral("Гость"), this);
     auto *hg = new QGridLayout(head);
-    const auto put = [&](int row, int col, const QString &caption, const char *name, const QString &text) {
+    const auto put = [&](int row, int col, const QString &caption, const char *name) {
         hg->addWidget(new QLabel(caption, head), row, col * 2);
         QLabel *f = field(head, name);
-        f->setText(text);
+        m_header[QLatin1String(name)] = f;
         hg->addWidget(f, row, col * 2 + 1);
     };
-    put(0, 0, QStringLiteral("Анкета"), "KartP", QString::number(c.Kart));
-    put(0, 1, QStringLiteral("ФИО"), "FIOP", c.Fam.trimmed() + QLatin1Char(' ') + c.Nam.trimmed() + QLatin1Char(' ') + c.Otec.trimmed());
-    put(0, 2, QStringLiteral("Номер"), "KorNom", c.Kv);
-    put(0, 3, QStringLiteral("Место"), "MestoP", c.Mesto);
-    put(1, 0, QStringLiteral("Путевка"), "NomPutP", c.NomPut);
-    put(1, 1, QStringLiteral("Турагент"), "FirmaP", AgentNameOf(m_session.agents, c.Firma));
-    put(1, 2, QStringLiteral("Время"), "Tim12", c.T1 + QLatin1Char(' ') + c.T2);
-    put(1, 3, QStringLiteral("Счет"), "S4etUslugi", c.S4et);
-    put(2, 0, QStringLiteral("Статус"), "StatusKl", c.StatusKl);
-    put(2, 1, QStringLiteral("Размещение"), "TRazmU", c.TRazm);
-    put(2, 2, QStringLiteral("Пол"), "PolP", c.Pol);
+    put(0, 0, QStringLiteral("Анкета"), "KartP");
+    put(0, 1, QStringLiteral("ФИО"), "FIOP");
+    put(0, 2, QStringLiteral("Номер"), "KorNom");
+    put(0, 3, QStringLiteral("Место"), "MestoP");
+    put(1, 0, QStringLiteral("Путевка"), "NomPutP");
+    put(1, 1, QStringLiteral("Турагент"), "FirmaP");
+    put(1, 2, QStringLiteral("Время"), "Tim12");
+    put(1, 3, QStringLiteral("Счет"), "S4etUslugi");
+    put(2, 0, QStringLiteral("Статус"), "StatusKl");
+    put(2, 1, QStringLiteral("Размещение"), "TRazmU");
+    put(2, 2, QStringLiteral("Пол"), "PolP");
     hg->addWidget(new QLabel(QStringLiteral("Оплата"), head), 2, 6);
     m_paymentMark = new QComboBox(head);
     m_paymentMark->setObjectName(QStringLiteral("OplatOtm"));
     m_paymentMark->setEditable(true);
     m_paymentMark->addItems({QString(), QStringLiteral("Оплачено"), QStringLiteral("Контроль")});
-    m_paymentMark->setEditText(c.OplatOtm);
     hg->addWidget(m_paymentMark, 2, 7);
     hg->addWidget(new QLabel(QStringLiteral("Цена места"), head), 3, 0);
     m_placePrice = field(head, "CenaMesta");
@@ -196,8 +194,8 @@ void UslugiScreen::build()
     QPushButton *colour = button(this, "CwetFon", QStringLiteral("Цвет фона"));
     QPushButton *calc = button(this, "BitBtn1", QStringLiteral("Калькулятор"));
     QPushButton *close = button(this, "Zakrit", QStringLiteral("Выход"));
-    // The joint account of a room comes later.
-    joint->setEnabled(false);
+    m_joint = joint;
+    m_joint->setEnabled(m_session.CardEditMode == QLatin1String("New"));
     for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})
         commands->addWidget(b);
     commands->addStretch();
@@ -207,6 +205,13 @@ void UslugiScreen::build()
         more->addWidget(b);
     more->addStretch();
     more->addWidget(close);
+
+    auto *residentsGroup = new QGroupBox(QStringLiteral("Список жильцов"), this);
+    m_residents = new QListWidget(residentsGroup);
+    m_residents->setObjectName(QStringLiteral("RGSpisokGilcov"));
+    m_residents->setMaximumHeight(m_residents->fontMetrics().height() * 3 + 8);
+    (new QHBoxLayout(residentsGroup))->addWidget(m_residents);
+    root->addWidget(residentsGroup);
 
     auto *mergeGroup = new QGroupBox(QStringLiteral("Сложить услуги"), this);
     m_merge = new QListWidget(mergeGroup);
@@ -226,6 +231,8 @@ void UslugiScreen::build()
     connect(all, &QPushButton::clicked, this, &UslugiScreen::mergeAll);
     connect(m_exactButton, &QPushButton::clicked, this, &UslugiScreen::exactStay);
     connect(m_saveButton, &QPushButton::clicked, this, &UslugiScreen::save);
+    connect(joint, &QPushButton::clicked, this, &UslugiScreen::jointAccount);
+    connect(m_residents, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { selectResident(m_residents->row(item)); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(tariff, &QPushButton::clicked, this, [this] {
         if (!m_room) {
@@ -595,9 +602,112 @@ std::vector<TPraisRec> UslugiScreen::priceList() const
     return PriceList::recordsOf(m_session.prices.entries);
 }
 
+void UslugiScreen::fillHeader()
+{
+    const TAnketa &c = m_session.CurCard;
+    m_header[QStringLiteral("KartP")]->setText(QString::number(c.Kart));
+    m_header[QStringLiteral("FIOP")]->setText(c.Fam.trimmed() + QLatin1Char(' ') + c.Nam.trimmed() + QLatin1Char(' ') + c.Otec.trimmed());
+    m_header[QStringLiteral("KorNom")]->setText(c.Kv);
+    m_header[QStringLiteral("MestoP")]->setText(c.Mesto);
+    m_header[QStringLiteral("NomPutP")]->setText(c.NomPut);
+    m_header[QStringLiteral("FirmaP")]->setText(AgentNameOf(m_session.agents, c.Firma));
+    m_header[QStringLiteral("Tim12")]->setText(c.T1 + QLatin1Char(' ') + c.T2);
+    m_header[QStringLiteral("S4etUslugi")]->setText(c.S4et);
+    m_header[QStringLiteral("StatusKl")]->setText(c.StatusKl);
+    m_header[QStringLiteral("TRazmU")]->setText(c.TRazm);
+    m_header[QStringLiteral("PolP")]->setText(c.Pol);
+    m_paymentMark->setEditText(c.OplatOtm);
+    guarded([&] {
+        m_exactStay = Money::parse(StayDays(c.T2, c.T1, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings));
+        m_exactButton->setText(StayText(m_exactStay.toDouble()));
+    });
+}
+
+void UslugiScreen::buildResidents()
+{
+    // The residents of the room on the operating day, ten at most.
+    m_residentCards.clear();
+    m_residents->clear();
+    const TAnketa &shown = m_session.CurCard;
+    if (shown.Kv.trimmed().isEmpty())
+        return;
+    RecordFile &main = m_session.cards.main();
+    const qint64 pos = main.pos();
+    guarded([&] {
+        TAnketa card;
+        for (qint64 n = 0; n < main.count() && m_residentCards.size() < 10; ++n) {
+            ReadCard(main, n, card);
+            const auto d1 = DateTexts::parseDate(card.D1), d2 = DateTexts::parseDate(card.D2);
+            if (card.Kv.trimmed() != shown.Kv.trimmed() || !d1 || !d2 || *d1 > m_session.OperDay || *d2 < m_session.OperDay)
+                continue;
+            QString text = card.Mesto + QStringLiteral(". ") + ShortFio(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ')
+                + DayMonth(card.D1) + QLatin1Char('-') + DayMonth(card.D2);
+            if (card.Klu4 == shown.Klu4)
+                text += QLatin1Char(' ') + totalsOf(m_lines).total.toFixed2();
+            m_residents->addItem(text);
+            m_residentCards.push_back({card.Klu4, n});
+        }
+    });
+    main.seek(pos);
+}
+
+void UslugiScreen::selectResident(int index)
+{
+    if (index < 0 || index >= int(m_residentCards.size()) || m_changed)
+        return;
+    RecordFile &main = m_session.cards.main();
+    if (!guarded([&] { ReadCard(main, m_residentCards[size_t(index)].recordNo, m_session.CurCard); }))
+        return;
+    main.seek(m_residentCards[size_t(index)].recordNo + 1);
+    fillHeader();
+    const QString mode = m_session.CardEditMode;
+    m_session.CardEditMode = QStringLiteral("Star"); // the stored lines are always read here
+    loadLines();
+    m_session.CardEditMode = mode;
+    m_entryTotal = totalsOf(m_lines).total;
+    m_entryTotalLabel->setText(m_entryTotal.toFixed2());
+    loadTape();
+    m_joint->setEnabled(true);
+    m_changed = false;
+}
+
+void UslugiScreen::jointAccount()
+{
+    takeUndo();
+    m_joint->setEnabled(false);
+    const qint32 shownKey = m_session.CurCard.Klu4;
+    for (const Resident &r : m_residentCards) {
+        if (r.key == shownKey)
+            continue;
+        guarded([&] {
+            for (const AccountLine &stored : LoadAccountLines(m_session.accounts.lines(), r.key)) {
+                const TUslugaRec &l = stored.line;
+                if (l.Klu4 < 0)
+                    continue;
+                auto row = std::find_if(m_lines.begin(), m_lines.end(), [&](const Line &x) {
+                    return x.name.trimmed() == l.Naim.trimmed() && x.quantity == l.Kolvo;
+                });
+                if (row != m_lines.end()) {
+                    row->price += l.CenaUsl;
+                    row->sum = row->quantity * row->price;
+                    if (row->vat > Money())
+                        row->vat = roundedProduct(row->sum, m_session.settings.VatRate, 100);
+                    // The whole room pays one line: its total holds its taxes as every line does.
+                    row->total = row->sum + row->vat + row->salesTax;
+                } else {
+                    m_lines.push_back({l.Naim, DayCount::toDate(l.DataS), DayCount::toDate(l.DataPo), l.Kolvo, l.CenaUsl, l.Summa, l.Nds,
+                                       l.Nsp, l.Wsego});
+                }
+            }
+        });
+    }
+    changed();
+}
+
 void UslugiScreen::open()
 {
     const TAnketa &c = m_session.CurCard;
+    fillHeader();
     for (const PriceEntry &e : m_session.prices.entries)
         m_name->addItem(e.name);
     m_name->setEditText(QString());
@@ -606,12 +716,7 @@ void UslugiScreen::open()
     if (const auto d2 = DateTexts::parseDate(c.D2))
         m_to->setDate(*d2);
 
-    // The exact stay, and the room of the room fund.
-    guarded([&] {
-        const QString days = StayDays(c.T2, c.T1, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings);
-        m_exactStay = Money::parse(days);
-        m_exactButton->setText(StayText(m_exactStay.toDouble()));
-    });
+    // The room of the room fund.
     for (const TNomerRec &room : readAllRecords<TNomerRec>(m_session.roomFile))
         if (room.roomKey() == c.Kv.trimmed() && !c.Kv.trimmed().isEmpty()) {
             m_roomPrice = room.CenaNom;
@@ -626,6 +731,7 @@ void UslugiScreen::open()
     loadLines();
     m_entryTotal = totalsOf(m_lines).total;
     m_entryTotalLabel->setText(m_entryTotal.toFixed2());
+    buildResidents();
     guarded([&] { writePaymentMark(); });
     loadTape();
     setClipboard(m_entryTotal.toFixed2());

@@ -3,6 +3,7 @@
 #include "accounts/AccountRules.h"
 
 #include <QDialog>
+#include <map>
 
 class Prompter;
 class QComboBox;
@@ -44,6 +45,9 @@ public:
     void saveOperations();
     void selectTapeRow(int row);
     void annulSelected();
+    // The room's other residents: another one's account, and one account for the whole room.
+    void selectResident(int index);
+    void jointAccount();
 
 protected:
     void done(int result) override;
@@ -64,6 +68,8 @@ private:
     void leftSalesTax();
     void selectRow(int row);
     void writePaymentMark();
+    void fillHeader();
+    void buildResidents();
     void buildPayments(QWidget *parent);
     void loadTape();
     void amountsChanged();
@@ -99,5 +105,14 @@ private:
     QDateEdit *m_docDate;
     QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
     int m_tapeRow = -1;
+    struct Resident
+    {
+        qint32 key;
+        qint64 recordNo;
+    };
+    std::vector<Resident> m_residentCards;
+    QListWidget *m_residents;
+    QPushButton *m_joint;
+    std::map<QString, QLabel *> m_header;
     QComboBox *m_paymentMark;
 };
