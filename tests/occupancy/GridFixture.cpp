@@ -14,7 +14,7 @@ TNomerRec room(const char *korp, const char *nom, int mest, const char *klas)
     return r;
 }
 
-TAnketa card(const CardSpec &s)
+TAnketa card(const CardFields &s)
 {
     TAnketa c;
     c.Kv = QString::fromUtf8(s.kv);

@@ -16,7 +16,7 @@ namespace GridFixture {
 
 TNomerRec room(const char *korp, const char *nom, int mest, const char *klas = "ст");
 
-struct CardSpec
+struct CardFields
 {
     const char *kv = "1к1";
     const char *mesto = "1";
@@ -29,14 +29,14 @@ struct CardSpec
     const char *oplat = "Оплачено";
     const char *firma = "";
 };
-TAnketa card(const CardSpec &spec);
+TAnketa card(const CardFields &fields);
 
 struct Cards
 {
     Cards();
     QTemporaryDir dir;
     std::unique_ptr<RecordFile> file;
-    void add(const CardSpec &spec) { AppendCard(*file, card(spec)); }
+    void add(const CardFields &fields) { AppendCard(*file, card(fields)); }
     void addCard(const TAnketa &c) { AppendCard(*file, c); }
 };
 
