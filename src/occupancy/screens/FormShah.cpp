@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
@@ -643,6 +644,17 @@ void FormShah::moveTo(const QString &name, int row, int column)
     v->setCurrentIndex(i);
     m_moving = false;
     v->scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void FormShah::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Only a shown view knows its width: the current cell is centred once the window is up.
+    QTimer::singleShot(0, this, [this] {
+        for (QTableView *v : m_views)
+            if (v && v->currentIndex().isValid())
+                v->scrollTo(v->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void FormShah::onRoomKeyTyped(const QString &text)
