@@ -3,6 +3,7 @@ list(APPEND KVARTAN_MODEL_SOURCES
   core/TextTable.cpp
   occupancy/GridModel.cpp
   occupancy/GridSelection.cpp
+  occupancy/Booking.cpp
 )
 list(APPEND KVARTAN_SCREEN_SOURCES
   occupancy/screens/GridTable.cpp

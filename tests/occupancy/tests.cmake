@@ -7,6 +7,7 @@ kvartan_add_test(tst_occupancy
   occupancy/tst_gridmodel.cpp
   occupancy/tst_gridselection.cpp
   occupancy/tst_formshah.cpp
+  occupancy/tst_booking.cpp
 )
 target_link_libraries(tst_occupancy PRIVATE kvartan_screens)
 add_dependencies(tst_occupancy kvartan-tool)
