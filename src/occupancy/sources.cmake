@@ -8,4 +8,5 @@ list(APPEND KVARTAN_MODEL_SOURCES
 list(APPEND KVARTAN_SCREEN_SOURCES
   occupancy/screens/GridTable.cpp
   occupancy/screens/FormShah.cpp
+  occupancy/screens/BookingDialogs.cpp
 )

@@ -3,6 +3,7 @@
 #include "ui/TestPrompter.h"
 
 #include "core/Session.h"
+#include "occupancy/Booking.h"
 #include "occupancy/screens/FormShah.h"
 
 #include <QAction>
@@ -170,6 +171,39 @@ private slots:
         QVERIFY(marked() > 0);
         // Only drawn: the cell texts stay as they were.
         QVERIFY(!m_form->table(QStringLiteral("Nomera")).cell(10, 3).contains(QChar(0x25E6)));
+    }
+
+    void bookingATakenPlaceAsksFirst()
+    {
+        RecordFile &main = session().cards.main();
+        const qint64 before = main.count();
+        const Booking::Request r{QDate(2008, 7, 10), QDate(2008, 7, 12), QString(), QString(), QString()};
+        m_prompter->answers.push_back(Prompter::Answer::No);
+        m_form->bookPlaces(r, {{QStringLiteral("1к2"), QStringLiteral("2")}}, -1);
+        QVERIFY(m_prompter->last().startsWith(QStringLiteral("Места заняты|1к2 м 2: бронь")));
+        QCOMPARE(main.count(), before);
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        m_form->bookPlaces(r, {{QStringLiteral("1к2"), QStringLiteral("2")}}, -1);
+        QCOMPARE(main.count(), before + 1);
+    }
+
+    void bookingAFreePlaceDrawsItsBar()
+    {
+        RecordFile &main = session().cards.main();
+        const qint64 before = main.count();
+        const Booking::Request r{QDate(2008, 7, 10), QDate(2008, 7, 12), QString(), QString(), QString()};
+        m_form->bookPlaces(r, {{QStringLiteral("1к4"), QStringLiteral("1")}}, int(before) + 1);
+        QVERIFY(m_prompter->asked.isEmpty());
+        QCOMPARE(main.count(), before + 1);
+        TAnketa c;
+        ReadCard(main, before, c);
+        QCOMPARE(c.Pol, QStringLiteral("б"));
+        QCOMPARE(c.SostKli, QStringLiteral("Неоплачена Бронь"));
+        QCOMPARE(session().OperDay, QDate(2008, 7, 10));
+        const TextTable &shah = m_form->table(QStringLiteral("Shah"));
+        const int row = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
+        QVERIFY(row > 0);
+        QVERIFY(shah.cell(Grid::ColumnOfDate(Grid::DayDatesFrom(QDate(2008, 7, 1)), QDate(2008, 7, 10)), row).startsWith(QLatin1Char('+')));
     }
 
     void typedRoomKeyJumpsToItsRow()

@@ -1,4 +1,5 @@
 #include "occupancy/screens/FormShah.h"
+#include "occupancy/screens/BookingDialogs.h"
 
 #include "ui/WindowColour.h"
 #include "documents/RegisterBook.h"
@@ -67,8 +68,7 @@ const char16_t *const LaterGuestCommands[] = {
     u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
 };
 const char16_t *const LaterFreeCommands[] = {
-    u"Разместить на это место", u"Переселить", u"Ему же продать путевку", u"Бронировать это место",
-    u"Группу мест Бронировать",
+    u"Разместить на это место", u"Переселить", u"Ему же продать путевку",
 };
 
 } // namespace
@@ -324,7 +324,10 @@ void FormShah::buildMenus()
     m_cellMenu->setObjectName(QStringLiteral("BronPacet"));
     for (const char16_t *t : LaterFreeCommands)
         m_freeCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
-    command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""));
+    // A free place pressed in the grid can be booked.
+    command(m_cellMenu, QStringLiteral("Бронировать это место"), [this] { bookThisPlace(); })->setEnabled(false);
+    command(m_cellMenu, QStringLiteral("Группу мест Бронировать"), [this] { groupOperation(BronGrup::Operation::Book); });
+    command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""), [this] { groupOperation(BronGrup::Operation::Cancel); });
     m_cellMenu->addSeparator();
     for (const char16_t *t : LaterGuestCommands)
         m_guestCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
@@ -585,6 +588,8 @@ void FormShah::setGuestCommands(bool found)
         if (m_actions.value(a->text()) == a
             && (a->text() == u"В Картотеке показать эту Анкету" || a->text() == u"Услуги Ордер Счет Фактура"))
             a->setEnabled(found);
+    if (QAction *book = m_actions.value(QStringLiteral("Бронировать это место")))
+        book->setEnabled(!found);
     // The rest wait for their screens; they stay disabled either way.
 }
 
@@ -785,6 +790,84 @@ void FormShah::openAccount()
     main.seek(at + 1);
     UslugiScreen screen(m_session, m_prompter, this);
     screen.exec();
+}
+
+void FormShah::bookThisPlace()
+{
+    const auto from = DateTexts::parseDate(m_sel.SelStartDate);
+    if (!from || m_session.CurCard.Kv.trimmed().isEmpty())
+        return;
+    FormBron dialog(m_session, *from, from->addDays(m_session.StayPeriod - 1),
+                    QStringLiteral("Номер ") + m_session.CurCard.Kv + QStringLiteral(" м ") + m_session.CurCard.Mesto,
+                    int(m_session.cards.main().count()) + 1, this);
+    if (runBookingDialog(dialog) != QDialog::Accepted)
+        return;
+    bookPlaces(dialog.request(), {{m_session.CurCard.Kv, m_session.CurCard.Mesto}}, dialog.kart());
+}
+
+std::vector<Booking::Place> FormShah::draggedPlaces() const
+{
+    std::vector<Booking::Place> places;
+    const TextTable &t = table(m_session.GridMode);
+    const int first = qMin(m_sel.PrevStartRow, m_sel.PrevEndRow), last = qMax(m_sel.PrevStartRow, m_sel.PrevEndRow);
+    for (int r = qMax(first, Grid::HeadingRows); r <= last && r < t.rowCount(); ++r)
+        if (!t.cell(1, r).trimmed().isEmpty())
+            places.push_back({t.cell(1, r).trimmed(), t.cell(2, r).trimmed()});
+    return places;
+}
+
+void FormShah::groupOperation(BronGrup::Operation operation)
+{
+    const std::vector<Booking::Place> places = draggedPlaces();
+    auto from = DateTexts::parseDate(m_sel.PrevStartDate);
+    auto to = DateTexts::parseDate(m_sel.PrevEndDate);
+    if (places.empty() || !from || !to)
+        return;
+    if (*to < *from)
+        std::swap(from, to);
+    const auto name = [](const Booking::Place &p) { return p.roomKey + QLatin1Char('m') + p.place; };
+    BronGrup dialog(m_session, operation, *from, *to, int(places.size()), name(places.front()), name(places.back()), this);
+    if (runBookingDialog(dialog) != QDialog::Accepted)
+        return;
+    const Booking::Request r = dialog.request();
+    if (operation == BronGrup::Operation::Cancel) {
+        m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
+        m_prompter.run([&] { Booking::markCancelled(m_session.cards.main(), places, r.arrival, r.departure); }, Prompter::Icon::Critical);
+        refreshScreen();
+        return;
+    }
+    bookPlaces(r, places, -1);
+}
+
+void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
+{
+    RecordFile &main = m_session.cards.main();
+    const qint64 position = main.pos();
+    // A place already held would be hidden by the later card: the clerk decides first.
+    std::vector<Booking::Taken> taken;
+    if (!m_prompter.run([&] { taken = Booking::takenPlaces(main, places, r.arrival, r.departure); }))
+        return;
+    if (!taken.empty()) {
+        QStringList lines;
+        for (const Booking::Taken &t : taken)
+            lines << t.place.roomKey + QStringLiteral(" м ") + t.place.place + QStringLiteral(": ") + t.fam + QLatin1Char(' ')
+                         + DayMonth(t.d1) + QLatin1Char('-') + DayMonth(t.d2);
+        if (m_prompter.ask(QStringLiteral("Места заняты"), lines.join(QLatin1Char('\n')) + QStringLiteral("\nБронировать всё равно?"))
+            != Prompter::Answer::Yes)
+            return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TAnketa> cards = kart > 0 ? std::vector<TAnketa>{Booking::singlePlaceCard(r, places.front(), kart, m_session, now)}
+                                          : Booking::blockCards(r, places, main.count(), m_session, now);
+    m_prompter.run([&] {
+        for (const TAnketa &c : cards)
+            AppendCard(main, c);
+        main.sync();
+    }, Prompter::Icon::Critical);
+    main.seek(position);
+    m_session.OperDay = r.arrival;
+    // The exact bars at once, rather than a sketch until the next recompute.
+    refreshScreen();
 }
 
 void FormShah::showInCardIndex()

@@ -2,6 +2,7 @@
 
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
+#include "occupancy/screens/BookingDialogs.h"
 
 #include <QDialog>
 #include <QHash>
@@ -97,7 +98,17 @@ private:
     Prompter &m_prompter;
     GridSelection &m_sel;
     void printFreeRooms();
-    void openAccount(); // the session's, shared with the screens the grid opens
+    void openAccount();
+    void bookThisPlace();
+    void groupOperation(BronGrup::Operation operation);
+    std::vector<Booking::Place> draggedPlaces() const;
+public:
+    // The bookings of these places, one card each (the single booking's number `kart`, or
+    // numbered after the file's cards when -1).
+    void bookPlaces(const Booking::Request &request, const std::vector<Booking::Place> &places, int kart);
+    // Shows a booking dialog modally; the tests answer it.
+    std::function<int(QDialog &)> runBookingDialog = [](QDialog &d) { return d.exec(); };
+private: // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
