@@ -71,10 +71,7 @@ QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString
 
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &hint = QString())
 {
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
+    QDateEdit *d = Controls::dateEdit(parent, name, QDate());
     // The first possible day stands for "not known" and shows empty.
     d->setMinimumDate(UnknownDay);
     d->setSpecialValueText(QStringLiteral(" "));

@@ -17,15 +17,6 @@
 
 namespace {
 
-QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
-{
-    auto *d = new QDateEdit(date, parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QComboBox *agents(QWidget *parent, const char *name, const Session &s)
 {
     auto *c = new QComboBox(parent);
@@ -46,6 +37,8 @@ QLineEdit *line(QWidget *parent, const char *name, int max)
 }
 
 } // namespace
+
+using Controls::dateEdit;
 
 FormBron::FormBron(const Session &session, const QDate &from, const QDate &to, const QString &place, int kart, QWidget *parent)
     : QDialog(parent), m_session(session)
