@@ -152,6 +152,30 @@ private slots:
         QCOMPARE(Bytes::readFile(users), before);
     }
 
+    void theProgramStartsAndASecondStartEndsSilently()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KVARTAN_NO_DESKTOP"), QStringLiteral("1"));
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(QStringLiteral(KVARTAN_BIN_DIR "/kvartan"), {QStringLiteral("--home"), home});
+        QVERIFY(first.waitForStarted());
+        // It makes the install folder and waits in the start window for the password.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home + QStringLiteral("/Dostup.dat")), 20000);
+        QVERIFY(!first.waitForFinished(1000));
+        QCOMPARE(first.state(), QProcess::Running);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(KVARTAN_BIN_DIR "/kvartan"), {QStringLiteral("--home"), home});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        first.kill();
+        first.waitForFinished();
+    }
+
     void initSummaryAndCheck()
     {
         const QString home = path(QStringLiteral("hotel"));
