@@ -39,6 +39,7 @@ const QString *ReportData::single(const QString &key) const
 ReportData parseReportData(const QByteArray &bytes)
 {
     ReportData data;
+    bool laterCopy = false;
     const QString text = Cp1251::decode(bytes);
     const QStringView all(text);
     qsizetype start = 0;
@@ -56,11 +57,23 @@ ReportData parseReportData(const QByteArray &bytes)
             continue;
         if (line.startsWith(u"|0:")) {
             ReportItem item = splitItem(line.mid(3));
+            // The first single value once more, the same, after table rows: the next copy of the
+            // whole document.
+            const bool rowsSeen = std::any_of(data.tables.begin(), data.tables.end(), [](const auto &t) { return !t.empty(); });
+            if (!data.singles.empty() && rowsSeen && item.key == data.singles.front().key
+                && item.value == data.singles.front().value) {
+                ++data.copies;
+                laterCopy = true;
+            }
+            if (laterCopy)
+                continue;
             if (item.key == u"Delimiter")
                 data.tables.emplace_back();
             else
                 data.singles.push_back(std::move(item));
         } else if (line.startsWith(u"|1:")) {
+            if (laterCopy)
+                continue;
             ReportRow row;
             qsizetype at = 3;
             while (at <= line.size()) {

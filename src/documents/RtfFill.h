@@ -20,6 +20,9 @@ struct ReportData
     std::vector<std::vector<ReportRow>> tables{1};
     // Line numbers (from 1) of lines that are neither "|0:" nor "|1:" lines; they are left out.
     QList<int> skippedLines;
+    // A document written more than once in one file (the bill for the guest and for the
+    // accounts): the first copy is filled, and the paper printed this many times.
+    int copies = 1;
 
     // The first single value of the key; else the item of the first table's first row (the
     // header values a writer puts before its first row); else nothing.

@@ -234,7 +234,8 @@ int fill(const QString &dataName, const QString &templateName, const QString &re
     makePdf(resultPath);
     bool ok = true;
     if (mode == u"/p")
-        ok = printDocument(resultPath);
+        for (int copy = 0; copy < data.copies && ok; ++copy)
+            ok = printDocument(resultPath);
     if (locked)
         turn.unlock();
     if (mode.isEmpty())

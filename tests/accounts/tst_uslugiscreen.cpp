@@ -2,6 +2,7 @@
 #include "ui/TestPrompter.h"
 
 #include "accounts/screens/UslugiScreen.h"
+#include "core/Cp1251.h"
 #include "core/Session.h"
 
 #include <QComboBox>
@@ -178,6 +179,18 @@ private slots:
         QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("KartP"))->text(), QStringLiteral("2"));
         QCOMPARE(session().CurCard.Fam, QStringLiteral("Петрова"));
         QCOMPARE(column(table(screen), 0).first(), QStringLiteral("Проживание"));
+    }
+
+    void billsOfTheAccount()
+    {
+        UslugiScreen screen(session(), m_prompter);
+        click(screen, "ZapTabUsl");
+        for (const char *button : {"ChekW", "BitBtn2", "Akt"})
+            click(screen, button);
+        QVERIFY2(m_prompter.asked.isEmpty(), qPrintable(m_prompter.asked.join(QLatin1Char('\n'))));
+        for (const char *code : {"SChek", "SFakt", "AktRU"})
+            QVERIFY(!Bytes::readFile(m_hotel->root + QStringLiteral("/report/%1Dat.txt").arg(QLatin1String(code))).isEmpty());
+        QVERIFY(Bytes::readFile(m_hotel->root + QStringLiteral("/report/SChekDat.txt")).contains(Cp1251::encode(QStringLiteral("Одна тысяча двести рублей 00 копеек"))));
     }
 
     void mergingMealsAsksForTheName()

@@ -62,6 +62,16 @@ private slots:
         QCOMPARE(d.skippedLines, (QList<int>{3, 4}));
     }
 
+    void aDocumentWrittenTwiceIsFilledOnceAndPrintedTwice()
+    {
+        const QByteArray copy = "|0:nomer:4711\r\n|0:gost:Иванов\r\n|1:np:1|1:naimen:Проживание\r\n|1:np:2|1:naimen:Завтрак\r\n|0:wsego:3978=37\r\n";
+        const ReportData d = dataOf((copy + copy).constData());
+        QCOMPARE(d.copies, 2);
+        QCOMPARE(d.tables[0].size(), size_t(2));
+        QCOMPARE(d.singles.size(), size_t(3));
+        QCOMPARE(dataOf(copy.constData()).copies, 1);
+    }
+
     void valuesAreEscaped()
     {
         QCOMPARE(rtfEscape(QStringLiteral("{a}\\b Яж\t€☺")), QByteArray("\\{a\\}\\\\b \\'df\\'e6\\tab \\'88\\u9786?"));

@@ -1,6 +1,8 @@
 #include "accounts/screens/UslugiScreen.h"
 
+#include "accounts/Bills.h"
 #include "accounts/Payments.h"
+#include "documents/ReportData.h"
 #include "accounts/PriceList.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
@@ -194,6 +196,36 @@ void UslugiScreen::build()
     QPushButton *colour = button(this, "CwetFon", QStringLiteral("Цвет фона"));
     QPushButton *calc = button(this, "BitBtn1", QStringLiteral("Калькулятор"));
     QPushButton *close = button(this, "Zakrit", QStringLiteral("Выход"));
+    QPushButton *oneBill = button(this, "Pe1Usl", QStringLiteral("Чек этой услуги"));
+    QPushButton *bill = button(this, "ChekW", QStringLiteral("С-Ч"), QStringLiteral("Счет-чек 3-Г"));
+    QPushButton *invoice = button(this, "BitBtn2", QStringLiteral("С-Ф"), QStringLiteral("Счет-фактура"));
+    QPushButton *act = button(this, "Akt", QStringLiteral("Акт"), QStringLiteral("Акт выполненных работ"));
+    const auto print = [this](const std::function<void(ReportDataFile &)> &write) {
+        guarded([&] {
+            ReportDataFile report(m_session);
+            write(report);
+        });
+    };
+    connect(oneBill, &QPushButton::clicked, this, [this, print] {
+        guarded([&] {
+            const Line window = editLine();
+            print([&](ReportDataFile &r) { Bills::printServiceBill(r, m_session, m_session.CurCard, Bills::roomInfoOf(m_room), window); });
+        });
+    });
+    connect(bill, &QPushButton::clicked, this, [this, print] {
+        guarded([&] {
+            const Line window = editLine();
+            print([&](ReportDataFile &r) { Bills::printBill(r, m_session, m_session.CurCard, Bills::roomInfoOf(m_room), m_lines, window); });
+        });
+    });
+    connect(invoice, &QPushButton::clicked, this, [this, print] {
+        print([&](ReportDataFile &r) {
+            Bills::printInvoice(r, m_session, m_session.CurCard, m_header[QStringLiteral("FirmaP")]->text(), m_lines);
+        });
+    });
+    connect(act, &QPushButton::clicked, this, [this, print] {
+        print([&](ReportDataFile &r) { Bills::printAct(r, m_session, m_session.CurCard, m_header[QStringLiteral("FirmaP")]->text(), m_lines); });
+    });
     m_joint = joint;
     m_joint->setEnabled(m_session.CardEditMode == QLatin1String("New"));
     for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})
@@ -201,7 +233,7 @@ void UslugiScreen::build()
     commands->addStretch();
     root->addLayout(commands);
     auto *more = new QHBoxLayout;
-    for (QPushButton *b : {tariff, prais, joint, m_saveButton, colour, calc})
+    for (QPushButton *b : {tariff, prais, joint, m_saveButton, oneBill, bill, invoice, act, colour, calc})
         more->addWidget(b);
     more->addStretch();
     more->addWidget(close);
@@ -365,9 +397,21 @@ void UslugiScreen::buildPayments(QWidget *parent)
     QPushButton *order = button(parent, "KreditPrKO", QStringLiteral("Ордер"), QStringLiteral("Приходный и Расходный"));
     QPushButton *turnover = button(parent, "PrintOboroti", QStringLiteral("Обороты"), QStringLiteral("по счету все"));
     QPushButton *receipt = button(parent, "BitBtn3", QStringLiteral("Квит 8-Г"), QStringLiteral("возврата денег"));
-    // The cash orders, the statement and the refund receipt come with the bills.
-    for (QPushButton *later : {order, turnover, receipt})
-        later->setEnabled(false);
+    // The cash orders come with the financial reports.
+    order->setEnabled(false);
+    connect(turnover, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            ReportDataFile report(m_session);
+            Bills::printStatement(report, m_session, m_session.CurCard,
+                                  Payments::loadTape(m_session.accounts.tape(), m_session.CurCard.S4et, m_session.users));
+        });
+    });
+    connect(receipt, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            ReportDataFile report(m_session);
+            Bills::printRefundReceipt(report, m_session, m_session.CurCard, moneyOf(m_refund->text()));
+        });
+    });
     const QList<QPushButton *> all = {total, settleBtn, recalc, m_saveOps, m_annul, m_cashProgram, order, turnover, receipt};
     for (int i = 0; i < all.size(); ++i)
         ops->addWidget(all[i], i / 3, i % 3);

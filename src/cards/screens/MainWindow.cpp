@@ -137,8 +137,10 @@ void MainWindow::buildMenu()
                               u"Талонов (1 лист)"})
         addItem(print, QString::fromUtf16(t));
     connect(addItem(print, QStringLiteral("Листов в Книгу"), true), &QAction::triggered, this, &MainWindow::printRegisterBook);
-    for (const char16_t *t : {u"Свидетельство о регистрации", u"Пустой бланк Анкеты"})
-        addItem(print, QString::fromUtf16(t));
+    addItem(print, QStringLiteral("Свидетельство о регистрации"));
+    connect(addItem(print, QStringLiteral("Пустой бланк Анкеты"), true), &QAction::triggered, this, [this] {
+        Desktop::openFile(m_session.folder.path(QStringLiteral("Temp\\Blank_An.doc")), m_prompter);
+    });
     connect(addItem(print, QStringLiteral("Копия экрана"), true), &QAction::triggered, this,
             [this] { Desktop::printWindowImage(this, m_prompter); });
 

@@ -1,0 +1,416 @@
+#include "accounts/Bills.h"
+
+#include "core/Conversions.h"
+#include "core/Session.h"
+#include "core/TypedFile.h"
+#include "documents/ReportData.h"
+
+namespace Bills {
+
+namespace {
+
+const QString Accommodation = QStringLiteral("Проживание");
+
+QString key(const char16_t *name, const QString &value)
+{
+    return QString::fromUtf16(name) + QLatin1Char(':') + value;
+}
+
+bool isAccommodation(const AccountRules::Line &line)
+{
+    return line.name.trimmed() == Accommodation;
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yy"));
+}
+
+QString percent(Money rate)
+{
+    return rate.toText() + QLatin1Char('%');
+}
+
+QString initials(const TAnketa &card)
+{
+    return ShortFio(card.Fam, card.Nam, card.Otec);
+}
+
+// The head of the bill: the hotel, the bill's number and dates, the guest and the room.
+void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const RoomInfo &room,
+              const EditWindow &window, const QDate &today)
+{
+    r.RepValue(key(u"wladelec", s.settings.HotelName));
+    r.RepValue(key(u"nscheta", QString::number(card.Kart)));
+    r.RepValue(key(u"nadata", DateText(window.from)));
+    r.RepValue(key(u"dataza", DateText(today)));
+    r.RepValue(key(u"fioinic", initials(card)));
+    r.RepValue(key(u"kor", RoomPart(card.Kor, card.Kv, QStringLiteral("Kor"))));
+    r.RepValue(key(u"etag", room.floor));
+    r.RepValue(key(u"nomer", RoomPart(card.Kor, card.Kv, QStringLiteral("Kv")).left(5)));
+    r.RepValue(key(u"tipnom", room.plannedPlaces + QStringLiteral("-местный ") + room.roomClass));
+    r.RepValue(key(u"d1", DateText(window.from)));
+    r.RepValue(key(u"d2", DateText(window.to)));
+}
+
+// The tax rows, the total row without a number and the total in words.
+void billFoot(ReportDataFile &r, const Session &s, int number, Money vat, Money salesTax, Money total)
+{
+    if (vat > Money()) {
+        r.RepCell(key(u"np", QString::number(++number)));
+        r.RepCell(QStringLiteral("naimen:НДС ") + percent(s.settings.VatRate));
+        r.RepCell(key(u"stoim", moneyEquals(vat)));
+        r.RepRowEnd();
+    }
+    if (salesTax > Money()) {
+        r.RepCell(key(u"np", QString::number(++number)));
+        r.RepCell(QStringLiteral("naimen:НсП ") + percent(s.settings.SalesTaxRate));
+        r.RepCell(key(u"stoim", moneyEquals(salesTax)));
+        r.RepRowEnd();
+    }
+    r.RepCell(QStringLiteral("naimen:Всего"));
+    r.RepCell(key(u"stoim", moneyEquals(total)));
+    r.RepRowEnd();
+    r.RepValue(key(u"wsegopropis", AmountInWords(total, s.settings)));
+    r.RepRowEnd();
+}
+
+QString periodName(const AccountRules::Line &line)
+{
+    return line.name.trimmed() + QStringLiteral(" с ") + DateText(line.from) + QStringLiteral(" по ") + DateText(line.to);
+}
+
+QString agentPerson(const TFirmaRec &a)
+{
+    return a.FamOL.trimmed() + QLatin1Char(' ') + a.NameOtecOl.trimmed();
+}
+
+QString agentAddress(const TFirmaRec &a)
+{
+    return a.GorodF.trimmed() + QStringLiteral(" ул.") + a.Ulica.trimmed() + QStringLiteral(" д.") + a.Dom.trimmed()
+        + QLatin1Char('-') + a.Korpus.trimmed() + QLatin1Char('-') + a.Kvartira.trimmed() + QStringLiteral(", т.")
+        + a.Telefonf.trimmed();
+}
+
+} // namespace
+
+RoomInfo roomInfoOf(const TNomerRec &room)
+{
+    return {room.Etag.trimmed(), QString::number(room.PlanMest), room.Klas.trimmed()};
+}
+
+RoomInfo roomInfoOf(const std::optional<TNomerRec> &room)
+{
+    return room ? roomInfoOf(*room) : RoomInfo{};
+}
+
+QString moneyEquals(Money m)
+{
+    return MoneyEqualsForm(m.toFixed2());
+}
+
+std::optional<TFirmaRec> agentNamed(RecordFile &agentFile, const QString &name)
+{
+    const QString wanted = name.trimmed();
+    for (const TFirmaRec &a : readAllRecords<TFirmaRec>(agentFile))
+        if (a.Naim.trimmed() == wanted)
+            return a;
+    return std::nullopt;
+}
+
+void writeBill(ReportDataFile &r, const Session &s, const TAnketa &card, const RoomInfo &room,
+               const std::vector<AccountRules::Line> &lines, const EditWindow &window, const QDate &today)
+{
+    const AccountRules::Totals totals = AccountRules::totalsOf(lines);
+    r.OpenReportData(QStringLiteral("SChek"));
+    for (int copy = 0; copy < 2; ++copy) {
+        billHead(r, s, card, room, window, today);
+        int number = 0;
+        for (const AccountRules::Line &line : lines) {
+            if (line.sum.isZero())
+                continue;
+            r.RepCell(key(u"np", QString::number(++number)));
+            if (isAccommodation(line))
+                r.RepCell(key(u"naimen", line.name.trimmed() + QStringLiteral(" с ") + DateText(line.from) + QLatin1Char(' ')
+                                             + card.T1.trimmed() + QStringLiteral(" по ") + DateText(line.to)
+                                             + QLatin1Char(' ') + card.T2.trimmed()));
+            else
+                r.RepCell(key(u"naimen", periodName(line)));
+            r.RepCell(QStringLiteral("ei:шт."));
+            r.RepCell(key(u"kolto", isAccommodation(line) ? StayText(line.quantity.toDouble()) : line.quantity.toText()));
+            r.RepCell(key(u"tarif", moneyEquals(line.price)));
+            r.RepCell(key(u"stoim", moneyEquals(line.sum)));
+            r.RepRowEnd();
+        }
+        billFoot(r, s, number, totals.vat, totals.salesTax, totals.total);
+    }
+    r.CloseReportData();
+}
+
+void writeServiceBill(ReportDataFile &r, const Session &s, const TAnketa &card, const RoomInfo &room,
+                      const EditWindow &window, const QDate &today)
+{
+    r.OpenReportData(QStringLiteral("SChek"));
+    for (int copy = 0; copy < 2; ++copy) {
+        billHead(r, s, card, room, window, today);
+        r.RepCell(QStringLiteral("np:1"));
+        r.RepCell(key(u"naimen", window.name.trimmed() + QStringLiteral(" с ") + shortDate(window.from) + QStringLiteral(" по ")
+                                     + shortDate(window.to)));
+        r.RepCell(QStringLiteral("ei:шт."));
+        r.RepCell(key(u"kolto", window.quantity.toText()));
+        r.RepCell(key(u"tarif", moneyEquals(window.price)));
+        r.RepCell(key(u"stoim", moneyEquals(window.sum)));
+        r.RepRowEnd();
+        billFoot(r, s, 1, window.vat, window.salesTax, window.total);
+    }
+    r.CloseReportData();
+}
+
+void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, const std::optional<TFirmaRec> &agent,
+                  const std::vector<AccountRules::Line> &lines, const QDate &today)
+{
+    const Settings &st = s.settings;
+    r.OpenReportData(QStringLiteral("SFakt"));
+    r.RepValue(key(u"wladelec", st.HotelName));
+    r.RepValue(key(u"adreswl", st.HotelTown.trimmed() + QStringLiteral(" ул.") + st.HotelStreet.trimmed() + QStringLiteral(" д/к.")
+                                   + st.HotelHouse.trimmed() + QStringLiteral(" кв.") + st.HotelFlat.trimmed()
+                                   + QStringLiteral(" тел.") + st.HotelPhone.trimmed()));
+    r.RepValue(key(u"innwlad", st.HotelInn));
+    r.RepValue(key(u"nscheta", QString::number(card.Kart)));
+    r.RepValue(key(u"nadata", DateWordsToday(today) + QStringLiteral(" г.")));
+    r.RepValue(key(u"dataza", DateText(today)));
+    if (agent) {
+        r.RepValue(key(u"fioinic", agentPerson(*agent)));
+        r.RepValue(key(u"adress", agentAddress(*agent)));
+        r.RepValue(key(u"inn", agent->INN));
+    }
+    r.RepValue(key(u"d1", card.D1));
+    r.RepValue(key(u"d2", card.D2));
+    r.RepValue(key(u"nprod", percent(st.SalesTaxRate)));
+    for (const AccountRules::Line &line : lines) {
+        if (line.total.isZero())
+            continue;
+        r.RepCell(key(u"naimen", periodName(line)));
+        r.RepCell(QStringLiteral("ei:шт."));
+        r.RepCell(key(u"kolto", line.quantity.toText()));
+        r.RepCell(key(u"tarif", moneyEquals(line.price)));
+        r.RepCell(key(u"stoim", moneyEquals(line.sum)));
+        r.RepCell(key(u"nds", st.VatRate.toText()));
+        r.RepCell(key(u"snds", moneyEquals(line.vat)));
+        r.RepCell(key(u"snprod", moneyEquals(line.salesTax)));
+        r.RepCell(key(u"stonds", moneyEquals(line.total)));
+        r.RepRowEnd();
+    }
+    const AccountRules::Totals totals = AccountRules::totalsOf(lines);
+    r.RepCell(QStringLiteral("naimen:Всего к оплате"));
+    r.RepCell(key(u"stoim", moneyEquals(totals.sum)));
+    r.RepCell(key(u"snds", moneyEquals(totals.vat)));
+    r.RepCell(key(u"snprod", moneyEquals(totals.salesTax)));
+    r.RepCell(key(u"stonds", moneyEquals(totals.total)));
+    r.RepRowEnd();
+    r.CloseReportData();
+}
+
+void writeAct(ReportDataFile &r, const Session &s, const TAnketa &card, const std::optional<TFirmaRec> &agent,
+              const std::vector<AccountRules::Line> &lines, const QDate &today)
+{
+    const Settings &st = s.settings;
+    r.OpenReportData(QStringLiteral("AktRU"));
+    r.RepValue(key(u"nscheta", QString::number(card.Kart)));
+    r.RepValue(key(u"nadata", DateWordsToday(today)));
+    for (const AccountRules::Line &line : lines) {
+        if (line.total.isZero())
+            continue;
+        r.RepCell(key(u"naimen", periodName(line)));
+        r.RepCell(key(u"tarif", moneyEquals(line.price)));
+        r.RepCell(key(u"kolto", line.quantity.toText()));
+        r.RepCell(QStringLiteral("ei:шт."));
+        r.RepCell(key(u"stonds", moneyEquals(line.total)));
+        r.RepRowEnd();
+    }
+    const Money total = AccountRules::totalsOf(lines).total;
+    r.RepCell(QStringLiteral("naimen:Всего к оплате"));
+    r.RepCell(key(u"stonds", moneyEquals(total)));
+    r.RepRowEnd();
+    r.RepValue(key(u"wsegopropis", AmountInWords(total, st)));
+    r.RepValue(key(u"wladelec", st.HotelName));
+    r.RepValue(key(u"innwlad", st.HotelInn));
+    if (agent) {
+        r.RepValue(key(u"fioinic", agentPerson(*agent)));
+        r.RepValue(key(u"inn", agent->INN));
+    }
+    r.RepValue(key(u"d1", card.D1));
+    r.RepValue(key(u"d2", card.D2));
+    r.RepValue(key(u"nprod", percent(st.SalesTaxRate)));
+    r.CloseReportData();
+}
+
+bool writeStatement(ReportDataFile &r, const Session &s, const TAnketa &card, const Payments::TapeState &tape,
+                    const QDate &today)
+{
+    if (tape.rows.size() < 2)
+        return false;
+    r.OpenReportData(QStringLiteral("Wipis"));
+    r.RepValue(key(u"wladelec", s.settings.HotelName));
+    r.RepValue(key(u"nscheta", card.S4et));
+    r.RepValue(key(u"nadata", DateText(today)));
+    r.RepValue(key(u"fioinic", initials(card) + QStringLiteral("  с ") + YearTo2(card.D1) + QLatin1Char(' ') + card.T1
+                                   + QStringLiteral("  по ") + YearTo2(card.D2) + QLatin1Char(' ') + card.T2));
+    r.RepValue(key(u"firma", AgentNameOf(s.agents, card.Firma)));
+    r.RepValue(key(u"korpus", card.Kv));
+    int number = 0;
+    for (const Payments::TapeRow &row : tape.rows) {
+        r.RepCell(key(u"np", QString::number(++number)));
+        r.RepCell(key(u"dawr", row.date));
+        const QString amount = moneyEquals(row.amount);
+        const bool negative = row.amount < Money();
+        if (row.kind == u"Д")
+            r.RepCell((negative ? QStringLiteral("debet:у") : QStringLiteral("debet:")) + amount);
+        else if (row.kind == u"К")
+            r.RepCell((negative ? QStringLiteral("kredit:В") : QStringLiteral("kredit:")) + amount);
+        else if (row.kind == u"А")
+            r.RepCell(QStringLiteral("debet:А:") + amount);
+        r.RepCell(key(u"td", row.money));
+        const qsizetype at = row.document.indexOf(QStringLiteral("от"));
+        if (at >= 0) {
+            const qsizetype no = row.document.indexOf(QStringLiteral("№ "));
+            const qsizetype noFrom = no < 0 ? 0 : no + 2;
+            const qsizetype noEnd = row.document.indexOf(QStringLiteral(" от"), noFrom);
+            r.RepCell(key(u"ndok", row.document.mid(noFrom, (noEnd < 0 ? at : noEnd) - noFrom)));
+            r.RepCell(key(u"ddok", row.document.mid(at + 3, 8)));
+            r.RepCell(key(u"prime4", row.document.mid(at + 11, 20)));
+        }
+        r.RepRowEnd();
+    }
+    r.RepCell(QStringLiteral("dawr:Итого"));
+    r.RepCell(key(u"debet", moneyEquals(tape.debit)));
+    r.RepCell(key(u"kredit", moneyEquals(tape.credit)));
+    r.RepCell(key(u"prime4", s.user.name));
+    r.RepRowEnd();
+    const Money difference = tape.credit - tape.debit;
+    r.RepValue(key(u"isos", moneyEquals(difference < Money() ? -difference : difference)));
+    r.RepRowEnd();
+    r.RepValue(key(u"Poyasn", SettlementText(difference.toText())));
+    r.RepRowEnd();
+    r.RepValue(key(u"AdminFIO", UserNameOf(s.users, card.Admin)));
+    r.RepRowEnd();
+    r.CloseReportData();
+    return true;
+}
+
+void writeRefundReceipt(ReportDataFile &r, const Session &s, const TAnketa &card, Money refund, const QDate &today)
+{
+    r.OpenReportData(QStringLiteral("8GWD"));
+    r.RepValue(key(u"wladelec", s.settings.HotelName));
+    r.RepValue(key(u"g_kv", card.Kv));
+    r.RepValue(key(u"nscheta", card.S4et));
+    r.RepValue(key(u"nadata", DateText(today)));
+    r.RepValue(key(u"fam", card.Fam));
+    r.RepValue(key(u"nam", card.Nam));
+    r.RepValue(key(u"otec", card.Otec));
+    r.RepValue(key(u"d1", card.D1 + QLatin1Char(' ') + card.T1));
+    r.RepValue(key(u"d2", card.D2 + QLatin1Char(' ') + card.T2));
+    r.RepValue(key(u"sumcif", moneyEquals(refund)));
+    r.RepValue(key(u"subuk", AmountInWords(refund, s.settings)));
+    r.RepValue(key(u"widal", s.user.name));
+    r.RepRowEnd();
+    r.CloseReportData();
+}
+
+QString orderStateName(int state)
+{
+    static const QString names[] = {QStringLiteral("Принят"), QStringLiteral("В работе"), QStringLiteral("Отменен"),
+                                    QStringLiteral("Готов")};
+    return state >= 0 && state < 4 ? names[state] : QString();
+}
+
+QString orderKindName(int kind)
+{
+    static const QString names[] = {QStringLiteral("Отъезд"), QStringLiteral("Приезд"), QStringLiteral("Экскурсия"),
+                                    QStringLiteral("Будильник"), QStringLiteral("Другое")};
+    return kind >= 0 && kind < 5 ? names[kind] : QString();
+}
+
+QString orderTransportName(int transport)
+{
+    static const QString names[] = {QStringLiteral("Такси"), QStringLiteral("Поезд"), QStringLiteral("Самолет"),
+                                    QStringLiteral("Автобус"), QStringLiteral("Другое")};
+    return transport >= 0 && transport < 5 ? names[transport] : QString();
+}
+
+void writeOrderValues(ReportDataFile &r, const Session &s, const ClientOrder &o, const QDate &today)
+{
+    r.RepValue(key(u"wladelec", s.settings.HotelName));
+    r.RepValue(key(u"nadata", DateText(today)));
+    r.RepValue(key(u"np", QString::number(o.recordNo + 1)));
+    r.RepValue(key(u"dw", o.accepted));
+    r.RepValue(key(u"fio", o.client));
+    r.RepValue(key(u"spo", o.stay));
+    r.RepValue(key(u"nk", o.room));
+    r.RepValue(key(u"soder", o.content.trimmed()));
+    r.RepValue(key(u"ksrok", o.due));
+    r.RepValue(key(u"isp", o.executor));
+    r.RepValue(key(u"sost", orderStateName(o.state)));
+    r.RepValue(key(u"wo", orderKindName(o.kind)));
+    r.RepValue(key(u"tr", orderTransportName(o.transport)));
+    r.RepValue(key(u"reis", o.trip));
+    r.RepValue(key(u"stoim", o.price.toFixed2()));
+}
+
+void writeExtraServiceReceipt(ReportDataFile &r, const Session &s, const ClientOrder &o, const QDate &today)
+{
+    r.OpenReportData(QStringLiteral("12GDU"));
+    writeOrderValues(r, s, o, today);
+    r.RepRowEnd();
+    r.RepValue(QStringLiteral("Poyasn:Заказ клиента"));
+    r.RepRowEnd();
+    r.CloseReportData();
+}
+
+void printBill(ReportDataFile &r, const Session &s, const TAnketa &card, const RoomInfo &room,
+               const std::vector<AccountRules::Line> &lines, const EditWindow &window)
+{
+    writeBill(r, s, card, room, lines, window, QDate::currentDate());
+    r.PrintReport(QStringLiteral("SChek"));
+}
+
+void printServiceBill(ReportDataFile &r, const Session &s, const TAnketa &card, const RoomInfo &room,
+                      const EditWindow &window)
+{
+    writeServiceBill(r, s, card, room, window, QDate::currentDate());
+    r.PrintReport(QStringLiteral("SChek"));
+}
+
+void printInvoice(ReportDataFile &r, Session &s, const TAnketa &card, const QString &agentName,
+                  const std::vector<AccountRules::Line> &lines)
+{
+    writeInvoice(r, s, card, agentNamed(s.agentFile, agentName), lines, QDate::currentDate());
+    r.PrintReport(QStringLiteral("SFakt"));
+}
+
+void printAct(ReportDataFile &r, Session &s, const TAnketa &card, const QString &agentName,
+              const std::vector<AccountRules::Line> &lines)
+{
+    writeAct(r, s, card, agentNamed(s.agentFile, agentName), lines, QDate::currentDate());
+    r.PrintReport(QStringLiteral("AktRU"));
+}
+
+void printStatement(ReportDataFile &r, const Session &s, const TAnketa &card, const Payments::TapeState &tape)
+{
+    if (writeStatement(r, s, card, tape, QDate::currentDate()))
+        r.PrintReport(QStringLiteral("Wipis"));
+}
+
+void printRefundReceipt(ReportDataFile &r, const Session &s, const TAnketa &card, Money refund)
+{
+    writeRefundReceipt(r, s, card, refund, QDate::currentDate());
+    r.PrintReport(QStringLiteral("8GWD"));
+}
+
+void printExtraServiceReceipt(ReportDataFile &r, const Session &s, const ClientOrder &o)
+{
+    writeExtraServiceReceipt(r, s, o, QDate::currentDate());
+    r.PrintReport(QStringLiteral("12GDU"));
+}
+
+} // namespace Bills

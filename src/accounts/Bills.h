@@ -1,0 +1,119 @@
+#pragma once
+
+#include "accounts/AccountRules.h"
+#include "accounts/Payments.h"
+#include "core/Money.h"
+#include "core/RecordFile.h"
+#include "core/Records.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class ReportDataFile;
+class Session;
+
+// The papers the front desk hands a guest about the account: the bill 3-Г ("SChek") for the
+// whole account or for one service, the tax invoice ("SFakt"), the act of services rendered
+// ("AktRU"), the account statement ("Wipis"), the refund receipt 8-Г ("8GWD") and the
+// receipt 12-Г for an extra service ("12GDU"). Each write… function fills the open data file
+// with the document's lines (it opens and closes the file itself); each print… function
+// writes and then starts the filler for that code. Money on these papers is written
+// 1234=50 (rubles=kopecks) unless said otherwise; `today` is the date printed as the day
+// the paper is made.
+namespace Bills {
+
+// What the account screen shows about the guest's room: the floor, the planned places and
+// the class of the room in the room fund (empty when the room is not in the fund).
+struct RoomInfo
+{
+    QString floor;
+    QString plannedPlaces;
+    QString roomClass;
+};
+RoomInfo roomInfoOf(const TNomerRec &room);
+// All three empty when the guest's room is not in the room fund.
+RoomInfo roomInfoOf(const std::optional<TNomerRec> &room);
+
+// The edit window of the account screen: the service shown in it, its dates (DTPd1,
+// DTPd2) and its amounts.
+using EditWindow = AccountRules::Line;
+
+// 1234,5 → 1234=50; -1500 → -1500=00.
+QString moneyEquals(Money m);
+
+// The first tour agent of the agent file whose name is `name` (blanks around ignored).
+std::optional<TFirmaRec> agentNamed(RecordFile &agentFile, const QString &name);
+
+// Bill 3-Г of the whole account: the lines with a non-zero sum, the taxes, the total and the
+// total in words; written twice (two copies of the bill, one after the other).
+void writeBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
+               const std::vector<AccountRules::Line> &lines, const EditWindow &window, const QDate &today);
+// Bill 3-Г of the one service in the edit window; written twice.
+void writeServiceBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
+                      const EditWindow &window, const QDate &today);
+
+// Tax invoice: the hotel as seller, the guest's tour agent (when there is one) as buyer.
+void writeInvoice(ReportDataFile &report, const Session &session, const TAnketa &card,
+                  const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,
+                  const QDate &today);
+
+// Act of services rendered.
+void writeAct(ReportDataFile &report, const Session &session, const TAnketa &card,
+              const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,
+              const QDate &today);
+
+// Account statement of the cash tape; returns false and writes nothing when the tape has
+// fewer than two entries.
+bool writeStatement(ReportDataFile &report, const Session &session, const TAnketa &card,
+                    const Payments::TapeState &tape, const QDate &today);
+
+// Refund receipt 8-Г for the amount handed back to the guest (Wozwrat).
+void writeRefundReceipt(ReportDataFile &report, const Session &session, const TAnketa &card, Money refund,
+                        const QDate &today);
+
+// One order of the client orders screen, as that screen shows it.
+struct ClientOrder
+{
+    int recordNo = 0;      // from 0, as the order file holds it
+    QString accepted;      // date and time the order was taken
+    QString client;
+    QString stay;          // the stay period
+    QString room;
+    QString content;
+    QString due;           // date and time it is due
+    QString executor;
+    int state = 0;         // 0 Принят, 1 В работе, 2 Отменен, 3 Готов
+    int kind = 0;          // 0 Отъезд, 1 Приезд, 2 Экскурсия, 3 Будильник, 4 Другое
+    int transport = 0;     // 0 Такси, 1 Поезд, 2 Самолет, 3 Автобус, 4 Другое
+    QString trip;
+    Money price;
+};
+QString orderStateName(int state);
+QString orderKindName(int kind);
+QString orderTransportName(int transport);
+// The single values of one order, shared by the receipt 12-Г and the order sheet "OdinZ".
+void writeOrderValues(ReportDataFile &report, const Session &session, const ClientOrder &order, const QDate &today);
+// Receipt 12-Г for an extra service.
+void writeExtraServiceReceipt(ReportDataFile &report, const Session &session, const ClientOrder &order,
+                              const QDate &today);
+
+// The buttons: write the document for today and start the filler ("SChek", "SFakt",
+// "AktRU", "Wipis", "8GWD", "12GDU"). File errors throw FileError as the data file does.
+void printBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
+               const std::vector<AccountRules::Line> &lines, const EditWindow &window);
+void printServiceBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
+                      const EditWindow &window);
+// The buyer is the first agent of the agent file named `agentName` (the agent on the screen).
+void printInvoice(ReportDataFile &report, Session &session, const TAnketa &card, const QString &agentName,
+                  const std::vector<AccountRules::Line> &lines);
+void printAct(ReportDataFile &report, Session &session, const TAnketa &card, const QString &agentName,
+              const std::vector<AccountRules::Line> &lines);
+// Nothing is written or started when the tape has fewer than two entries.
+void printStatement(ReportDataFile &report, const Session &session, const TAnketa &card,
+                    const Payments::TapeState &tape);
+void printRefundReceipt(ReportDataFile &report, const Session &session, const TAnketa &card, Money refund);
+void printExtraServiceReceipt(ReportDataFile &report, const Session &session, const ClientOrder &order);
+
+} // namespace Bills
