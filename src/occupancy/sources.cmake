@@ -4,6 +4,7 @@ list(APPEND KVARTAN_MODEL_SOURCES
   occupancy/GridModel.cpp
   occupancy/GridSelection.cpp
   occupancy/Booking.cpp
+  occupancy/Moving.cpp
 )
 list(APPEND KVARTAN_SCREEN_SOURCES
   occupancy/screens/GridTable.cpp

@@ -187,6 +187,54 @@ private slots:
         QCOMPARE(main.count(), before + 1);
     }
 
+    void movingNeedsAGuestPressedFirst()
+    {
+        const int free = Grid::RowOfPlace(m_form->table(QStringLiteral("Shah")), QStringLiteral("1к4"), QStringLiteral("1"));
+        clickCell("StringGridShah", 7, free);
+        QVERIFY(!m_form->action(QStringLiteral("Переселить"))->isEnabled());
+        m_form->moveGuest();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Из пустого в порожнее не переселяю|Выберите переселяемого"));
+        QCOMPARE(session().cards.main().count(), qint64(2));
+    }
+
+    void movingAGuest_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QString>("oldD2");
+        QTest::newRow("the rest of the stay") << 5 << true << 3 << "05.07.2008";
+        QTest::newRow("the whole stay, asked") << 5 << false << 2 << "06.07.2008";
+        QTest::newRow("a stay still to come, not asked") << 2 << false << 2 << "06.07.2008";
+    }
+    void movingAGuest()
+    {
+        QFETCH(int, day);
+        QFETCH(bool, split);
+        QFETCH(int, cards);
+        QFETCH(QString, oldD2);
+        RecordFile &main = session().cards.main();
+        const int free = Grid::RowOfPlace(m_form->table(QStringLiteral("Shah")), QStringLiteral("1к4"), QStringLiteral("1"));
+        clickCell("StringGridShah", 6, 3); // the guest, 3 to 6 July
+        clickCell("StringGridShah", 2 + day, free);
+        QVERIFY(m_form->action(QStringLiteral("Переселить"))->isEnabled());
+        m_form->askMoveTime = [] { return QStringLiteral("14:30"); };
+        const bool asked = day >= 3;
+        if (asked)
+            m_prompter->answers.push_back(split ? Prompter::Answer::Yes : Prompter::Answer::No);
+        m_form->moveGuest();
+        QCOMPARE(m_prompter->asked.size(), qsizetype(asked ? 1 : 0));
+        QCOMPARE(main.count(), qint64(cards));
+        TAnketa first;
+        ReadCard(main, 0, first);
+        QCOMPARE(first.D2, oldD2);
+        QCOMPARE(first.Kv, split ? QStringLiteral("1к1") : QStringLiteral("1к4"));
+        const TextTable &shah = m_form->table(QStringLiteral("Shah"));
+        const int newRow = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
+        QVERIFY(shah.cell(2 + (split ? day : 3), newRow).startsWith(QLatin1Char('+')));
+        QCOMPARE(shah.cell(2 + 4, 3).isEmpty(), !split);
+    }
+
     void bookingAFreePlaceDrawsItsBar()
     {
         RecordFile &main = session().cards.main();

@@ -2,6 +2,8 @@
 #include "occupancy/screens/BookingDialogs.h"
 
 #include "ui/WindowColour.h"
+#include "ui/DataDialog.h"
+#include "occupancy/Moving.h"
 #include "documents/RegisterBook.h"
 #include "accounts/screens/UslugiScreen.h"
 #include "core/Errors.h"
@@ -68,7 +70,7 @@ const char16_t *const LaterGuestCommands[] = {
     u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
 };
 const char16_t *const LaterFreeCommands[] = {
-    u"Разместить на это место", u"Переселить", u"Ему же продать путевку",
+    u"Разместить на это место", u"Ему же продать путевку",
 };
 
 } // namespace
@@ -109,6 +111,12 @@ FormShah::FormShah(Session &session, Prompter &prompter, QWidget *parent)
         SpisKorp dialog(m_session.roomFund.BuildingNames, this);
         dialog.exec();
         return dialog.choice();
+    };
+    askMoveTime = [this] {
+        DataDialog dialog(this);
+        dialog.askTime(QTime::currentTime(), QStringLiteral("Уточните время переселения."));
+        dialog.exec();
+        return dialog.time().toString(QStringLiteral("HH:mm"));
     };
     build();
     m_korNom->addItems(m_session.roomFund.RoomKeys);
@@ -325,6 +333,8 @@ void FormShah::buildMenus()
     for (const char16_t *t : LaterFreeCommands)
         m_freeCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
     // A free place pressed in the grid can be booked.
+    // A guest pressed first, then a free place: the guest can be moved there.
+    command(m_cellMenu, QStringLiteral("Переселить"), [this] { moveGuest(); })->setEnabled(false);
     command(m_cellMenu, QStringLiteral("Бронировать это место"), [this] { bookThisPlace(); })->setEnabled(false);
     command(m_cellMenu, QStringLiteral("Группу мест Бронировать"), [this] { groupOperation(BronGrup::Operation::Book); });
     command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""), [this] { groupOperation(BronGrup::Operation::Cancel); });
@@ -590,6 +600,8 @@ void FormShah::setGuestCommands(bool found)
             a->setEnabled(found);
     if (QAction *book = m_actions.value(QStringLiteral("Бронировать это место")))
         book->setEnabled(!found);
+    if (QAction *move = m_actions.value(QStringLiteral("Переселить")))
+        move->setEnabled(!found && m_sel.SelCardRec >= 0);
     // The rest wait for their screens; they stay disabled either way.
 }
 
@@ -814,6 +826,39 @@ std::vector<Booking::Place> FormShah::draggedPlaces() const
         if (!t.cell(1, r).trimmed().isEmpty())
             places.push_back({t.cell(1, r).trimmed(), t.cell(2, r).trimmed()});
     return places;
+}
+
+void FormShah::moveGuest()
+{
+    RecordFile &main = m_session.cards.main();
+    if (!Moving::CanMove(main, m_sel.SelCardRec)) {
+        m_prompter.message(Moving::NothingToMoveCaption, Moving::NothingToMoveText);
+        return;
+    }
+    const auto moveDay = DateTexts::parseDate(m_sel.SelStartDate);
+    if (!moveDay)
+        return;
+    const Moving::Target target{m_sel.SelRoomKey, m_sel.SelPlace};
+    TAnketa guest;
+    if (!m_prompter.run([&] { ShowCardAt(main, m_sel.SelCardRec, guest); }, Prompter::Icon::Critical))
+        return;
+    bool split = false;
+    if (Moving::StayContains(guest, *moveDay))
+        split = m_prompter.ask(QStringLiteral("Переселение"), QStringLiteral("Оставить часть на старом месте?"))
+                == Prompter::Answer::Yes;
+    const QString time = split ? askMoveTime() : QString();
+    m_prompter.run([&] {
+        if (split)
+            Moving::WriteSplit(main, m_sel.SelCardRec, *moveDay, time, target, m_session.user.code,
+                               QDateTime::currentDateTime(), m_session.CurCard);
+        else
+            Moving::WriteWhole(main, m_sel.SelCardRec, target, m_session.CurCard);
+    }, Prompter::Icon::Critical);
+    const qint64 position = main.pos();
+    m_session.OperDay = *moveDay;
+    // The exact bars at once, rather than a sketch until the next recompute.
+    refreshScreen();
+    main.seek(position);
 }
 
 void FormShah::groupOperation(BronGrup::Operation operation)

@@ -66,6 +66,10 @@ public:
 
     // Shown modally by the building filter; the tests answer it.
     std::function<QString()> chooseBuilding;
+    // Asks the time of a move that leaves part of the stay on the old place; the tests answer it.
+    std::function<QString()> askMoveTime;
+    // "Переселить": the guest pressed before to the free place pressed now.
+    void moveGuest();
 
     const GridSelection &selection() const { return m_sel; }
     const TextTable &table(const QString &view) const;

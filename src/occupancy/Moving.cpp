@@ -1,0 +1,78 @@
+#include "occupancy/Moving.h"
+
+#include "core/CardFiles.h"
+#include "core/Conversions.h"
+#include "core/DayCount.h"
+
+namespace Moving {
+
+namespace {
+
+QDate cardDate(const QString &text)
+{
+    return DateTexts::parseDate(text).value_or(QDate());
+}
+
+} // namespace
+
+bool StayContains(const TAnketa &card, const QDate &moveDay)
+{
+    const QDate d1 = cardDate(card.D1), d2 = cardDate(card.D2);
+    return d1.isValid() && d2.isValid() && d1 <= moveDay && moveDay <= d2;
+}
+
+TAnketa MovedWhole(TAnketa card, const Target &target)
+{
+    card.Kv = target.roomKey.left(6);
+    card.Mesto = target.place.left(1);
+    return card;
+}
+
+Split SplitAt(const TAnketa &card, const QDate &moveDay, const QString &moveTime, const Target &target, int lastKart,
+              const QString &userCode, const QDateTime &now)
+{
+    Split s{card, card};
+    s.oldPart.D2 = DateText(moveDay);
+    s.oldPart.Klu4 = NewClientKey(now);
+    s.oldPart.S4et = AccountNumberOf(s.oldPart.Klu4);
+    s.oldPart.DWKorr = DayCount::fromDateTime(now);
+    s.oldPart.Admin = userCode;
+    s.oldPart.T2 = moveTime;
+    s.oldPart.MesRog = (QStringLiteral("Переселён в номер ") + target.roomKey + QStringLiteral(" с услугами")).left(40);
+
+    s.newPart = MovedWhole(card, target);
+    s.newPart.T1 = moveTime;
+    s.newPart.D1 = DateText(moveDay);
+    s.newPart.Kart = lastKart + 1;
+    return s;
+}
+
+bool CanMove(const RecordFile &cards, qint64 selectedRecord)
+{
+    return selectedRecord >= 0 && selectedRecord < CardCount(cards);
+}
+
+void WriteWhole(RecordFile &cards, qint64 record, const Target &target, TAnketa &curCard)
+{
+    ShowCardAt(cards, record, curCard);
+    curCard = MovedWhole(curCard, target);
+    WriteCardAt(cards, record, curCard);
+    cards.sync();
+    cards.seek(record + 1);
+}
+
+void WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const QString &moveTime, const Target &target,
+                const QString &userCode, const QDateTime &now, TAnketa &curCard)
+{
+    TAnketa last;
+    ReadCard(cards, CardCount(cards) - 1, last);
+    ShowCardAt(cards, record, curCard);
+    const Split s = SplitAt(curCard, moveDay, moveTime, target, last.Kart, userCode, now);
+    WriteCardAt(cards, record, s.oldPart);
+    AppendCard(cards, s.newPart);
+    cards.sync();
+    curCard = s.newPart;
+    cards.seek(cards.count());
+}
+
+} // namespace Moving
