@@ -1,6 +1,7 @@
 #include "accounts/AccountRules.h"
 
 #include "core/DayCount.h"
+#include "core/Rounding.h"
 
 #include <algorithm>
 
@@ -8,23 +9,7 @@ namespace AccountRules {
 
 namespace {
 
-__extension__ typedef __int128 Int128;
-
 const QString Accommodation = QStringLiteral("Проживание");
-
-qint64 divHalfEven(Int128 a, Int128 b)
-{
-    const bool negative = (a < 0) != (b < 0);
-    if (a < 0)
-        a = -a;
-    if (b < 0)
-        b = -b;
-    Int128 q = a / b;
-    const Int128 r = a % b;
-    if (r * 2 > b || (r * 2 == b && (q & 1)))
-        ++q;
-    return qint64(negative ? -q : q);
-}
 
 bool isAccommodation(const QString &name)
 {
@@ -37,7 +22,7 @@ Money roundedProduct(Money a, Money b, qint64 divisor)
 {
     // a·b in units of 1e-8; to kopecks (1e-2) and back to 1e-4.
     const Int128 product = Int128(a.raw()) * b.raw();
-    return Money::fromRaw(divHalfEven(product, Int128(Money::Scale) * divisor * 100) * 100);
+    return Money::fromRaw(DivRoundHalfEven(product, Int128(Money::Scale) * divisor * 100) * 100);
 }
 
 Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat)
@@ -175,7 +160,7 @@ void accommodationOnly(std::vector<Line> &lines)
             first.total += lines[i].total;
         }
     if (!first.quantity.isZero())
-        first.price = Money::fromRaw(divHalfEven(Int128(first.sum.raw()) * Money::Scale, Int128(first.quantity.raw()) * 100) * 100);
+        first.price = Money::fromRaw(DivRoundHalfEven(Int128(first.sum.raw()) * Money::Scale, Int128(first.quantity.raw()) * 100) * 100);
     lines = {first};
 }
 
@@ -216,7 +201,7 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
     }
     receiver->sum = merged.sum;
     if (!receiver->quantity.isZero())
-        receiver->price = Money::fromRaw(divHalfEven(Int128(merged.sum.raw()) * Money::Scale, Int128(receiver->quantity.raw()) * 100) * 100);
+        receiver->price = Money::fromRaw(DivRoundHalfEven(Int128(merged.sum.raw()) * Money::Scale, Int128(receiver->quantity.raw()) * 100) * 100);
     receiver->vat = merged.vat;
     receiver->salesTax = merged.salesTax;
     receiver->total = merged.total;

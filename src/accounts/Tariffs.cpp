@@ -2,28 +2,17 @@
 
 #include "core/DayCount.h"
 #include "core/Errors.h"
+#include "core/Rounding.h"
 
 namespace {
-
-__extension__ typedef __int128 Int128;
 
 // a / b rounded to kopecks, halves to even.
 Money quotientToKopecks(Money a, Money b)
 {
-    Int128 num = Int128(a.raw()) * 100; // a in kopecks × 1e4 / b in 1e-4 → kopecks
-    Int128 den = b.raw();
-    if (den == 0)
+    if (b.raw() == 0)
         return Money();
-    const bool negative = (num < 0) != (den < 0);
-    if (num < 0)
-        num = -num;
-    if (den < 0)
-        den = -den;
-    Int128 q = num / den;
-    const Int128 r = num % den;
-    if (r * 2 > den || (r * 2 == den && (q & 1)))
-        ++q;
-    return Money::fromRaw(qint64(negative ? -q : q) * 100);
+    // a in kopecks × 1e4 / b in 1e-4 → kopecks
+    return Money::fromRaw(DivRoundHalfEven(Int128(a.raw()) * 100, b.raw()) * 100);
 }
 
 const QString NotThrough = QStringLiteral("Не проходит фокус");

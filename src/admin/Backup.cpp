@@ -32,6 +32,21 @@ struct ZipCloser
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
+// Opens the archive, or throws the error naming it.
+ZipHandle openZip(const QString &path, int flags, const QString &operation, const QString &reasonPrefix = QString())
+{
+    int err = 0;
+    ZipHandle zip(zip_open(QFile::encodeName(path).constData(), flags, &err));
+    if (!zip) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, err);
+        const QString reason = zipReason(&e);
+        zip_error_fini(&e);
+        throw FileError(path, operation, reasonPrefix + reason);
+    }
+    return zip;
+}
+
 // An archive of this program by its look: b….zip.
 bool looksLikeArchive(const QString &name)
 {
@@ -100,15 +115,7 @@ QString MakeBackup(const InstallFolder &folder)
 
     // Written under a name that is not an archive's until it is complete.
     QFile::remove(partial);
-    int err = 0;
-    ZipHandle zip(zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err));
-    if (!zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, err);
-        const QString reason = zipReason(&e);
-        zip_error_fini(&e);
-        throw FileError(partial, opArchive, reason);
-    }
+    ZipHandle zip = openZip(partial, ZIP_CREATE | ZIP_TRUNCATE, opArchive);
     const QDir baza(folder.path(QStringLiteral("Baza")));
     for (const QFileInfo &f : baza.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         zip_source_t *src = zip_source_file(zip.get(), QFile::encodeName(f.absoluteFilePath()).constData(), 0, -1);
@@ -141,15 +148,7 @@ QString MakeBackup(const InstallFolder &folder)
 
 int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const std::function<void()> &beforeReplacing)
 {
-    int err = 0;
-    ZipHandle zip(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, err);
-        const QString reason = zipReason(&e);
-        zip_error_fini(&e);
-        throw FileError(archivePath, opRestore, QStringLiteral("архив не читается: ") + reason);
-    }
+    ZipHandle zip = openZip(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, opRestore, QStringLiteral("архив не читается: "));
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
 
     // Every entry is looked at before anything is written.

@@ -2,6 +2,7 @@
 
 #include "core/DayCount.h"
 #include "core/Errors.h"
+#include "core/Rounding.h"
 
 #include <QStringView>
 #include <QTime>
@@ -43,19 +44,6 @@ qint64 roundedDays(double v)
     if (!std::isfinite(v) || std::fabs(v) > 1.0e9)
         throw ConversionError::notInteger(QString::number(v));
     return qint64(std::nearbyint(v));
-}
-
-// a / b rounded half to even, b > 0.
-qint64 divRoundHalfEven(qint64 a, qint64 b)
-{
-    const bool negative = a < 0;
-    const quint64 ua = negative ? quint64(-(a + 1)) + 1 : quint64(a);
-    const quint64 ub = quint64(b);
-    quint64 q = ua / ub;
-    const quint64 r = ua % ub;
-    if (r * 2 > ub || (r * 2 == ub && (q & 1)))
-        ++q;
-    return negative ? -qint64(q) : qint64(q);
 }
 
 QString twoDigits(int v)
@@ -373,7 +361,7 @@ qint64 stayMinutes(const QString &departureTime, const QString &arrivalTime, dou
 qint64 stayHundredths(const QString &departureTime, const QString &arrivalTime, double arrivalDate,
                       double departureDate, const Settings &settings)
 {
-    return divRoundHalfEven(stayMinutes(departureTime, arrivalTime, arrivalDate, departureDate, settings) * 5, 72);
+    return DivRoundHalfEven(stayMinutes(departureTime, arrivalTime, arrivalDate, departureDate, settings) * 5, 72);
 }
 
 } // namespace
@@ -498,7 +486,7 @@ QString AmountInWords(Money amount, const Settings &settings)
     const quint64 magnitude = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
     const quint64 w = magnitude / quint64(Money::Scale);
     const qint64 fraction = qint64(magnitude % quint64(Money::Scale)); // 1/10000
-    const qint64 k = divRoundHalfEven(fraction, 100);
+    const qint64 k = DivRoundHalfEven(fraction, 100);
 
     if (w >= 1000000000000ULL)
         return QStringLiteral("Слишком много денег");

@@ -1,27 +1,13 @@
 #include "core/Money.h"
 
 #include "core/Errors.h"
+#include "core/Rounding.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace {
-
-__extension__ typedef __int128 Int128;
-
-// a / b rounded half to even, b > 0.
-qint64 divRoundHalfEven(Int128 a, qint64 b)
-{
-    const bool negative = a < 0;
-    if (negative)
-        a = -a;
-    Int128 q = a / b;
-    const Int128 r = a % b;
-    if (r * 2 > b || (r * 2 == b && (q & 1)))
-        ++q;
-    return qint64(negative ? -q : q);
-}
 
 } // namespace
 
@@ -107,7 +93,7 @@ QString Money::toText() const
 
 QString Money::toFixed2(QChar separator) const
 {
-    const qint64 kop = divRoundHalfEven(m_raw, 100);
+    const qint64 kop = DivRoundHalfEven(m_raw, 100);
     const bool negative = kop < 0;
     const quint64 a = negative ? quint64(-kop) : quint64(kop);
     QString s = QString::number(a / 100) + separator + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
@@ -124,12 +110,12 @@ QString Money::toDumpText() const
 
 Money Money::roundedToKopecks() const
 {
-    return fromRaw(divRoundHalfEven(m_raw, 100) * 100);
+    return fromRaw(DivRoundHalfEven(m_raw, 100) * 100);
 }
 
 Money Money::operator*(Money o) const
 {
-    return fromRaw(divRoundHalfEven(Int128(m_raw) * o.m_raw, Scale));
+    return fromRaw(DivRoundHalfEven(Int128(m_raw) * o.m_raw, Scale));
 }
 
 Money Money::dividedBy(double divisor) const

@@ -38,6 +38,18 @@ void writeDayHeadings(TextTable &t, const DayDates &dayDate, bool markWeekends)
     }
 }
 
+// The top left corner: what the view lists and how its third column is headed.
+void writeCorner(TextTable &t, const QString &thirdColumn)
+{
+    t.setCell(0, 0, QStringLiteral("Своб"));
+    t.setCell(1, 0, QStringLiteral("одные"));
+    t.setCell(1, 1, QStringLiteral("Дата"));
+    t.setCell(2, 1, QStringLiteral("->"));
+    t.setCell(0, 2, QStringLiteral("Тип"));
+    t.setCell(1, 2, QStringLiteral("Номер"));
+    t.setCell(2, 2, thirdColumn);
+}
+
 // The first row of each room and place, as the linear search from row 3 would find it.
 QHash<QString, int> placeIndex(const TextTable &t)
 {
@@ -152,13 +164,7 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
 
     TextTable &t = b.table;
     t.reset(StoredColumns, places + HeadingRows);
-    t.setCell(0, 0, QStringLiteral("Своб"));
-    t.setCell(1, 0, QStringLiteral("одные"));
-    t.setCell(1, 1, QStringLiteral("Дата"));
-    t.setCell(2, 1, QStringLiteral("->"));
-    t.setCell(0, 2, QStringLiteral("Тип"));
-    t.setCell(1, 2, QStringLiteral("Номер"));
-    t.setCell(2, 2, QStringLiteral("М"));
+    writeCorner(t, QStringLiteral("М"));
 
     const QDate gridStart = GridStartFor(baseDate);
     b.dayDate = DayDatesFrom(gridStart);
@@ -307,14 +313,8 @@ void CountOccupied(TextTable &zan)
 TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms, const DayDates &dayDate)
 {
     TextTable t(StoredColumns, int(rooms.size()) + HeadingRows);
-    t.setCell(0, 0, QStringLiteral("Своб"));
-    t.setCell(1, 0, QStringLiteral("одные"));
+    writeCorner(t, QStringLiteral("Ф"));
     t.setCell(2, 0, QStringLiteral("->"));
-    t.setCell(1, 1, QStringLiteral("Дата"));
-    t.setCell(2, 1, QStringLiteral("->"));
-    t.setCell(0, 2, QStringLiteral("Тип"));
-    t.setCell(1, 2, QStringLiteral("Номер"));
-    t.setCell(2, 2, QStringLiteral("Ф"));
     writeDayHeadings(t, DayDatesFrom(GridStartFor(dayDate[FirstDayColumn])), true);
 
     int shahRow = HeadingRows;

@@ -165,32 +165,54 @@ BarBounds BarAround(const TextTable &table, int column, int row)
     return b;
 }
 
-CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view, const TextTable &table,
-                   const DayDates &dayDate, int column, int row, const QString &currentInfo)
+namespace {
+
+// The start of every press: the previous start kept and the view noted; on a day cell the
+// current cell, the room and the side fields of a place nobody holds. False for a heading.
+bool beginPress(CellInfo &info, GridSelection &sel, SelectionContext &ctx, const QString &view, const TextTable &table,
+                const DayDates &dayDate, int column, int row, const QString &currentInfo)
 {
-    CellInfo info;
     sel.PrevStartDate = sel.SelStartDate;
     sel.PrevStartRow = sel.SelStartRow;
     sel.PrevStartCol = sel.SelStartCol;
     ctx.gridMode = view;
     if (column < FirstDayColumn || row < HeadingRows || column > LastDayColumn)
-        return info;
+        return false;
     info.dayCell = true;
-
     sel.CurCol = column;
     sel.CurRow = row;
-    const BarBounds bar = BarAround(table, column, row);
-    sel.BarStartCol = bar.start;
-    sel.BarEndCol = bar.end;
     sel.BarRow = row;
     sel.SelRoomKey = table.cell(1, row);
-    sel.SelPlace = table.cell(2, row);
-    const QDate day = dayOf(dayDate, column);
-    info.day = day;
-
+    info.day = dayOf(dayDate, column);
     info.previousInfo = currentInfo;
     info.agentName = currentInfo;
     info.infoLine = QStringLiteral("Сюда можно поселить/переселить");
+    return true;
+}
+
+// The end of every press on a day cell: the pressed cell becomes the start of the selection.
+void endPress(GridSelection &sel, SelectionContext &ctx, const QDate &day, int column, int row)
+{
+    sel.SelStartDate = DateText(day);
+    sel.SelStartRow = row;
+    sel.SelStartCol = column;
+    ctx.curCard.Kv = sel.SelRoomKey.left(6);
+    ctx.operDay = day;
+}
+
+} // namespace
+
+CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view, const TextTable &table,
+                   const DayDates &dayDate, int column, int row, const QString &currentInfo)
+{
+    CellInfo info;
+    if (!beginPress(info, sel, ctx, view, table, dayDate, column, row, currentInfo))
+        return info;
+    const BarBounds bar = BarAround(table, column, row);
+    sel.BarStartCol = bar.start;
+    sel.BarEndCol = bar.end;
+    sel.SelPlace = table.cell(2, row);
+    const QDate day = info.day;
 
     TAnketa last = ctx.curCard;
     const std::optional<Holder> h = FindHolder(ctx.cards, sel.SelRoomKey, sel.SelPlace, day, &last);
@@ -204,12 +226,8 @@ CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view
     }
 
     info.korNom = sel.SelRoomKey + QLatin1Char(' ') + sel.SelPlace;
-    sel.SelStartDate = DateText(day);
-    sel.SelStartRow = row;
-    sel.SelStartCol = column;
-    ctx.curCard.Kv = sel.SelRoomKey.left(6);
+    endPress(sel, ctx, day, column, row);
     ctx.curCard.Mesto = sel.SelPlace.left(1);
-    ctx.operDay = day;
     return info;
 }
 
@@ -217,23 +235,10 @@ CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable
                        const DayDates &dayDate, int column, int row, const QString &currentInfo)
 {
     CellInfo info;
-    sel.PrevStartDate = sel.SelStartDate;
-    sel.PrevStartRow = sel.SelStartRow;
-    sel.PrevStartCol = sel.SelStartCol;
-    ctx.gridMode = Nomera;
-    if (column < FirstDayColumn || row < HeadingRows || column > LastDayColumn)
+    if (!beginPress(info, sel, ctx, Nomera, table, dayDate, column, row, currentInfo))
         return info;
-    info.dayCell = true;
-    sel.CurCol = column;
-    sel.CurRow = row;
     sel.BarStartCol = sel.BarEndCol = FirstDayColumn;
-    sel.BarRow = row;
-    sel.SelRoomKey = table.cell(1, row);
-    const QDate day = dayOf(dayDate, column);
-    info.day = day;
-    info.previousInfo = currentInfo;
-    info.agentName = currentInfo;
-    info.infoLine = QStringLiteral("Сюда можно поселить/переселить");
+    const QDate day = info.day;
 
     const std::vector<Holder> holders = FindRoomHolders(ctx.cards, sel.SelRoomKey, day);
     if (!holders.empty()) {
@@ -245,11 +250,7 @@ CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable
         ctx.cards.seek(holders.front().recordNo + 1);
     }
     info.korNom = sel.SelRoomKey;
-    sel.SelStartDate = DateText(day);
-    sel.SelStartRow = row;
-    sel.SelStartCol = column;
-    ctx.curCard.Kv = sel.SelRoomKey.left(6);
-    ctx.operDay = day;
+    endPress(sel, ctx, day, column, row);
     return info;
 }
 

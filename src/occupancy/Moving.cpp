@@ -54,7 +54,6 @@ bool CanMove(const RecordFile &cards, qint64 selectedRecord)
 
 void WriteWhole(RecordFile &cards, qint64 record, const Target &target, TAnketa &curCard)
 {
-    ShowCardAt(cards, record, curCard);
     curCard = MovedWhole(curCard, target);
     WriteCardAt(cards, record, curCard);
     cards.sync();
@@ -66,7 +65,6 @@ void WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const QS
 {
     TAnketa last;
     ReadCard(cards, CardCount(cards) - 1, last);
-    ShowCardAt(cards, record, curCard);
     const Split s = SplitAt(curCard, moveDay, moveTime, target, last.Kart, userCode, now);
     WriteCardAt(cards, record, s.oldPart);
     AppendCard(cards, s.newPart);

@@ -103,6 +103,7 @@ private slots:
         cards.addCard(last);
         RecordFile &f = *cards.file;
         TAnketa cur;
+        ReadCard(f, 1, cur);
         Moving::WriteSplit(f, 1, QDate(2008, 7, 5), QStringLiteral("14:30"), target, QStringLiteral("02"), now, cur);
         QCOMPARE(f.count(), qint64(4));
         QCOMPARE(f.pos(), qint64(4));
@@ -116,6 +117,7 @@ private slots:
         QCOMPARE(newPart.Kart, 18);
         QCOMPARE(cur.Kv, target.roomKey);
 
+        ReadCard(f, 0, cur);
         Moving::WriteWhole(f, 0, target, cur);
         QCOMPARE(f.count(), qint64(4));
         TAnketa first;

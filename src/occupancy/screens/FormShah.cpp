@@ -839,7 +839,7 @@ void FormShah::moveGuest()
     if (!moveDay)
         return;
     const Moving::Target target{m_sel.SelRoomKey, m_sel.SelPlace};
-    TAnketa guest;
+    TAnketa &guest = m_session.CurCard;
     if (!m_prompter.run([&] { ShowCardAt(main, m_sel.SelCardRec, guest); }, Prompter::Icon::Critical))
         return;
     bool split = false;
@@ -850,9 +850,9 @@ void FormShah::moveGuest()
     m_prompter.run([&] {
         if (split)
             Moving::WriteSplit(main, m_sel.SelCardRec, *moveDay, time, target, m_session.user.code,
-                               QDateTime::currentDateTime(), m_session.CurCard);
+                               QDateTime::currentDateTime(), guest);
         else
-            Moving::WriteWhole(main, m_sel.SelCardRec, target, m_session.CurCard);
+            Moving::WriteWhole(main, m_sel.SelCardRec, target, guest);
     }, Prompter::Icon::Critical);
     const qint64 position = main.pos();
     m_session.OperDay = *moveDay;
