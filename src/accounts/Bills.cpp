@@ -54,7 +54,8 @@ void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const Ro
 }
 
 // The tax rows, the total row without a number and the total in words.
-void billFoot(ReportDataFile &r, const Session &s, int number, Money vat, Money salesTax, Money total)
+void billFoot(ReportDataFile &r, const Session &s, int number, Money vat, Money salesTax, Money total,
+              const QString &totalName = QStringLiteral("Всего"))
 {
     if (vat > Money()) {
         r.RepCell(key(u"np", QString::number(++number)));
@@ -68,7 +69,7 @@ void billFoot(ReportDataFile &r, const Session &s, int number, Money vat, Money 
         r.RepCell(key(u"stoim", moneyEquals(salesTax)));
         r.RepRowEnd();
     }
-    r.RepCell(QStringLiteral("naimen:Всего"));
+    r.RepCell(QStringLiteral("naimen:") + totalName);
     r.RepCell(key(u"stoim", moneyEquals(total)));
     r.RepRowEnd();
     r.RepValue(key(u"wsegopropis", AmountInWords(total, s.settings)));
@@ -143,6 +144,45 @@ void writeBill(ReportDataFile &r, const Session &s, const TAnketa &card, const R
             r.RepRowEnd();
         }
         billFoot(r, s, number, totals.vat, totals.salesTax, totals.total);
+    }
+    r.CloseReportData();
+}
+
+void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, RecordFile &accountLines, qint32 clientKey,
+                   const QDate &today)
+{
+    std::vector<TUslugaRec> lines;
+    for (const AccountLine &l : LoadAccountLines(accountLines, clientKey))
+        if (!(l.line.Summa + l.line.Nds + l.line.Nsp).isZero())
+            lines.push_back(l.line);
+    r.OpenReportData(QStringLiteral("SChek"));
+    for (int copy = 0; copy < 2; ++copy) {
+        r.RepValue(key(u"wladelec", s.settings.HotelName));
+        r.RepValue(key(u"nscheta", form.kart));
+        r.RepValue(key(u"nadata", DateText(form.arrival)));
+        r.RepValue(key(u"dataza", DateText(today)));
+        r.RepValue(key(u"fioinic", ShortFio(form.fam, form.nam, form.otec)));
+        r.RepValue(key(u"kor", RoomPartStrict(form.room, QStringLiteral("Kor"))));
+        r.RepValue(key(u"etag", form.floor));
+        r.RepValue(key(u"nomer", RoomPartStrict(form.room, QStringLiteral("Kv")).left(5)));
+        r.RepValue(key(u"d1", DateText(form.arrival)));
+        r.RepValue(key(u"d2", DateText(form.departure)));
+        Money vat, salesTax, sum;
+        int number = 0;
+        for (const TUslugaRec &l : lines) {
+            vat += l.Nds;
+            salesTax += l.Nsp;
+            sum += l.Summa;
+            r.RepCell(key(u"np", QString::number(++number)));
+            r.RepCell(key(u"naimen", l.Naim + QStringLiteral(" с ") + DayMonth(DateText(l.DataS)) + QStringLiteral(" по ")
+                                         + DayMonth(DateText(l.DataPo))));
+            r.RepCell(QStringLiteral("ei:шт."));
+            r.RepCell(key(u"kolto", l.Kolvo.toText()));
+            r.RepCell(key(u"tarif", moneyEquals(l.CenaUsl)));
+            r.RepCell(key(u"stoim", moneyEquals(l.Summa)));
+            r.RepRowEnd();
+        }
+        billFoot(r, s, number, vat, salesTax, sum + vat + salesTax, QStringLiteral("Итого"));
     }
     r.CloseReportData();
 }
@@ -371,6 +411,12 @@ void printBill(ReportDataFile &r, const Session &s, const TAnketa &card, const R
                const std::vector<AccountRules::Line> &lines, const EditWindow &window)
 {
     writeBill(r, s, card, room, lines, window, QDate::currentDate());
+    r.PrintReport(QStringLiteral("SChek"));
+}
+
+void printFormBill(ReportDataFile &r, Session &s, const FormBill &form)
+{
+    writeFormBill(r, s, form, s.accounts.lines(), s.CurCard.Klu4, QDate::currentDate());
     r.PrintReport(QStringLiteral("SChek"));
 }
 

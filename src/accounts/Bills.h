@@ -69,6 +69,16 @@ void writeAct(ReportDataFile &report, const Session &session, const TAnketa &car
 bool writeStatement(ReportDataFile &report, const Session &session, const TAnketa &card,
                     const Payments::TapeState &tape, const QDate &today);
 
+// The bill-check 3-Г of the check-in form: the form's texts as they stand, and every account
+// line of the guest with a non-zero amount, dates as day and month, totals row "Итого".
+struct FormBill
+{
+    QString kart, fam, nam, otec, room, floor;
+    QDate arrival, departure;
+};
+void writeFormBill(ReportDataFile &report, const Session &session, const FormBill &form, RecordFile &accountLines,
+                   qint32 key, const QDate &today);
+
 // Refund receipt 8-Г for the amount handed back to the guest (Wozwrat).
 void writeRefundReceipt(ReportDataFile &report, const Session &session, const TAnketa &card, Money refund,
                         const QDate &today);
@@ -103,6 +113,7 @@ void writeExtraServiceReceipt(ReportDataFile &report, const Session &session, co
 // "AktRU", "Wipis", "8GWD", "12GDU"). File errors throw FileError as the data file does.
 void printBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
                const std::vector<AccountRules::Line> &lines, const EditWindow &window);
+void printFormBill(ReportDataFile &report, Session &session, const FormBill &form);
 void printServiceBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
                       const EditWindow &window);
 // The buyer is the first agent of the agent file named `agentName` (the agent on the screen).

@@ -5,9 +5,11 @@ list(APPEND KVARTAN_MODEL_SOURCES
   occupancy/GridSelection.cpp
   occupancy/Booking.cpp
   occupancy/Moving.cpp
+  occupancy/CheckIn.cpp
 )
 list(APPEND KVARTAN_SCREEN_SOURCES
   occupancy/screens/GridTable.cpp
   occupancy/screens/FormShah.cpp
   occupancy/screens/BookingDialogs.cpp
+  occupancy/screens/Posel.cpp
 )

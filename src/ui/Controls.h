@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include <QStringList>
+
+class QComboBox;
 class QDate;
 class QDateEdit;
+class QGroupBox;
+class QLineEdit;
 class QPushButton;
+class QTimeEdit;
 class QWidget;
 
 // The small pieces every screen builds its controls from.
@@ -16,5 +22,28 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 // A date field as the desk types dates: dd.mm.yyyy, with a calendar to pick from.
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date);
+
+// A date of the passport: the first possible day, 01.01.1901, stands for "not known" and shows
+// empty.
+QDateEdit *passportDate(QWidget *parent, const char *name, const QString &hint = QString());
+// The date shown for a date text; "not known" for anything that is not a date.
+void setPassportDate(QDateEdit *edit, const QString &dateText);
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &hint = QString());
+// Shown, selectable, never typed into, and skipped by Tab.
+QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QString());
+// An input list that takes any typed text too.
+QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString &hint = QString());
+QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint);
+QGroupBox *group(QWidget *parent, const char *name, const QString &title);
+// A clerk sees the whole card at once, even on a small screen: tight rows.
+void tighten(QWidget *root);
+
+// The choice list replaced, the typed text kept.
+void setItems(QComboBox *box, const QStringList &items);
+// The text set without the signals of a clerk's typing.
+void setText(QComboBox *box, const QString &text);
+// Adds an entry where it belongs in a list kept in Russian alphabetical order.
+void insertSorted(QStringList &list, const QString &entry);
 
 } // namespace Controls

@@ -9,6 +9,7 @@ kvartan_add_test(tst_occupancy
   occupancy/tst_formshah.cpp
   occupancy/tst_booking.cpp
   occupancy/tst_moving.cpp
+  occupancy/tst_checkin.cpp
 )
 target_link_libraries(tst_occupancy PRIVATE kvartan_screens)
 add_dependencies(tst_occupancy kvartan-tool)

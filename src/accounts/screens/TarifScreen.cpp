@@ -469,3 +469,5 @@ void TarifScreen::exportCalculation()
 Money TarifScreen::perDayPlace() const { return moneyIn(m_perDayPlace); }
 Money TarifScreen::perDayRoom() const { return moneyIn(m_perDayRoom); }
 Money TarifScreen::chosenTariff() const { return moneyIn(m_tariff); }
+QString TarifScreen::tariffText() const { return m_tariff->text(); }
+QString TarifScreen::chosenCode() const { return m_rowCode->text(); }

@@ -27,6 +27,8 @@ public:
     Money perDayPlace() const;   // SutkiMeto
     Money perDayRoom() const;    // SutkiNomer
     Money chosenTariff() const;  // WihTarif
+    QString tariffText() const;  // WihTarif as it stands
+    QString chosenCode() const;  // KodStroki
 
     void selectCell(int column, int row);
     void recalculate();

@@ -35,104 +35,25 @@ namespace {
 
 const QDate UnknownDay(1901, 1, 1);
 
-QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &hint = QString())
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    e->setToolTip(hint);
-    return e;
-}
-
-QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QString())
-{
-    QLineEdit *e = lineEdit(parent, name, 32767, hint);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    e->setPalette(p);
-    return e;
-}
-
-QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString &hint = QString())
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMaxVisibleItems(20);
-    c->lineEdit()->setMaxLength(maxLength);
-    c->setToolTip(hint);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(8);
-    return c;
-}
-
-QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &hint = QString())
-{
-    QDateEdit *d = Controls::dateEdit(parent, name, QDate());
-    // The first possible day stands for "not known" and shows empty.
-    d->setMinimumDate(UnknownDay);
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setToolTip(hint);
-    return d;
-}
-
-QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint)
-{
-    auto *t = new QTimeEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm"));
-    t->setToolTip(hint);
-    return t;
-}
-
-QGroupBox *group(QWidget *parent, const char *name, const QString &title)
-{
-    auto *g = new QGroupBox(title, parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
-
-// A clerk sees the whole card at once, even on a small screen: tight rows.
-void tighten(QWidget *root)
-{
-    for (QLayout *l : root->findChildren<QLayout *>()) {
-        l->setSpacing(3);
-        if (qobject_cast<QGridLayout *>(l) || qobject_cast<QHBoxLayout *>(l->parent() ? nullptr : l))
-            l->setContentsMargins(6, 3, 6, 3);
-    }
-}
-
-void setItems(QComboBox *box, const QStringList &items)
-{
-    const QString text = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
-
-void setText(QComboBox *box, const QString &text)
-{
-    const QSignalBlocker block(box);
-    box->setEditText(text);
-}
-
-// Adds an entry where it belongs in a list kept in alphabetical order.
-void insertSorted(QStringList &list, const QString &entry)
-{
-    static const QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
-    const auto at = std::lower_bound(list.begin(), list.end(), entry,
-                                     [](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-    list.insert(at, entry);
-}
-
 } // namespace
 
 using Controls::button;
+using Controls::combo;
+using Controls::group;
+using Controls::insertSorted;
+using Controls::lineEdit;
+using Controls::readOnly;
+using Controls::setItems;
+using Controls::setText;
+using Controls::tighten;
+using Controls::timeEdit;
+
+namespace {
+QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &hint = QString())
+{
+    return Controls::passportDate(parent, name, hint);
+}
+} // namespace
 
 CardEditor::CardEditor(Session &session, Prompter &prompter, QWidget *parent)
     : QWidget(parent), m_session(session), m_prompter(prompter)
@@ -598,8 +519,7 @@ void CardEditor::applyStartup()
 
 void CardEditor::setDate(QDateEdit *edit, const QString &dateText)
 {
-    const auto d = DateTexts::parseDate(dateText);
-    edit->setDate(d && *d > UnknownDay ? *d : UnknownDay);
+    Controls::setPassportDate(edit, dateText);
 }
 
 QString CardEditor::dateOf(const QDateEdit *edit) const

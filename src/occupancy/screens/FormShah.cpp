@@ -66,11 +66,7 @@ QLineEdit *sideField(QWidget *parent, const char *name, const QString &hint, int
 
 // Commands whose screens come with later work: shown, never pretending.
 const char16_t *const LaterGuestCommands[] = {
-    u"Показать эту Анкету", u"Заказы клиента", u"Напечатать Ф.5. Анкету",
-    u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
-};
-const char16_t *const LaterFreeCommands[] = {
-    u"Разместить на это место", u"Ему же продать путевку",
+    u"Заказы клиента", u"Напечатать Ф.5. Анкету", u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
 };
 
 } // namespace
@@ -265,6 +261,7 @@ void FormShah::build()
     m_ankWkl->setObjectName(QStringLiteral("AnkWkl"));
     m_ankWkl->setToolTip(QStringLiteral("Показать этого клиента"));
     m_ankWkl->setEnabled(false);
+    connect(m_ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
     side->addWidget(m_gilci, 3);
     side->addWidget(m_firma, 2);
     side->addWidget(m_oplat);
@@ -330,8 +327,8 @@ void FormShah::buildMenus()
     // The cell menu of the places.
     m_cellMenu = new QMenu(this);
     m_cellMenu->setObjectName(QStringLiteral("BronPacet"));
-    for (const char16_t *t : LaterFreeCommands)
-        m_freeCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
+    command(m_cellMenu, QStringLiteral("Разместить на это место"), [this] { settleHere(); })->setEnabled(false);
+    command(m_cellMenu, QStringLiteral("Ему же продать путевку"), [this] { sellFurtherStay(); })->setEnabled(false);
     // A free place pressed in the grid can be booked.
     // A guest pressed first, then a free place: the guest can be moved there.
     command(m_cellMenu, QStringLiteral("Переселить"), [this] { moveGuest(); })->setEnabled(false);
@@ -339,6 +336,7 @@ void FormShah::buildMenus()
     command(m_cellMenu, QStringLiteral("Группу мест Бронировать"), [this] { groupOperation(BronGrup::Operation::Book); });
     command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""), [this] { groupOperation(BronGrup::Operation::Cancel); });
     m_cellMenu->addSeparator();
+    command(m_cellMenu, QStringLiteral("Показать эту Анкету"), [this] { showGuestCard(); })->setEnabled(false);
     for (const char16_t *t : LaterGuestCommands)
         m_guestCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
     QAction *account = command(m_cellMenu, QStringLiteral("Услуги Ордер Счет Фактура"), [this] { openAccount(); });
@@ -598,10 +596,16 @@ void FormShah::setGuestCommands(bool found)
         if (m_actions.value(a->text()) == a
             && (a->text() == u"В Картотеке показать эту Анкету" || a->text() == u"Услуги Ордер Счет Фактура"))
             a->setEnabled(found);
-    if (QAction *book = m_actions.value(QStringLiteral("Бронировать это место")))
-        book->setEnabled(!found);
-    if (QAction *move = m_actions.value(QStringLiteral("Переселить")))
-        move->setEnabled(!found && m_sel.SelCardRec >= 0);
+    if (QAction *show = m_actions.value(QStringLiteral("Показать эту Анкету")))
+        show->setEnabled(found);
+    m_ankWkl->setEnabled(found);
+    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место"})
+        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
+            a->setEnabled(!found);
+    // A guest pressed before and a free place now: the pair moving and selling work on.
+    for (const char16_t *t : {u"Переселить", u"Ему же продать путевку"})
+        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
+            a->setEnabled(!found && m_sel.SelCardRec >= 0);
     // The rest wait for their screens; they stay disabled either way.
 }
 
@@ -859,6 +863,94 @@ void FormShah::moveGuest()
     // The exact bars at once, rather than a sketch until the next recompute.
     refreshScreen();
     main.seek(position);
+}
+
+TPosel &FormShah::posel()
+{
+    if (!m_posel) {
+        m_posel = std::make_unique<TPosel>(m_session, m_prompter, this);
+        m_posel->setGrid(this);
+    }
+    return *m_posel;
+}
+
+void FormShah::settleHere()
+{
+    const auto from = DateTexts::parseDate(m_sel.SelStartDate);
+    if (!from)
+        return;
+    RecordFile &main = m_session.cards.main();
+    const QString hour = m_session.settings.SettleHour;
+    CheckIn::Placement p{*from, from->addDays(m_session.StayPeriod - 1), hour, hour, m_session.CurCard.Kv,
+                         m_session.CurCard.Mesto, int(main.count()) + 1, NewClientKey(QDateTime::currentDateTime())};
+    TPosel &form = posel();
+    form.prepareNew(p);
+    runPosel(form);
+}
+
+void FormShah::sellFurtherStay()
+{
+    RecordFile &main = m_session.cards.main();
+    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count())
+        return;
+    if (!m_prompter.run([&] { ShowCardAt(main, m_sel.SelCardRec, m_session.CurCard); }, Prompter::Icon::Critical))
+        return;
+    const TAnketa guest = m_session.CurCard;
+    TPosel &form = posel();
+    form.prepareFurtherStay(guest, m_sel.SelRoomKey, m_sel.SelPlace, int(main.count()) + 1,
+                            NewClientKey(QDateTime::currentDateTime()), m_session.StayPeriod);
+    form.show();
+    form.raise();
+}
+
+void FormShah::showGuestCard()
+{
+    TPosel &form = posel();
+    form.prepareShow();
+    runPosel(form);
+}
+
+TextTable *FormShah::currentTable()
+{
+    const QString mode = m_session.GridMode;
+    if (mode == Grid::Svob)
+        return &m_svob;
+    if (mode == Grid::Zan)
+        return &m_zan;
+    if (mode == Grid::Nomera)
+        return &m_nomera;
+    return &m_shah.table;
+}
+
+void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)
+{
+    m_gilci->setEditText(occupantLine);
+    m_firma->setText(agentName);
+}
+
+void FormShah::redrawStay(const TAnketa &card, bool entered)
+{
+    const QString mode = m_session.GridMode;
+    TextTable &t = *currentTable();
+    const CheckIn::Columns stay = CheckIn::StayColumns(m_shah.dayDate, card);
+    if (mode == Grid::Nomera) {
+        m_prompter.run([&] {
+            CheckIn::CountInRoomRow(t, m_sel.CurRow, !entered,
+                                    entered ? std::nullopt : std::optional(CheckIn::Columns{m_sel.SelArrCol, m_sel.SelDepCol}),
+                                    stay);
+        });
+    } else {
+        std::optional<CheckIn::RecordedBar> erase;
+        if (!entered)
+            erase = CheckIn::RecordedBar{m_sel.BarRow, {m_sel.BarStartCol, m_sel.BarEndCol}};
+        CheckIn::DrawPlaceBar(t, m_sel.CurRow, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
+    }
+    m_models[size_t(viewIndex(mode))]->setTable(t, m_shah.dayDate, m_session.OperDay);
+}
+
+void FormShah::showCardCount(qint64 count)
+{
+    m_zapisei->setText(QString::number(count));
 }
 
 void FormShah::groupOperation(BronGrup::Operation operation)

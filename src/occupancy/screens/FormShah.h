@@ -3,10 +3,12 @@
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
+#include "occupancy/screens/Posel.h"
 
 #include <QDialog>
 #include <QHash>
 #include <array>
+#include <memory>
 
 class GridTableModel;
 class Prompter;
@@ -38,7 +40,7 @@ private:
 };
 
 // "Портье Шахматка мест": every place of the hotel against three months, in four views.
-class FormShah : public QDialog
+class FormShah : public QDialog, private PoselGrid
 {
     Q_OBJECT
 
@@ -70,6 +72,17 @@ public:
     std::function<QString()> askMoveTime;
     // "Переселить": the guest pressed before to the free place pressed now.
     void moveGuest();
+    // "Разместить на это место": a new guest in the free place pressed.
+    void settleHere();
+    // "Ему же продать путевку": a further stay of the guest pressed before, in the free place
+    // pressed now; the form stays open beside the grid.
+    void sellFurtherStay();
+    // "Показать эту Анкету": the guest's card in the check-in form.
+    void showGuestCard();
+    // The check-in form, made at its first use and kept for the grid's life.
+    TPosel &posel();
+    // Shows the check-in form modally; the tests answer it.
+    std::function<int(TPosel &)> runPosel = [](TPosel &f) { return f.exec(); };
 
     const GridSelection &selection() const { return m_sel; }
     const TextTable &table(const QString &view) const;
@@ -106,6 +119,10 @@ private:
     void bookThisPlace();
     void groupOperation(BronGrup::Operation operation);
     std::vector<Booking::Place> draggedPlaces() const;
+    void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
+    void redrawStay(const TAnketa &card, bool entered) override;
+    void showCardCount(qint64 count) override;
+    TextTable *currentTable();
 public:
     // The bookings of these places, one card each (the single booking's number `kart`, or
     // numbered after the file's cards when -1).
@@ -116,6 +133,7 @@ private: // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
+    std::unique_ptr<TPosel> m_posel;
 
     QTabWidget *m_tabs = nullptr;
     std::array<GridTableModel *, 4> m_models{};
@@ -139,5 +157,5 @@ private: // the session's, shared with the screens the grid opens
     QMenu *m_cellMenu = nullptr;
     QMenu *m_roomMenu = nullptr;
     QHash<QString, QAction *> m_actions;
-    std::vector<QAction *> m_guestCommands, m_freeCommands;
+    std::vector<QAction *> m_guestCommands;
 };

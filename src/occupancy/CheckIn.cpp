@@ -1,0 +1,414 @@
+#include "occupancy/CheckIn.h"
+
+#include "accounts/AccountRules.h"
+#include "core/Accounts.h"
+#include "core/CardFiles.h"
+#include "core/Conversions.h"
+#include "core/DayCount.h"
+#include "core/Errors.h"
+#include "core/FieldTable.h"
+#include "occupancy/CardBytes.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace CheckIn {
+
+namespace {
+
+const QString Accommodation = QStringLiteral("Проживание");
+
+// The fields of the visa, car and order records the form reads.
+namespace VisaBytes {
+inline constexpr int Klu4 = 0;
+}
+namespace CarBytes {
+inline constexpr int Klu4 = 0, DataPrib = 8, DataUbit = 16;
+inline constexpr CardBytes::At GosNom{32, 15}, Marka{48, 20}, CvetAvto{69, 20}, Boks{90, 5}, Prime4{96, 20};
+}
+namespace OrderBytes {
+inline constexpr int Klu4 = 40, StoimZak = 360;
+inline constexpr CardBytes::At SodZak{124, 150};
+}
+
+qint32 int32At(const char *rec, int offset)
+{
+    return qFromLittleEndian<qint32>(rec + offset);
+}
+
+void putDouble(char *rec, int offset, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    qToLittleEndian<quint64>(bits, rec + offset);
+}
+
+QString firstLetter(const QString &text)
+{
+    return text.left(1);
+}
+
+QString dayOf(const QString &dateText)
+{
+    const auto d = DateTexts::parseDate(dateText);
+    return d ? d->toString(QStringLiteral("dd")) : dateText.left(2);
+}
+
+// The cell's count rewritten, its "+" and "*" kept and the ones asked for added.
+QString countCell(const QString &old, int count, bool plus, bool star)
+{
+    if (count < 1)
+        return QString();
+    const bool hadPlus = old.contains(QLatin1Char('+')), hadStar = old.contains(QLatin1Char('*'));
+    return ((plus || hadPlus) ? QStringLiteral("+") : QString()) + QString::number(count)
+        + ((star || hadStar) ? QStringLiteral("*") : QString());
+}
+
+} // namespace
+
+const QStringList &Purposes()
+{
+    static const QStringList l{QStringLiteral("отдых"), QStringLiteral("деловая"), QStringLiteral("лечение"),
+                               QStringLiteral("паломничество"), QStringLiteral("прочие")};
+    return l;
+}
+
+const QStringList &ClientStates()
+{
+    static const QStringList l{QStringLiteral("Заявка"),           QStringLiteral("Отмена заявки"),
+                               QStringLiteral("Переговоры"),       QStringLiteral("Неоплачена Бронь"),
+                               QStringLiteral("Оплачена Бронь"),   QStringLiteral("Проживает"),
+                               QStringLiteral("Выехал")};
+    return l;
+}
+
+const QStringList &PaymentMarks()
+{
+    static const QStringList l{QStringLiteral("Оплачено"), QStringLiteral("Контроль")};
+    return l;
+}
+
+// ---- Opening -------------------------------------------------------------------------------
+
+TAnketa NewGuestCard(const Placement &p)
+{
+    TAnketa c;
+    c.Kart = p.kart;
+    c.Fam = QStringLiteral("Фамилия");
+    c.Nam = QStringLiteral("Имя");
+    c.Pol = QStringLiteral("М");
+    c.Gragdan = QStringLiteral("Россия");
+    c.DRogd = DateTexts::UnknownDateText;
+    c.Kogda = DateTexts::UnknownDateText;
+    c.D1 = DateText(p.arrival);
+    c.D2 = DateText(p.departure);
+    c.T1 = p.arrivalTime;
+    c.T2 = p.departureTime;
+    c.Kv = p.roomKey;
+    c.Mesto = p.place;
+    c.Klu4 = p.key;
+    c.S4et = AccountNumberOf(p.key);
+    return c;
+}
+
+TAnketa FurtherStayCard(const TAnketa &g, const QString &roomKey, const QString &place, int kart, int stayPeriod,
+                        qint32 key, const QString &arrivalTime, const QString &departureTime)
+{
+    const QDate leaves = DateTexts::dateFromText(g.D2);
+    Placement p{leaves.addDays(1), leaves.addDays(stayPeriod), arrivalTime, departureTime, roomKey, place, kart, key};
+    TAnketa c = NewGuestCard(p);
+    c.NomPut = g.NomPut;
+    for (QString TAnketa::*f : {&TAnketa::Fam, &TAnketa::Nam, &TAnketa::Otec, &TAnketa::DRogd, &TAnketa::Pol,
+                                &TAnketa::MesRog, &TAnketa::TipDoc, &TAnketa::Ser, &TAnketa::Nom, &TAnketa::Kogda,
+                                &TAnketa::Kem, &TAnketa::OtkNP, &TAnketa::OtkObl, &TAnketa::OtkUl, &TAnketa::OtkDKK,
+                                &TAnketa::Kor, &TAnketa::PrebDom, &TAnketa::PrebUl, &TAnketa::PrebNP, &TAnketa::Firma,
+                                // the same person: the citizenship, country and contacts go with the passport
+                                &TAnketa::Gragdan, &TAnketa::OtkGos, &TAnketa::Telefon, &TAnketa::Email})
+        c.*f = g.*f;
+    return c;
+}
+
+// ---- Texts ---------------------------------------------------------------------------------
+
+QString StayLabel(const TAnketa &c, const Settings &settings)
+{
+    const auto d1 = DateTexts::parseDate(c.D1), d2 = DateTexts::parseDate(c.D2);
+    if (!d1 || !d2 || !DateTexts::parseTime(c.T1) || !DateTexts::parseTime(c.T2))
+        return QString();
+    try {
+        return StayText(StayDaysValue(c.T2, c.T1, DayCount::fromDate(*d1), DayCount::fromDate(*d2), settings));
+    } catch (const KvError &) {
+        return QString();
+    }
+}
+
+QString OccupantLine(const TAnketa &c, const Settings &settings)
+{
+    return c.Fam.trimmed() + QLatin1Char(' ') + firstLetter(c.Nam) + QLatin1Char('.') + firstLetter(c.Otec)
+        + QLatin1Char('.') + QLatin1Char(' ') + dayOf(c.D1) + QLatin1Char('-') + dayOf(c.D2) + QLatin1Char('=')
+        + StayLabel(c, settings) + QStringLiteral(" до ") + c.T2;
+}
+
+QString ShortName(const QString &fam, const QString &nam, const QString &otec)
+{
+    return Grid::GridShortName(fam, nam, otec);
+}
+
+std::optional<RegionCountry> RegionFromTown(const QStringList &birthplaces, const QString &town)
+{
+    const QString t = town.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QString &entry : birthplaces) {
+        if (!entry.startsWith(t))
+            continue;
+        const QString rest = entry.mid(t.size() + 1).trimmed();
+        const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+        if (blank < 0)
+            return RegionCountry{QString(), rest};
+        return RegionCountry{rest.left(blank), rest.mid(blank + 1, 50)};
+    }
+    return std::nullopt;
+}
+
+BirthPlace BirthPlaceParts(const QString &mesRog)
+{
+    BirthPlace b;
+    const qsizetype first = mesRog.indexOf(QLatin1Char(' '));
+    if (first >= 0)
+        b.town = mesRog.left(first);
+    const QString t = mesRog.trimmed();
+    const qsizetype f = t.indexOf(QLatin1Char(' ')), l = t.lastIndexOf(QLatin1Char(' '));
+    if (f >= 0 && l > f)
+        b.country = t.mid(l + 1, 20);
+    return b;
+}
+
+QUrl GuestMail(const TAnketa &c, const QString &hotelName, const QString &toPay)
+{
+    const QString body = QStringLiteral("Уважаемый(ая) ") + c.Fam.trimmed() + QLatin1Char(' ') + c.Nam + QLatin1Char(' ')
+        + c.Otec + QStringLiteral(" c ") + c.D1 + QStringLiteral(" по ") + c.D2 + QStringLiteral(" К оплате") + toPay;
+    // Every part percent-encoded, so that no text of the card can add a header to the letter.
+    const QByteArray link = "mailto:" + QUrl::toPercentEncoding(c.Email.trimmed(), "@") + "?Subject="
+        + QUrl::toPercentEncoding(hotelName) + "&Body=" + QUrl::toPercentEncoding(body);
+    return QUrl::fromEncoded(link);
+}
+
+// ---- Saving --------------------------------------------------------------------------------
+
+qint64 RecordToWrite(bool isNew, qint64 selectedRecord, qint64 count)
+{
+    if (isNew)
+        return count;
+    return std::clamp<qint64>(selectedRecord, 0, count);
+}
+
+std::optional<qint64> LastCardNamed(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
+{
+    const QString f = fam.trimmed(), n = nam.trimmed(), o = otec.trimmed();
+    std::optional<qint64> found;
+    mainFile.scan([&](qint64 i, const char *rec) {
+        if (CardBytes::string(rec, CardBytes::Fam).trimmed() == f && CardBytes::string(rec, CardBytes::Nam).trimmed() == n
+            && CardBytes::string(rec, CardBytes::Otec).trimmed() == o)
+            found = i;
+        return true;
+    });
+    return found;
+}
+
+// ---- The guest's bar in the grid -------------------------------------------------------------
+
+Columns StayColumns(const Grid::DayDates &dayDate, const TAnketa &c)
+{
+    const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate());
+    const QDate d2 = DateTexts::parseDate(c.D2).value_or(QDate());
+    const int a = Grid::ColumnOfDate(dayDate, d1);
+    return {a, c.D2 == c.D1 ? a : Grid::ColumnOfDate(dayDate, d2)};
+}
+
+QString BarLabelOf(const TAnketa &c, const AgentTable &agents)
+{
+    const QString agent = c.Fam.trimmed() == u"бронь" ? AgentNameOf(agents, c.Firma) : QString();
+    return Grid::BarLabel(c.Fam, c.Nam, c.Otec, c.Pol, c.OplatOtm, agent);
+}
+
+void DrawPlaceBar(TextTable &t, int row, const std::optional<RecordedBar> &erase, const Columns &stay, const QString &label)
+{
+    const auto inside = [&t](int column, int r) { return r >= 0 && r < t.rowCount() && column >= 0 && column < t.columnCount(); };
+    if (erase && erase->columns.first != erase->columns.last)
+        for (int c = erase->columns.first; c <= erase->columns.last; ++c)
+            if (inside(c, erase->row))
+                t.at(c, erase->row).clear();
+    if (stay.last < stay.first)
+        return;
+    const QString bar = Grid::BarText(label, stay.last - stay.first);
+    for (int c = stay.first; c <= stay.last; ++c) {
+        if (!inside(c, row))
+            continue;
+        const int k = c - stay.first;
+        QString cell = k == 0 ? QStringLiteral("+") + bar.left(1) : bar.mid(2 * k - 1, 2);
+        if (c == stay.last)
+            cell += QLatin1Char('*');
+        t.at(c, row) = cell;
+    }
+}
+
+void CountInRoomRow(TextTable &t, int row, bool shownCard, const std::optional<Columns> &old, const Columns &stay)
+{
+    if (row < 0 || row >= t.rowCount())
+        return;
+    if (shownCard && old && *old == stay)
+        return;
+    const auto inside = [&t](int c) { return c >= 0 && c < t.columnCount(); };
+    if (shownCard && old)
+        for (int c = old->first; c <= old->last; ++c)
+            if (inside(c))
+                t.at(c, row) = countCell(t.cell(c, row), CellCount(t.cell(c, row)) - 1, false, false);
+    for (int c = stay.first; c <= stay.last; ++c)
+        if (inside(c))
+            t.at(c, row) = countCell(t.cell(c, row), CellCount(t.cell(c, row)) + 1, c == stay.first, c == stay.last);
+}
+
+// ---- What the form reads about the guest -----------------------------------------------------
+
+QString ServiceLine(const TUslugaRec &line)
+{
+    return line.Kolvo.toText() + QLatin1Char(' ') + line.Naim;
+}
+
+Services ServicesOf(RecordFile &lines, qint32 key)
+{
+    Services s;
+    if (key == 0)
+        return s;
+    for (const AccountLine &l : LoadAccountLines(lines, key)) {
+        s.lines << ServiceLine(l.line);
+        s.sum += l.line.Wsego;
+    }
+    return s;
+}
+
+AccountState AccountStateOf(RecordFile &tape, const QString &account)
+{
+    AccountState s;
+    if (account.trimmed().isEmpty())
+        return s;
+    Money charged, paid;
+    for (const TapeEntry &t : ReadTape(tape, account)) {
+        const TKassaRec &e = t.entry;
+        if (e.TipOp == TapeKind::Payment)
+            paid += e.SumOp;
+        else if (e.TipOp == TapeKind::Charge)
+            charged += e.SumOp;
+        else if (e.TipOp == TapeKind::Refund)
+            paid -= e.SumOp;
+        else if (e.TipOp == TapeKind::Balance) {
+            s.found = true;
+            s.balance = e.SumOp;
+        }
+    }
+    // The balance entry is written first and kept up to date in place: the sums are those of
+    // the whole tape, not of the entries before it.
+    if (s.found) {
+        s.charged = charged;
+        s.paid = paid;
+    }
+    return s;
+}
+
+bool HasVisa(RecordFile &visaFile, qint32 key)
+{
+    bool found = false;
+    visaFile.scan([&](qint64, const char *rec) {
+        found = int32At(rec, VisaBytes::Klu4) == key;
+        return !found;
+    });
+    return found;
+}
+
+std::optional<Car> CarOf(RecordFile &carFile, qint32 key)
+{
+    std::optional<Car> car;
+    carFile.scan([&](qint64 i, const char *rec) {
+        if (int32At(rec, CarBytes::Klu4) != key)
+            return true;
+        car = Car{i,
+                  CardBytes::string(rec, CarBytes::GosNom),
+                  CardBytes::string(rec, CarBytes::Marka),
+                  CardBytes::string(rec, CarBytes::CvetAvto),
+                  CardBytes::string(rec, CarBytes::Boks),
+                  CardBytes::string(rec, CarBytes::Prime4)};
+        return false;
+    });
+    return car;
+}
+
+void UpdateCarStay(RecordFile &carFile, qint32 key, double arrival, double departure)
+{
+    const std::optional<Car> car = CarOf(carFile, key);
+    if (!car)
+        return;
+    // Only the two dates change: the rest of the record stays byte for byte.
+    QByteArray rec = carFile.read(car->recordNo);
+    putDouble(rec.data(), CarBytes::DataPrib, arrival);
+    putDouble(rec.data(), CarBytes::DataUbit, departure);
+    carFile.write(car->recordNo, rec.constData());
+    carFile.sync();
+}
+
+Orders OrdersOf(RecordFile &orderFile, qint32 key)
+{
+    Orders o;
+    orderFile.scan([&](qint64 i, const char *rec) {
+        if (int32At(rec, OrderBytes::Klu4) == key) {
+            o.lines << QString::number(i) + QStringLiteral(". ") + CardBytes::string(rec, OrderBytes::SodZak).trimmed();
+            o.sum += Money::fromRaw(qFromLittleEndian<qint64>(rec + OrderBytes::StoimZak));
+        }
+        return true;
+    });
+    return o;
+}
+
+// ---- Standard services ---------------------------------------------------------------------
+
+std::vector<TUslugaRec> ChargeStandardServices(RecordFile &lines, const std::vector<TPraisRec> &prices,
+                                               const StandardCharge &ch, const Settings &settings)
+{
+    std::vector<TUslugaRec> written;
+    for (const TPraisRec &item : prices) {
+        if (item.TipUsl == 0)
+            continue;
+        TUslugaRec l;
+        l.Klu4 = ch.key;
+        l.Naim = item.NaimUsl.left(11);
+        l.DataS = DayCount::fromDate(ch.arrival.addDays(item.SdwigS));
+        l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
+        if (item.NaimUsl.trimmed() == Accommodation) {
+            l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
+            l.CenaUsl = Money::parse(ch.roomPrice);
+        } else {
+            l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
+            l.CenaUsl = item.CenaPr;
+        }
+        if (item.TipUsl == 1) {
+            l.Kolvo = Money::fromUnits(1);
+            l.DataPo = l.DataS;
+        }
+        l.Summa = AccountRules::roundedProduct(l.Kolvo, l.CenaUsl, 1);
+        const AccountRules::Taxes taxes = AccountRules::taxesOf(l.Summa, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
+        l.Nds = taxes.vat;
+        l.Nsp = taxes.salesTax;
+        l.Wsego = taxes.total;
+        l.Firma = ch.agentCode;
+        l.Kor = RoomPartStrict(ch.roomText, QStringLiteral("Kor"));
+        l.Pol = ch.pol;
+        l.DataZap = DayCount::fromDateTime(ch.now);
+        l.Admin = ch.userCode;
+        AppendAccountLine(lines, l);
+        written.push_back(l);
+    }
+    lines.sync();
+    return written;
+}
+
+} // namespace CheckIn

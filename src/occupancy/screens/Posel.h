@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/Records.h"
+#include "occupancy/CheckIn.h"
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class Prompter;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimeEdit;
+class Session;
+
+// What the check-in form changes in the grid view it was opened from.
+class PoselGrid
+{
+public:
+    virtual ~PoselGrid() = default;
+    // The occupant line and agent box of the grid screen after a save.
+    virtual void showSavedGuest(const QString &occupantLine, const QString &agentName) = 0;
+    // The saved card's bar in the current view; `entered` when the card was new.
+    virtual void redrawStay(const TAnketa &card, bool entered) = 0;
+    // The card count box, on every close of the form.
+    virtual void showCardCount(qint64 count) = 0;
+};
+
+// "Карточка клиента": one guest card entered or changed at the front desk, with the room, the
+// stay, the services, the account state and the way to the account and tariff screens.
+class TPosel : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TPosel(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+
+    void setGrid(PoselGrid *grid) { m_grid = grid; }
+
+    // The openings: a new guest in a chosen place; a further stay of the guest in `guest`;
+    // the card in the shared card buffer. Each leaves the form ready to be shown.
+    void prepareNew(const CheckIn::Placement &placement, const QString &accommodationType = QString(),
+                    const QString &mealType = QString());
+    void prepareFurtherStay(const TAnketa &guest, const QString &roomKey, const QString &place, int kart, qint32 key,
+                            int stayPeriod);
+    void prepareShow();
+
+    // The commands.
+    bool save();
+    void leave();
+    void arrivalNow();
+    void departureNow();
+    void copyRegistration();
+    void toggleMark();
+    void openAccount();
+    void chargeStandard();
+    void tariffPreview();
+    void printBill();
+    void sendMail();
+    void chooseColour();
+
+    // The form as a card, the fields without a control taken from the shared card buffer.
+    TAnketa formCard() const;
+
+    // Shows a screen the form opens modally; the tests answer it.
+    std::function<int(QDialog &)> runDialog = [](QDialog &d) { return d.exec(); };
+
+protected:
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void loadLists();
+    void applySettings();
+    void bindFields();
+    void fillForm(const TAnketa &card);
+    void afterOpening();
+    void setCommands(bool entered);
+    void showServices(const CheckIn::Services &services);
+    void showAccountState();
+    void showRoom();
+    void refreshStay();
+    void checkReturningGuest();
+    void fillRegionFromTown();
+    void copyFromPrevious(QObject *field);
+    void addToList(QComboBox *box);
+    void nextField(QWidget *from);
+    bool guarded(const std::function<void()> &work);
+
+    Session &m_session;
+    Prompter &m_prompter;
+    PoselGrid *m_grid = nullptr;
+    bool m_filling = false;
+    QStringList m_citizenships;
+
+    QLineEdit *m_kart, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza, *m_dkk, *m_telef, *m_email, *m_dom, *m_kor;
+    QLineEdit *m_mesto, *m_nomPut, *m_s4et, *m_klu4, *m_otmetka, *m_smena, *m_zal, *m_stol, *m_kodTarif, *m_cena;
+    QLineEdit *m_adminFio, *m_created, *m_changed, *m_sumUsl, *m_sumZak, *m_deb, *m_kred, *m_saldo;
+    QLineEdit *m_etag, *m_klas, *m_konstr, *m_kat, *m_san, *m_vid;
+    QComboBox *m_fam, *m_nam, *m_otec, *m_rogd, *m_td, *m_gragdan, *m_np, *m_obl, *m_gos, *m_wseUl, *m_kurNP, *m_ulG;
+    QComboBox *m_kv, *m_firma, *m_status, *m_oplat, *m_tpit, *m_trazm, *m_cel, *m_sost;
+    QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2;
+    QTimeEdit *m_t1, *m_t2;
+    QLabel *m_koiDni;
+    QListWidget *m_spUsl, *m_zakazy;
+    QGroupBox *m_wrRegistr, *m_pitan, *m_razmTarif, *m_celi;
+    QPushButton *m_save, *m_exit, *m_spisUsl, *m_standart, *m_tarifWkl, *m_chek, *m_poru4, *m_taloni, *m_viza, *m_avto;
+    QPushButton *m_mail, *m_cwet, *m_putev;
+    template <class W>
+    using Binding = std::pair<W *, QString TAnketa::*>;
+    std::vector<Binding<QLineEdit>> m_textFields;
+    std::vector<Binding<QComboBox>> m_listFields;
+};
