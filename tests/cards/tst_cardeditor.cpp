@@ -99,10 +99,13 @@ class TestCardEditor : public QObject
     }
     QString position() { return get<QGroupBox>("NavGroup")->title(); }
     // The clerk leaves a field (Tab or a click elsewhere).
-    static void leave(QWidget *field)
+    // The focus moves as the clerk moves it, from a field to the next one.
+    static void leaveForReal(QWidget *field, QWidget *next)
     {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(field, &out);
+        field->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(field->window()));
+        field->setFocus();
+        next->setFocus();
     }
 
 private slots:
@@ -324,7 +327,8 @@ private slots:
         setCombo("ComboBoxNam", QStringLiteral("Олег"));
         setCombo("ComboBoxOtec", QStringLiteral("Ильич"));
         m_prompter->answers.push_back(Prompter::Answer::Yes);
-        leave(get<QComboBox>("ComboBoxOtec")->lineEdit());
+        // The clerk leaves the patronymic for the next field.
+        leaveForReal(get<QComboBox>("ComboBoxOtec"), get<QLineEdit>("EditPol"));
         QCOMPARE(m_prompter->last(), QStringLiteral("Не первый раз навещает нас эта персона|Сделать копию?"));
         QCOMPARE(text("EditSer"), QStringLiteral("8010"));
         QCOMPARE(text("ComboBoxNP"), QStringLiteral("Казань"));
@@ -395,7 +399,7 @@ private slots:
         start({guest(1, "А")});
         QComboBox *np = get<QComboBox>("ComboBoxNP");
         np->setEditText(QStringLiteral("Уфа"));
-        leave(np->lineEdit());
+        leaveForReal(np, get<QComboBox>("ComboBoxObl"));
         QCOMPARE(text("ComboBoxObl"), QStringLiteral("Башкортостан"));
         QCOMPARE(text("ComboBoxGos"), QStringLiteral("Россия"));
     }

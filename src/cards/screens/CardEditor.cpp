@@ -415,8 +415,9 @@ void CardEditor::build()
         connect(t, &QTimeEdit::timeChanged, this, &CardEditor::refreshStayLength);
     connect(m_pol, &QLineEdit::editingFinished, this, &CardEditor::checkKindCode);
     m_nomPut->installEventFilter(this);
-    m_otec->lineEdit()->installEventFilter(this);
-    m_np->lineEdit()->installEventFilter(this);
+    // Leaving a list is seen on the list itself: its text field only borrows the focus.
+    m_otec->installEventFilter(this);
+    m_np->installEventFilter(this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_kem, m_rogd->lineEdit(), m_firma->lineEdit(), m_np->lineEdit(),
                                                        m_obl->lineEdit(), m_wseUl->lineEdit(), m_ulG->lineEdit()})
         w->installEventFilter(this);
@@ -1166,9 +1167,9 @@ bool CardEditor::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::FocusOut && !m_filling) {
-        if (watched == m_otec->lineEdit())
+        if (watched == m_otec)
             checkRepeatedGuest();
-        else if (watched == m_np->lineEdit())
+        else if (watched == m_np)
             fillAddressFromBirthplace();
     }
     return QWidget::eventFilter(watched, event);

@@ -1023,12 +1023,16 @@ bool TPosel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut && !m_filling) {
-        if (watched == m_otec->lineEdit())
+    // A list and its text field both see the focus come and go: one leaving is acted on once.
+    if (event->type() == QEvent::FocusIn && control)
+        m_entered = control;
+    if (event->type() == QEvent::FocusOut && control && control == m_entered && !m_filling) {
+        m_entered = nullptr;
+        if (control == m_otec)
             checkReturningGuest();
-        else if (watched == m_np->lineEdit())
+        else if (control == m_np)
             fillRegionFromTown();
-        else if (watched == m_d1 || watched == m_d2 || watched == m_t1 || watched == m_t2)
+        else if (control == m_d1 || control == m_d2 || control == m_t1 || control == m_t2)
             refreshStay();
     }
     return QDialog::eventFilter(watched, event);

@@ -98,6 +98,7 @@ private:
     Prompter &m_prompter;
     PoselGrid *m_grid = nullptr;
     bool m_filling = false;
+    QWidget *m_entered = nullptr;
     QStringList m_citizenships;
 
     QLineEdit *m_kart, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza, *m_dkk, *m_telef, *m_email, *m_dom, *m_kor;

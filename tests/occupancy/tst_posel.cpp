@@ -1,0 +1,380 @@
+#include "GridFixture.h"
+#include "core/TestSupport.h"
+#include "ui/TestPrompter.h"
+
+#include "core/Accounts.h"
+#include "core/Session.h"
+#include "occupancy/screens/FormShah.h"
+#include "occupancy/screens/Posel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+
+using namespace GridFixture;
+
+// The check-in form as the grid opens it: a new guest in a free place, a booking turned into
+// a guest, a shown card changed, and what each leaves in the card file and the grid.
+class TestPosel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHotel> m_hotel;
+    std::unique_ptr<TestPrompter> m_prompter;
+    std::unique_ptr<FormShah> m_grid;
+    // What the clerk does in the form while the grid waits for it.
+    std::function<void(TPosel &)> m_clerk;
+
+    Session &session() { return *m_hotel->session; }
+    RecordFile &cards() { return session().cards.main(); }
+    template <class W>
+    W *in(QObject *parent, const char *name)
+    {
+        W *w = parent->findChild<W *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    template <class W>
+    W *field(const char *name) { return in<W>(&m_grid->posel(), name); }
+    void type(const char *name, const QString &text)
+    {
+        if (auto *box = m_grid->posel().findChild<QComboBox *>(QLatin1String(name)))
+            box->setEditText(text);
+        else
+            field<QLineEdit>(name)->setText(text);
+    }
+    void clickCell(int column, int row)
+    {
+        QTableView *v = in<QTableView>(m_grid.get(), "StringGridShah");
+        const QModelIndex i = v->model()->index(row - 3, column - 3);
+        v->scrollTo(i);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    }
+    int rowOf(const char *room, const char *place)
+    {
+        return Grid::RowOfPlace(m_grid->table(Grid::Shah), QString::fromUtf8(room), QString::fromUtf8(place));
+    }
+    QString shah(int column, int row) { return m_grid->table(Grid::Shah).cell(column, row); }
+    TAnketa cardAt(qint64 n)
+    {
+        TAnketa c;
+        ReadCard(cards(), n, c);
+        return c;
+    }
+    // A full Russian passport, as the clerk types it.
+    void typePassport()
+    {
+        type("ComboBoxFam", QStringLiteral("Смирнов"));
+        type("ComboBoxNam", QStringLiteral("Алексей"));
+        type("ComboBoxOtec", QStringLiteral("Викторович"));
+        type("EditPol", QStringLiteral("М"));
+        field<QDateEdit>("DRogdK")->setDate(QDate(1975, 3, 14));
+        type("ComboBoxRogd", QStringLiteral("Тверь Тверская Россия"));
+        type("ComboBoxTD", QStringLiteral("Паспорт"));
+        type("EditSer", QStringLiteral("2803"));
+        type("EditNom", QStringLiteral("456123"));
+        field<QDateEdit>("DWDok")->setDate(QDate(2003, 5, 20));
+        type("EditKem", QStringLiteral("ОВД Заволжского р-на г.Твери"));
+        type("ComboBoxNP", QStringLiteral("Тверь"));
+        type("ComboBoxObl", QStringLiteral("Тверская"));
+        type("ComboBoxGos", QStringLiteral("Россия"));
+        type("ComboBoxWseUl", QStringLiteral("Советская"));
+        type("EditDKK", QStringLiteral("12-1-45"));
+        type("Telef", QStringLiteral("+7 4822 345678"));
+    }
+
+private slots:
+    void init()
+    {
+        m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2008, 7, 15), QTime(10, 0)));
+        m_prompter = std::make_unique<TestPrompter>();
+        session().OperDay = QDate(2008, 7, 4);
+        session().user.code = QStringLiteral("01");
+        session().user.name = QStringLiteral("Портье");
+        AppendCard(cards(), card({}));
+        AppendCard(cards(), card({.kv = "1к2", .mesto = "2", .d1 = "10.07.2008", .d2 = "12.07.2008", .fam = "бронь",
+                                  .nam = "", .otec = "", .pol = "б", .oplat = ""}));
+        m_grid = std::make_unique<FormShah>(session(), *m_prompter);
+        m_grid->showGrid();
+        m_clerk = {};
+        m_grid->runPosel = [this](TPosel &form) {
+            form.show();
+            if (m_clerk)
+                m_clerk(form);
+            return form.result();
+        };
+    }
+    void cleanup()
+    {
+        m_grid.reset();
+        m_hotel.reset();
+    }
+
+    void settlingANewGuestWritesTheCardAndDrawsTheBar()
+    {
+        const int row = rowOf("1к4", "1");
+        clickCell(7, row); // 5 July
+        QVERIFY(m_grid->action(QStringLiteral("Разместить на это место"))->isEnabled());
+        QVERIFY(!m_grid->action(QStringLiteral("Показать эту Анкету"))->isEnabled());
+        m_clerk = [this](TPosel &form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Карточка клиента"));
+            QCOMPARE(session().CardEditMode, QStringLiteral("New"));
+            QCOMPARE(field<QLineEdit>("EditKart")->text(), QStringLiteral("3"));
+            QCOMPARE(field<QComboBox>("ComboBoxFam")->currentText(), QStringLiteral("Фамилия"));
+            QCOMPARE(field<QComboBox>("Gragdanin")->currentText(), QStringLiteral("Россия"));
+            QCOMPARE(field<QComboBox>("ComboBoxKv")->currentText(), QStringLiteral("1к4"));
+            QCOMPARE(field<QLineEdit>("EMesto")->text(), QStringLiteral("1"));
+            QCOMPARE(field<QDateEdit>("DTPD1")->date(), QDate(2008, 7, 5));
+            QCOMPARE(field<QDateEdit>("DTPD2")->date(), QDate(2008, 7, 11));
+            QCOMPARE(field<QTimeEdit>("Time1")->time(), QTime(12, 0));
+            QCOMPARE(field<QLineEdit>("S4etPosel")->text(), field<QLineEdit>("Klu4Posel")->text());
+            QVERIFY(field<QLineEdit>("Klu4Posel")->text().toInt() > 0);
+            QCOMPARE(field<QLabel>("KoiDni")->text(), QStringLiteral("6"));
+            QVERIFY(field<QLineEdit>("EtagT")->text() != QStringLiteral("?"));
+            for (const char *name : {"SpisUsl", "Standart", "ChekPosel", "Poru4", "VizWKL", "Avto"})
+                QVERIFY2(!field<QPushButton>(name)->isEnabled(), name);
+            typePassport();
+            QVERIFY(form.save());
+            // A second save rewrites the same card.
+            type("Telef", QStringLiteral("+7 4822 111111"));
+            QVERIFY(form.save());
+            QVERIFY(field<QPushButton>("SpisUsl")->isEnabled());
+            QVERIFY(field<QPushButton>("Standart")->isEnabled());
+            form.leave();
+        };
+        m_grid->action(QStringLiteral("Разместить на это место"))->trigger();
+        QVERIFY(m_prompter->asked.isEmpty());
+        QCOMPARE(cards().count(), qint64(3));
+        const TAnketa c = cardAt(2);
+        QCOMPARE(c.Kart, 3);
+        QCOMPARE(c.Fam + c.Nam + c.Otec + c.Pol, QStringLiteral("СмирновАлексейВикторовичМ"));
+        QCOMPARE(c.DRogd + c.Kogda, QStringLiteral("14.03.197520.05.2003"));
+        QCOMPARE(c.Ser + c.Nom + c.TipDoc, QStringLiteral("2803456123Паспорт"));
+        QCOMPARE(c.OtkNP + c.OtkObl + c.OtkGos + c.OtkUl + c.OtkDKK, QStringLiteral("ТверьТверскаяРоссияСоветская12-1-45"));
+        QCOMPARE(c.Telefon, QStringLiteral("+7 4822 111111"));
+        QCOMPARE(c.Kv + c.Mesto + c.D1 + c.D2, QStringLiteral("1к4105.07.200811.07.2008"));
+        QCOMPARE(c.Admin, QStringLiteral("01"));
+        QCOMPARE(QString::number(c.Klu4), c.S4et);
+        QCOMPARE(session().PoselMark, QStringLiteral("Posel"));
+        QCOMPARE(session().CardEditMode, QStringLiteral("Star"));
+        QCOMPARE(m_grid->selection().SelCardRec, qint64(2));
+        // The bar as the grid would draw it, and the grid's side boxes.
+        QCOMPARE(shah(7, row), QStringLiteral("+$"));
+        QCOMPARE(shah(8, row), QStringLiteral("См"));
+        QVERIFY(shah(13, row).endsWith(QLatin1Char('*')));
+        QCOMPARE(in<QComboBox>(m_grid.get(), "CBGilci")->currentText(), QStringLiteral("Смирнов А.В. 05-11=6 до 12:00"));
+        QCOMPARE(in<QLabel>(m_grid.get(), "Zapisei")->text(), QStringLiteral("3"));
+        // The next recompute draws the same bar.
+        const QStringList drawn = GridFixture::cells(m_grid->table(Grid::Shah), row, 7, 7);
+        m_grid->refreshScreen();
+        QCOMPARE(GridFixture::cells(m_grid->table(Grid::Shah), row, 7, 7), drawn);
+    }
+
+    void leavingANewCard_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("departureBeforeArrival");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<qint64>("cards");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("No: declined, nothing written") << int(Prompter::Answer::No) << false << true << qint64(2) << "Otkaz";
+        QTest::newRow("Cancel: the form stays open") << int(Prompter::Answer::Cancel) << false << false << qint64(2) << "";
+        QTest::newRow("Yes: saved and closed") << int(Prompter::Answer::Yes) << false << true << qint64(3) << "Posel";
+        QTest::newRow("Yes with the dates wrong: closed, not saved")
+            << int(Prompter::Answer::Yes) << true << true << qint64(2) << "";
+    }
+    void leavingANewCard()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, departureBeforeArrival);
+        QFETCH(bool, closed);
+        clickCell(7, rowOf("1к4", "1"));
+        m_clerk = [&](TPosel &form) {
+            if (departureBeforeArrival)
+                field<QDateEdit>("DTPD2")->setDate(QDate(2008, 7, 4));
+            m_prompter->answers.push_back(Prompter::Answer(answer));
+            form.leave();
+            QCOMPARE(form.isVisible(), !closed);
+        };
+        m_grid->action(QStringLiteral("Разместить на это место"))->trigger();
+        QCOMPARE(m_prompter->asked.first(), QStringLiteral("Вы ввели нового клиента|Сохранить этого клиента?"));
+        if (departureBeforeArrival)
+            QCOMPARE(m_prompter->last(), QStringLiteral("Уехал раньше чем приехал!|Запоминать не буду, пока не исправите"));
+        QTEST(cards().count(), "cards");
+        QTEST(session().PoselMark, "mark");
+    }
+
+    void settlingABookingTurnsItIntoTheGuestsCard()
+    {
+        const int row = rowOf("1к2", "2");
+        clickCell(13, row); // 11 July, inside the booking
+        QVERIFY(m_grid->action(QStringLiteral("Показать эту Анкету"))->isEnabled());
+        QVERIFY(in<QPushButton>(m_grid.get(), "AnkWkl")->isEnabled());
+        QCOMPARE(shah(12, row), QStringLiteral("+?"));
+        m_clerk = [this](TPosel &form) {
+            QCOMPARE(session().CardEditMode, QStringLiteral("Star"));
+            QCOMPARE(field<QComboBox>("ComboBoxFam")->currentText(), QStringLiteral("бронь"));
+            QVERIFY(field<QPushButton>("SpisUsl")->isEnabled());
+            QVERIFY(field<QPushButton>("Standart")->isEnabled());
+            QVERIFY(!field<QPushButton>("ChekPosel")->isEnabled());
+            typePassport();
+            type("SostKli", QStringLiteral("Проживает"));
+            type("pOplatOtm", QStringLiteral("Оплачено"));
+            field<QDateEdit>("DTPD2")->setDate(QDate(2008, 7, 14));
+            QVERIFY(form.save());
+            form.leave();
+        };
+        in<QPushButton>(m_grid.get(), "AnkWkl")->click();
+        QVERIFY(m_prompter->asked.isEmpty());
+        QCOMPARE(cards().count(), qint64(2));
+        const TAnketa c = cardAt(1);
+        QCOMPARE(c.Fam + c.Pol + c.SostKli, QStringLiteral("СмирновМПроживает"));
+        QCOMPARE(c.D1 + c.D2, QStringLiteral("10.07.200814.07.2008"));
+        // The booking's bar is replaced by the guest's, one day longer.
+        QCOMPARE(GridFixture::cells(m_grid->table(Grid::Shah), row, 12, 6),
+                 strings({"+С", "ми", "рн", "ов", " А*", ""}));
+    }
+
+    void aFurtherStayIsProposedFromTheDayAfter()
+    {
+        clickCell(6, 3); // the guest, 3 to 6 July
+        clickCell(10, rowOf("1к4", "1"));
+        QAction *sell = m_grid->action(QStringLiteral("Ему же продать путевку"));
+        QVERIFY(sell->isEnabled());
+        sell->trigger();
+        TPosel &form = m_grid->posel();
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isModal());
+        QCOMPARE(field<QDateEdit>("DTPD1")->date(), QDate(2008, 7, 7));
+        QCOMPARE(field<QDateEdit>("DTPD2")->date(), QDate(2008, 7, 13));
+        QCOMPARE(field<QComboBox>("ComboBoxFam")->currentText(), QStringLiteral("Иванова"));
+        QCOMPARE(field<QComboBox>("ComboBoxKv")->currentText(), QStringLiteral("1к4"));
+        QCOMPARE(field<QLineEdit>("EditKart")->text(), QStringLiteral("3"));
+        QVERIFY(field<QLineEdit>("Klu4Posel")->text() != QString::number(cardAt(0).Klu4));
+        QVERIFY(form.save());
+        QCOMPARE(cards().count(), qint64(3));
+        QCOMPARE(cardAt(2).Kv + cardAt(2).D1, QStringLiteral("1к407.07.2008"));
+        QCOMPARE(cardAt(0).D2, QStringLiteral("06.07.2008"));
+    }
+
+    void standardServicesAndTheAccountState()
+    {
+        clickCell(7, rowOf("1к4", "1"));
+        m_clerk = [this](TPosel &form) {
+            typePassport();
+            type("CenaNomera", QStringLiteral("1500"));
+            QVERIFY(form.save());
+            form.chargeStandard();
+            auto *list = field<QListWidget>("SpUsl");
+            QVERIFY(list->count() > 0);
+            QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Проживание")));
+            QVERIFY(!field<QPushButton>("Standart")->isEnabled());
+            QVERIFY(field<QPushButton>("ChekPosel")->isEnabled());
+            QVERIFY(field<QLineEdit>("SumUsl")->text().endsWith(QStringLiteral(",00")));
+            form.leave();
+        };
+        m_grid->action(QStringLiteral("Разместить на это место"))->trigger();
+        const qint32 key = cardAt(2).Klu4;
+        const std::vector<AccountLine> lines = LoadAccountLines(session().accounts.lines(), key);
+        QVERIFY(!lines.empty());
+        QCOMPARE(lines.front().line.CenaUsl, Money::fromUnits(1500));
+        QCOMPARE(lines.front().line.Kor, QStringLiteral("1"));
+
+        // Shown again, the form finds the services and the tape of the guest.
+        TapeOperation op;
+        op.account = cardAt(2).S4et;
+        op.charge = Money::fromUnits(9000);
+        op.payment = Money::fromUnits(9500);
+        op.balance = Money::fromUnits(500);
+        op.now = QDateTime(QDate(2008, 7, 5), QTime(13, 0));
+        WriteTapeOperation(session().accounts.tape(), op);
+        ShowCardAt(cards(), 2, session().CurCard);
+        m_grid->posel().prepareShow();
+        QVERIFY(field<QPushButton>("ChekPosel")->isEnabled());
+        QVERIFY(!field<QPushButton>("Standart")->isEnabled());
+        QCOMPARE(field<QLineEdit>("pIDeb")->text(), QStringLiteral("   9000,00"));
+        QCOMPARE(field<QLineEdit>("pIKred")->text(), QStringLiteral("   9500,00"));
+        QCOMPARE(field<QLineEdit>("pWhSaldo")->text(), QStringLiteral("    500,00"));
+        QCOMPARE(field<QLineEdit>("pWhSaldo")->toolTip(), QStringLiteral("Долг отеля"));
+        m_grid->posel().printBill();
+        const QByteArray bill = Bytes::readFile(m_hotel->root + QStringLiteral("/report/SChekDat.txt"));
+        QVERIFY(bill.contains(Cp1251::encode(QStringLiteral("|1:naimen:Итого"))));
+        QVERIFY(bill.contains(Cp1251::encode(QStringLiteral("|0:fioinic:Смирнов А.В."))));
+    }
+
+    void theTariffPreviewGivesThePrice()
+    {
+        clickCell(7, rowOf("1к4", "1"));
+        TPosel &form = m_grid->posel();
+        form.prepareNew({QDate(2008, 7, 5), QDate(2008, 7, 8), QStringLiteral("12:00"), QStringLiteral("12:00"),
+                         QStringLiteral("1к4"), QStringLiteral("1"), 3, 77});
+        form.runDialog = [](QDialog &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("WihTarif"))->setText(QStringLiteral("1234,50"));
+            return int(QDialog::Accepted);
+        };
+        form.tariffPreview();
+        QCOMPARE(field<QLineEdit>("CenaNomera")->text(), QStringLiteral("1234,50"));
+    }
+
+    void theClerkNeverNeedsTheMouse()
+    {
+        clickCell(7, rowOf("1к4", "1"));
+        TPosel &form = m_grid->posel();
+        form.prepareNew({QDate(2008, 7, 5), QDate(2008, 7, 8), QStringLiteral("12:00"), QStringLiteral("12:00"),
+                         QStringLiteral("1к4"), QStringLiteral("1"), 3, 77});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *fam = field<QComboBox>("ComboBoxFam");
+        fam->setFocus();
+        fam->setEditText(QStringLiteral("Ябедников"));
+        QTest::keyClick(fam->lineEdit(), Qt::Key_Return);
+        // Enter adds the name to the list of surnames and moves on to the first name.
+        QVERIFY(session().dictionaries.familiy.contains(QStringLiteral("Ябедников")));
+        QVERIFY(session().dictionaries.changed);
+        QVERIFY(field<QComboBox>("ComboBoxNam")->hasFocus() || field<QComboBox>("ComboBoxNam")->lineEdit()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(field<QLineEdit>("EditPol")->hasFocus());
+        // Escape is leaving: a new card is not lost without a question.
+        m_prompter->answers.push_back(Prompter::Answer::Cancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QCOMPARE(m_prompter->last(), QStringLiteral("Вы ввели нового клиента|Сохранить этого клиента?"));
+    }
+
+    void aReturningGuestIsOfferedACopy()
+    {
+        TAnketa earlier = card({.fam = "Смирнов", .nam = "Алексей", .otec = "Викторович", .pol = "М"});
+        earlier.Ser = QStringLiteral("2803");
+        earlier.Nom = QStringLiteral("456123");
+        earlier.DRogd = QStringLiteral("14.03.1975");
+        AppendCard(cards(), earlier);
+        clickCell(7, rowOf("1к4", "1"));
+        TPosel &form = m_grid->posel();
+        form.prepareNew({QDate(2008, 7, 5), QDate(2008, 7, 8), QStringLiteral("12:00"), QStringLiteral("12:00"),
+                         QStringLiteral("1к4"), QStringLiteral("1"), 4, 77});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        type("ComboBoxFam", QStringLiteral("Смирнов"));
+        type("ComboBoxNam", QStringLiteral("Алексей"));
+        type("ComboBoxOtec", QStringLiteral("Викторович"));
+        field<QComboBox>("ComboBoxOtec")->setFocus();
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        field<QLineEdit>("EditPol")->setFocus();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Не первый раз навещает нас эта персона|Сделать копию?"));
+        QCOMPARE(field<QDateEdit>("DRogdK")->date(), QDate(1975, 3, 14));
+        QCOMPARE(field<QLineEdit>("EditSer")->text() + field<QLineEdit>("EditNom")->text(), QStringLiteral("2803456123"));
+        QVERIFY(field<QDateEdit>("DTPD1")->hasFocus());
+    }
+};
+
+KV_TEST_CLASS(TestPosel)
+#include "tst_posel.moc"
