@@ -171,7 +171,8 @@ std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam
     return found;
 }
 
-std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birthplaces, const QString &town)
+std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birthplaces, const QString &town,
+                                                        OneWord oneWord)
 {
     const QString t = town.trimmed();
     if (t.isEmpty())
@@ -179,11 +180,12 @@ std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birth
     for (const QString &entry : birthplaces) {
         if (!entry.startsWith(t))
             continue;
-        const QString rest = entry.mid(t.size() + 1, 50).trimmed();
+        // The town and the character after it are skipped.
+        const QString rest = entry.mid(t.size() + 1).trimmed();
         const qsizetype blank = rest.indexOf(QLatin1Char(' '));
         if (blank < 0)
-            return RegionCountry{rest, QString()};
-        return RegionCountry{rest.left(blank), rest.mid(blank + 1)};
+            return oneWord == OneWord::Region ? RegionCountry{rest.left(50), QString()} : RegionCountry{QString(), rest.left(50)};
+        return RegionCountry{rest.left(blank), rest.mid(blank + 1, 50)};
     }
     return std::nullopt;
 }
@@ -242,14 +244,14 @@ std::pair<int, int> registerBookRange(int cardCount)
     return {cardCount - 38, cardCount};
 }
 
-QUrl guestMailto(const TAnketa &c, const QString &hotelName)
+QUrl guestMailto(const TAnketa &c, const QString &hotelName, const QString &bodyEnd)
 {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(c.Email.trimmed());
     QUrlQuery q;
     const QString body = QStringLiteral("Уважаемый(ая) ") + c.Fam.trimmed() + QLatin1Char(' ') + c.Nam.trimmed()
-        + QLatin1Char(' ') + c.Otec.trimmed() + QStringLiteral(" c ") + c.D1 + QStringLiteral(" по ") + c.D2;
+        + QLatin1Char(' ') + c.Otec.trimmed() + QStringLiteral(" c ") + c.D1 + QStringLiteral(" по ") + c.D2 + bodyEnd;
     // Encoded in full, so that "&" or "=" in a hotel's name cannot cut the letter short.
     q.setQueryItems({{QStringLiteral("Subject"), QString::fromLatin1(QUrl::toPercentEncoding(hotelName))},
                      {QStringLiteral("Body"), QString::fromLatin1(QUrl::toPercentEncoding(body))}});

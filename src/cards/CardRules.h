@@ -54,12 +54,17 @@ qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
 // A guest seen before: the first card with these trimmed names, when it is not the last card.
 std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 
-// The region and country of a town, from the places-of-birth list ("town region country").
+// The region and country of a home town from the places-of-birth list ("town region country"):
+// the first entry that begins with the town; the word after the town is the region, the rest
+// (at most 50 characters) the country. A rest of one word is the region in the card editor and
+// the country in the check-in form.
 struct RegionCountry
 {
     QString region, country;
 };
-std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birthplaces, const QString &town);
+enum class OneWord { Region, Country };
+std::optional<RegionCountry> homeAddressFromBirthplaces(const QStringList &birthplaces, const QString &town,
+                                                        OneWord oneWord = OneWord::Region);
 
 // Navigation over n cards from the file position p (p == n while a new card is entered).
 // Each gives the new current index, or nothing when nothing is shown.
@@ -83,7 +88,8 @@ QString toggledMark(const QString &otmetka);
 // than 40).
 std::pair<int, int> registerBookRange(int cardCount);
 
-// The letter to a guest, for the desktop's mail program.
-QUrl guestMailto(const TAnketa &card, const QString &hotelName);
+// The letter to a guest, for the desktop's mail program; the check-in form adds the amount to
+// pay at the end of the text.
+QUrl guestMailto(const TAnketa &card, const QString &hotelName, const QString &bodyEnd = QString());
 
 } // namespace CardRules

@@ -154,23 +154,6 @@ QString ShortName(const QString &fam, const QString &nam, const QString &otec)
     return Grid::GridShortName(fam, nam, otec);
 }
 
-std::optional<RegionCountry> RegionFromTown(const QStringList &birthplaces, const QString &town)
-{
-    const QString t = town.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    for (const QString &entry : birthplaces) {
-        if (!entry.startsWith(t))
-            continue;
-        const QString rest = entry.mid(t.size() + 1).trimmed();
-        const qsizetype blank = rest.indexOf(QLatin1Char(' '));
-        if (blank < 0)
-            return RegionCountry{QString(), rest};
-        return RegionCountry{rest.left(blank), rest.mid(blank + 1, 50)};
-    }
-    return std::nullopt;
-}
-
 BirthPlace BirthPlaceParts(const QString &mesRog)
 {
     BirthPlace b;
@@ -182,16 +165,6 @@ BirthPlace BirthPlaceParts(const QString &mesRog)
     if (f >= 0 && l > f)
         b.country = t.mid(l + 1, 20);
     return b;
-}
-
-QUrl GuestMail(const TAnketa &c, const QString &hotelName, const QString &toPay)
-{
-    const QString body = QStringLiteral("Уважаемый(ая) ") + c.Fam.trimmed() + QLatin1Char(' ') + c.Nam + QLatin1Char(' ')
-        + c.Otec + QStringLiteral(" c ") + c.D1 + QStringLiteral(" по ") + c.D2 + QStringLiteral(" К оплате") + toPay;
-    // Every part percent-encoded, so that no text of the card can add a header to the letter.
-    const QByteArray link = "mailto:" + QUrl::toPercentEncoding(c.Email.trimmed(), "@") + "?Subject="
-        + QUrl::toPercentEncoding(hotelName) + "&Body=" + QUrl::toPercentEncoding(body);
-    return QUrl::fromEncoded(link);
 }
 
 // ---- Saving --------------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -67,24 +66,12 @@ QString OccupantLine(const TAnketa &card, const Settings &settings);
 // The short name the orders and meal tickets get: "Иванова А.П." as the grid writes it.
 QString ShortName(const QString &fam, const QString &nam, const QString &otec);
 
-// The region and country of a home town from the places-of-birth list ("town region country"):
-// the region is the word after the town, the country the rest (at most 50 characters); a rest
-// of one word is the country alone.
-struct RegionCountry
-{
-    QString region, country;
-};
-std::optional<RegionCountry> RegionFromTown(const QStringList &birthplaces, const QString &town);
-
 // The town and country of the visa screen from the place of birth.
 struct BirthPlace
 {
     QString town, country;
 };
 BirthPlace BirthPlaceParts(const QString &mesRog);
-
-// The letter to the guest: subject the hotel, the stay and the amount to pay.
-QUrl GuestMail(const TAnketa &card, const QString &hotelName, const QString &toPay);
 
 // ---- Saving --------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "core/TestSupport.h"
 
 #include "accounts/Bills.h"
+#include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
@@ -125,7 +126,7 @@ private slots:
     {
         QFETCH(QString, town);
         const QStringList places = strings({"Тверь Тверская Россия", "Минск Беларусь"});
-        const auto rc = CheckIn::RegionFromTown(places, town);
+        const auto rc = CardRules::homeAddressFromBirthplaces(places, town, CardRules::OneWord::Country);
         QFETCH(bool, found);
         QCOMPARE(rc.has_value(), found);
         if (rc) {

@@ -9,13 +9,13 @@
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "ui/CardFields.h"
 #include "ui/Controls.h"
 #include "ui/Desktop.h"
 #include "ui/WindowColour.h"
 
 #include <QCollator>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFormLayout>
@@ -60,6 +60,8 @@ CardEditor::CardEditor(Session &session, Prompter &prompter, QWidget *parent)
 {
     setObjectName(QStringLiteral("CardEditor"));
     build();
+    m_fields = {m_fam, m_nam, m_otec, m_rogd, m_td, m_np, m_obl, m_gos, m_wseUl, m_kurNP, m_ulG, m_kv, m_firma,
+                m_pol, m_ser, m_nom, m_kem, m_dkk, m_dom, m_kor, m_drogd, m_kogda};
 }
 
 void CardEditor::build()
@@ -432,18 +434,8 @@ void CardEditor::build()
 void CardEditor::loadLists()
 {
     const Dictionaries &d = m_session.dictionaries;
-    setItems(m_fam, d.familiy);
-    setItems(m_nam, d.imena);
-    setItems(m_otec, d.otchest);
-    setItems(m_rogd, d.mestorog);
-    setItems(m_td, d.document);
-    setItems(m_gos, d.gosudar);
+    m_fields.loadLists(d);
     setItems(m_gragdan, d.gragdan);
-    setItems(m_np, d.goroda);
-    setItems(m_obl, d.oblasti);
-    setItems(m_wseUl, d.ulici);
-    setItems(m_kurNP, d.kurNPW);
-    setItems(m_ulG, d.kurUlicW);
     setItems(m_status, d.statusKl);
     setItems(m_tpit, d.tipPitan);
     setItems(m_trazm, d.tipRazm);
@@ -457,19 +449,7 @@ void CardEditor::loadLists()
 void CardEditor::applySettings()
 {
     const Settings &s = m_session.settings;
-    // Suggestions while typing, list by list.
-    const QList<QComboBox *> suggesting = {m_fam, m_nam, m_otec, m_rogd, m_td, m_np, m_obl, m_gos, m_wseUl, m_firma, m_kurNP, m_ulG};
-    for (int i = 0; i < suggesting.size(); ++i) {
-        QComboBox *box = suggesting[i];
-        if (s.SuggestLists[size_t(i)]) {
-            auto *c = new QCompleter(box->model(), box);
-            c->setCaseSensitivity(Qt::CaseInsensitive);
-            c->setCompletionMode(QCompleter::PopupCompletion);
-            box->setCompleter(c);
-        } else {
-            box->setCompleter(nullptr);
-        }
-    }
+    m_fields.applySuggestions(s);
     // The field groups the hotel works with.
     const auto show = [&](const QList<QWidget *> &widgets, bool on) {
         for (QWidget *w : widgets)
@@ -1007,18 +987,7 @@ void CardEditor::checkRepeatedGuest()
     setDate(m_drogd, earlier.DRogd);
     if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?")) == Prompter::Answer::Yes) {
         m_filling = true;
-        m_pol->setText(earlier.Pol);
-        setText(m_rogd, earlier.MesRog);
-        setText(m_td, earlier.TipDoc);
-        m_ser->setText(earlier.Ser);
-        m_nom->setText(earlier.Nom);
-        setDate(m_kogda, earlier.Kogda);
-        m_kem->setText(earlier.Kem);
-        setText(m_np, earlier.OtkNP);
-        setText(m_obl, earlier.OtkObl);
-        setText(m_gos, earlier.OtkGos);
-        setText(m_wseUl, earlier.OtkUl);
-        m_dkk->setText(earlier.OtkDKK);
+        m_fields.copyPapers(earlier);
         // The returning guest keeps the earlier account.
         m_s4et->setText(earlier.S4et);
         m_filling = false;
@@ -1030,46 +999,17 @@ void CardEditor::checkRepeatedGuest()
 
 void CardEditor::fillAddressFromBirthplace()
 {
-    const auto rc = CardRules::homeAddressFromBirthplaces(m_session.dictionaries.mestorog, m_np->currentText());
-    if (!rc)
-        return;
-    setText(m_obl, rc->region);
-    setText(m_gos, rc->country);
-    m_wseUl->setFocus();
+    m_fields.fillRegionFromTown(m_session.dictionaries, CardRules::OneWord::Region);
 }
 
 void CardEditor::copyFromPrevious(QObject *field)
 {
-    const TAnketa &p = m_session.PrevCard;
-    if (field == m_kem)
-        m_kem->setText(p.Kem);
-    else if (field == m_rogd->lineEdit())
-        setText(m_rogd, p.MesRog);
-    else if (field == m_firma->lineEdit())
-        setText(m_firma, AgentNameOf(m_session.agents, p.Firma));
-    else if (field == m_np->lineEdit())
-        setText(m_np, p.OtkNP);
-    else if (field == m_obl->lineEdit())
-        setText(m_obl, p.OtkObl);
-    else if (field == m_wseUl->lineEdit()) {
-        setText(m_wseUl, p.OtkUl);
-        m_dkk->setText(p.OtkDKK);
-    } else if (field == m_ulG->lineEdit()) {
-        setText(m_ulG, p.PrebUl);
-        m_dom->setText(p.PrebDom);
-        m_kor->setText(p.Kor);
-        setText(m_kv, p.Kv);
-    }
+    m_fields.copyFromPrevious(field, m_session.PrevCard, m_session.agents);
 }
 
 void CardEditor::copyHomeAddress()
 {
-    const TAnketa &p = m_session.PrevCard;
-    setText(m_np, p.OtkNP);
-    setText(m_obl, p.OtkObl);
-    setText(m_gos, p.OtkGos);
-    setText(m_wseUl, p.OtkUl);
-    m_dkk->setText(p.OtkDKK);
+    m_fields.copyHomeAddress(m_session.PrevCard);
     m_d1->setFocus();
 }
 
@@ -1086,22 +1026,15 @@ void CardEditor::copyStayAddress()
 
 void CardEditor::addToDictionary(QComboBox *box)
 {
+    Dictionaries &d = m_session.dictionaries;
+    if (m_fields.addToDictionary(box, d) || box != m_gragdan)
+        return;
     const QString text = box->currentText();
     if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0)
         return;
-    Dictionaries &d = m_session.dictionaries;
-    const std::pair<QComboBox *, QStringList *> lists[] = {
-        {m_td, &d.document}, {m_gragdan, &d.gragdan}, {m_np, &d.goroda}, {m_obl, &d.oblasti}, {m_gos, &d.gosudar},
-        {m_wseUl, &d.ulici}, {m_fam, &d.familiy}, {m_nam, &d.imena}, {m_otec, &d.otchest}, {m_ulG, &d.kurUlicW},
-        {m_kurNP, &d.kurNPW}, {m_rogd, &d.mestorog},
-    };
-    for (const auto &[which, list] : lists) {
-        if (which != box)
-            continue;
-        insertSorted(*list, text);
-        setItems(box, *list);
-        d.changed = true;
-    }
+    insertSorted(d.gragdan, text);
+    setItems(box, d.gragdan);
+    d.changed = true;
 }
 
 void CardEditor::editDictionary(const QString &item)

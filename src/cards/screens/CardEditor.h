@@ -2,6 +2,7 @@
 
 #include "cards/CardRules.h"
 #include "core/Records.h"
+#include "ui/CardFields.h"
 
 #include <QWidget>
 #include <functional>
@@ -117,5 +118,6 @@ private:
     std::vector<Binding<QComboBox>> m_listFields;
     std::vector<Binding<QDateEdit>> m_dateFields;
     std::vector<Binding<QTimeEdit>> m_timeFields;
+    CardFieldSet m_fields{};
     QList<QWidget *> m_stayTownWidgets, m_stayStreetWidgets, m_timeWidgets, m_trazmWidgets, m_celWidgets, m_contactWidgets;
 };

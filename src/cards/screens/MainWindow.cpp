@@ -7,6 +7,7 @@
 #include "cards/screens/RegisterBookDialog.h"
 #include "core/Errors.h"
 #include "documents/ReportData.h"
+#include "documents/Spreadsheet.h"
 #include "occupancy/screens/FormShah.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -157,8 +158,11 @@ void MainWindow::buildMenu()
         connect(addItem(where, QString::fromUtf16(e.title) + QStringLiteral("    ") + file, true), &QAction::triggered, this,
                 [this, code = file.left(file.size() - int(qstrlen("Pic.rtf")))] { editTemplate(code); });
     }
-    addItem(templates, QStringLiteral("Уведомление ФМС    Uvedom.xls"));
-    addItem(templates, QStringLiteral("Форма № 1-КСР    F1_ksr.xls"));
+    // The two official forms are workbooks: the spreadsheet program opens the blank itself.
+    connect(addItem(templates, QStringLiteral("Уведомление ФМС    Uvedom.xls"), true), &QAction::triggered, this,
+            [this] { editWorkbook(QStringLiteral("Uvedom.xlsx")); });
+    connect(addItem(templates, QStringLiteral("Форма № 1-КСР    F1_ksr.xls"), true), &QAction::triggered, this,
+            [this] { editWorkbook(QStringLiteral("F1_ksr.xlsx")); });
 
     QMenu *dictionaries = bar->addMenu(QStringLiteral("Словари"));
     dictionaries->setObjectName(QStringLiteral("MenuDictionaries"));
@@ -232,6 +236,16 @@ void MainWindow::editTemplate(const QString &code)
     } catch (const KvError &e) {
         m_prompter.message(QStringLiteral("Шаблон не открыт"), e.message(), Prompter::Icon::Critical);
     }
+}
+
+void MainWindow::editWorkbook(const QString &name)
+{
+    const QString path = m_session.folder.path(QStringLiteral("Report\\") + name);
+    if (!QFileInfo::exists(path)) {
+        m_prompter.message(QStringLiteral("Шаблон не открыт"), QStringLiteral("Нет файла ") + path, Prompter::Icon::Critical);
+        return;
+    }
+    m_prompter.run([&] { Spreadsheet().showFile(path, false); }, Prompter::Icon::Critical);
 }
 
 void MainWindow::printRegisterBook()

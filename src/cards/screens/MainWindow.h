@@ -37,6 +37,8 @@ private:
     void openSettings();
     void openHelp();
     void editTemplate(const QString &code);
+    // A blank workbook of the report folder, opened in the spreadsheet program for editing.
+    void editWorkbook(const QString &name);
 public:
     // "Портье → Шахматка мест", and the start window's way in for the desk clerks.
     void openGrid();

@@ -4,6 +4,7 @@
 #include "accounts/PriceList.h"
 #include "accounts/screens/TarifScreen.h"
 #include "accounts/screens/UslugiScreen.h"
+#include "cards/CardRules.h"
 #include "core/CardFiles.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
@@ -20,7 +21,6 @@
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,6 +76,8 @@ TPosel::TPosel(Session &session, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("Posel"));
     setWindowTitle(QStringLiteral("Карточка клиента"));
     build();
+    m_fields = {m_fam, m_nam, m_otec, m_rogd, m_td, m_np, m_obl, m_gos, m_wseUl, m_kurNP, m_ulG, m_kv, m_firma,
+                m_pol, m_ser, m_nom, m_kem, m_dkk, m_dom, m_kor, m_drogd, m_kogda};
     bindFields();
     loadLists();
     applySettings();
@@ -432,17 +434,7 @@ void TPosel::bindFields()
 void TPosel::loadLists()
 {
     const Dictionaries &d = m_session.dictionaries;
-    setItems(m_fam, d.familiy);
-    setItems(m_nam, d.imena);
-    setItems(m_otec, d.otchest);
-    setItems(m_rogd, d.mestorog);
-    setItems(m_td, d.document);
-    setItems(m_gos, d.gosudar);
-    setItems(m_np, d.goroda);
-    setItems(m_obl, d.oblasti);
-    setItems(m_ulG, d.kurUlicW);
-    setItems(m_wseUl, d.ulici);
-    setItems(m_kurNP, d.kurNPW);
+    m_fields.loadLists(d);
     // The citizenships are the form's own copy of the countries; they are not written back.
     m_citizenships = d.gosudar;
     setItems(m_gragdan, m_citizenships);
@@ -454,18 +446,7 @@ void TPosel::loadLists()
 void TPosel::applySettings()
 {
     const Settings &s = m_session.settings;
-    const QList<QComboBox *> suggesting = {m_fam, m_nam, m_otec, m_rogd, m_td, m_np, m_obl, m_gos, m_wseUl, m_firma, m_kurNP, m_ulG};
-    for (int i = 0; i < suggesting.size(); ++i) {
-        QComboBox *box = suggesting[i];
-        if (s.SuggestLists[size_t(i)]) {
-            auto *c = new QCompleter(box->model(), box);
-            c->setCaseSensitivity(Qt::CaseInsensitive);
-            c->setCompletionMode(QCompleter::PopupCompletion);
-            box->setCompleter(c);
-        } else {
-            box->setCompleter(nullptr);
-        }
-    }
+    m_fields.applySuggestions(s);
     const auto &v = s.VisibleFields;
     showWithLabel(m_nomPut, v[Settings::VisibleNomPut]);
     m_putev->setVisible(v[Settings::VisibleNomPut]);
@@ -783,12 +764,7 @@ void TPosel::reject()
 
 void TPosel::copyRegistration()
 {
-    const TAnketa &p = m_session.PrevCard;
-    setText(m_np, p.OtkNP);
-    setText(m_obl, p.OtkObl);
-    setText(m_gos, p.OtkGos);
-    setText(m_wseUl, p.OtkUl);
-    m_dkk->setText(p.OtkDKK);
+    m_fields.copyHomeAddress(m_session.PrevCard);
 }
 
 void TPosel::toggleMark()
@@ -874,7 +850,8 @@ void TPosel::printBill()
 
 void TPosel::sendMail()
 {
-    Desktop::openUrl(CheckIn::GuestMail(formCard(), m_session.settings.HotelName, m_deb->text()), m_prompter);
+    Desktop::openUrl(CardRules::guestMailto(formCard(), m_session.settings.HotelName, QStringLiteral(" К оплате") + m_deb->text()),
+                     m_prompter);
 }
 
 void TPosel::chooseColour()
@@ -909,80 +886,31 @@ void TPosel::checkReturningGuest()
         != Prompter::Answer::Yes)
         return;
     m_filling = true;
-    m_pol->setText(earlier.Pol);
-    setText(m_rogd, earlier.MesRog);
-    setText(m_td, earlier.TipDoc);
-    m_ser->setText(earlier.Ser);
-    m_nom->setText(earlier.Nom);
-    Controls::setPassportDate(m_kogda, earlier.Kogda);
-    m_kem->setText(earlier.Kem);
-    setText(m_np, earlier.OtkNP);
-    setText(m_obl, earlier.OtkObl);
-    setText(m_gos, earlier.OtkGos);
-    setText(m_wseUl, earlier.OtkUl);
-    m_dkk->setText(earlier.OtkDKK);
+    m_fields.copyPapers(earlier);
     m_filling = false;
     m_d1->setFocus();
 }
 
 void TPosel::fillRegionFromTown()
 {
-    const auto rc = CheckIn::RegionFromTown(m_session.dictionaries.mestorog, m_np->currentText());
-    if (!rc)
-        return;
-    setText(m_obl, rc->region);
-    setText(m_gos, rc->country);
-    m_wseUl->setFocus();
+    m_fields.fillRegionFromTown(m_session.dictionaries, CardRules::OneWord::Country);
 }
 
 void TPosel::copyFromPrevious(QObject *field)
 {
-    const TAnketa &p = m_session.PrevCard;
-    if (field == m_kem)
-        m_kem->setText(p.Kem);
-    else if (field == m_rogd->lineEdit())
-        setText(m_rogd, p.MesRog);
-    else if (field == m_firma->lineEdit())
-        setText(m_firma, AgentNameOf(m_session.agents, p.Firma));
-    else if (field == m_np->lineEdit())
-        setText(m_np, p.OtkNP);
-    else if (field == m_obl->lineEdit())
-        setText(m_obl, p.OtkObl);
-    else if (field == m_wseUl->lineEdit()) {
-        setText(m_wseUl, p.OtkUl);
-        m_dkk->setText(p.OtkDKK);
-    } else if (field == m_ulG->lineEdit()) {
-        setText(m_ulG, p.PrebUl);
-        m_dom->setText(p.PrebDom);
-        m_kor->setText(p.Kor);
-        setText(m_kv, p.Kv);
-    }
+    m_fields.copyFromPrevious(field, m_session.PrevCard, m_session.agents);
 }
 
 void TPosel::addToList(QComboBox *box)
 {
+    if (m_fields.addToDictionary(box, m_session.dictionaries) || box != m_gragdan)
+        return;
+    // The citizenships are the form's own list: they are not written back.
     const QString text = box->currentText();
     if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0)
         return;
-    if (box == m_gragdan) {
-        m_citizenships << text;
-        setItems(box, m_citizenships);
-        return;
-    }
-    Dictionaries &d = m_session.dictionaries;
-    const std::pair<QComboBox *, QStringList *> lists[] = {
-        {m_fam, &d.familiy}, {m_nam, &d.imena},  {m_otec, &d.otchest}, {m_rogd, &d.mestorog},
-        {m_td, &d.document}, {m_np, &d.goroda},  {m_obl, &d.oblasti},  {m_gos, &d.gosudar},
-        {m_wseUl, &d.ulici}, {m_kurNP, &d.kurNPW}, {m_ulG, &d.kurUlicW},
-    };
-    for (const auto &[which, list] : lists) {
-        if (which != box)
-            continue;
-        // The card editor's list too: both screens offer what either one learned.
-        Controls::insertSorted(*list, text);
-        setItems(box, *list);
-        d.changed = true;
-    }
+    m_citizenships << text;
+    setItems(box, m_citizenships);
 }
 
 void TPosel::nextField(QWidget *from)

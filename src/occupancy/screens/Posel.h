@@ -2,6 +2,7 @@
 
 #include "core/Records.h"
 #include "occupancy/CheckIn.h"
+#include "ui/CardFields.h"
 
 #include <QDialog>
 #include <functional>
@@ -100,6 +101,7 @@ private:
     bool m_filling = false;
     QWidget *m_entered = nullptr;
     QStringList m_citizenships;
+    CardFieldSet m_fields{};
 
     QLineEdit *m_kart, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza, *m_dkk, *m_telef, *m_email, *m_dom, *m_kor;
     QLineEdit *m_mesto, *m_nomPut, *m_s4et, *m_klu4, *m_otmetka, *m_smena, *m_zal, *m_stol, *m_kodTarif, *m_cena;

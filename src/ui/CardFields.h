@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cards/CardRules.h"
+#include "core/AgentTable.h"
+#include "core/Dictionaries.h"
+#include "core/Records.h"
+#include "core/Settings.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QObject;
+
+// The fields of a guest card that the card editor and the check-in form both have, and what
+// both do with them the same way: the input lists, the suggestions, F3 from the previous card,
+// the copy of a returning guest's papers and Enter adding a text to its dictionary.
+struct CardFieldSet
+{
+    QComboBox *fam, *nam, *otec, *rogd, *td, *np, *obl, *gos, *wseUl, *kurNP, *ulG, *kv, *firma;
+    QLineEdit *pol, *ser, *nom, *kem, *dkk, *dom, *kor;
+    QDateEdit *drogd, *kogda;
+
+    // The lists of names, documents and addresses from the dictionaries.
+    void loadLists(const Dictionaries &d) const;
+    // Suggestions while typing, list by list, as the settings say.
+    void applySuggestions(const Settings &settings) const;
+    // F3 in a field: the previous card's value (and the fields that go with it).
+    void copyFromPrevious(const QObject *field, const TAnketa &previous, const AgentTable &agents) const;
+    // The home address of a card: town, region, country, street and house.
+    void copyHomeAddress(const TAnketa &card) const;
+    // The person's papers and home address of an earlier card of the same guest.
+    void copyPapers(const TAnketa &earlier) const;
+    // Leaving the home town: its region and country from the places of birth, then the street.
+    void fillRegionFromTown(const Dictionaries &d, CardRules::OneWord oneWord) const;
+    // Enter in a list: a new text joins its dictionary (kept in alphabetical order). Returns
+    // whether the list is one of the dictionaries'.
+    bool addToDictionary(QComboBox *box, Dictionaries &d) const;
+};
