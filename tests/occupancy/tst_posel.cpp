@@ -310,6 +310,27 @@ private slots:
         QVERIFY(bill.contains(Cp1251::encode(QStringLiteral("|0:fioinic:Смирнов А.В."))));
     }
 
+    void anOldCardGetsAKeyBeforeItsAccount()
+    {
+        QCOMPARE(cardAt(0).Klu4, 0);
+        clickCell(6, 3);
+        QString opened;
+        m_clerk = [&](TPosel &form) {
+            form.runDialog = [&](QDialog &d) {
+                opened = d.objectName();
+                return int(QDialog::Rejected);
+            };
+            form.openAccount();
+            form.leave();
+        };
+        m_grid->action(QStringLiteral("Показать эту Анкету"))->trigger();
+        QVERIFY(!opened.isEmpty());
+        const TAnketa c = cardAt(0);
+        QVERIFY(c.Klu4 != 0);
+        QCOMPARE(c.S4et, QString::number(c.Klu4));
+        QCOMPARE(cards().count(), qint64(2));
+    }
+
     void theTariffPreviewGivesThePrice()
     {
         clickCell(7, rowOf("1к4", "1"));

@@ -599,7 +599,7 @@ void FormShah::setGuestCommands(bool found)
     if (QAction *show = m_actions.value(QStringLiteral("Показать эту Анкету")))
         show->setEnabled(found);
     m_ankWkl->setEnabled(found);
-    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место"})
+    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать"})
         if (QAction *a = m_actions.value(QString::fromUtf16(t)))
             a->setEnabled(!found);
     // A guest pressed before and a free place now: the pair moving and selling work on.

@@ -774,6 +774,15 @@ void TPosel::toggleMark()
 
 void TPosel::openAccount()
 {
+    // A card from before the accounts has no key: it gets one, written with the card, so that
+    // its account lines belong to it alone.
+    if (m_klu4->text().toInt() == 0) {
+        const qint32 key = NewClientKey(QDateTime::currentDateTime());
+        m_klu4->setText(QString::number(key));
+        m_s4et->setText(AccountNumberOf(key));
+        if (!save())
+            return;
+    }
     m_session.PoselMark = CheckIn::Saved;
     {
         UslugiScreen screen(m_session, m_prompter, this);
