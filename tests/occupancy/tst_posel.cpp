@@ -263,6 +263,20 @@ private slots:
         QCOMPARE(cards().count(), qint64(3));
         QCOMPARE(cardAt(2).Kv + cardAt(2).D1, QStringLiteral("1к407.07.2008"));
         QCOMPARE(cardAt(0).D2, QStringLiteral("06.07.2008"));
+
+        // The form stays beside the grid; the clerk presses another guest meanwhile. The next
+        // save still rewrites the card of the form, and the grid opens no second form.
+        clickCell(6, 3);
+        QCOMPARE(m_grid->selection().SelCardRec, qint64(0));
+        type("EditNom", QStringLiteral("999999"));
+        QVERIFY(form.save());
+        QCOMPARE(cards().count(), qint64(3));
+        QCOMPARE(cardAt(2).Nom, QStringLiteral("999999"));
+        QCOMPARE(cardAt(0).Fam, QStringLiteral("Иванова"));
+        QVERIFY(cardAt(0).Nom.isEmpty());
+        m_grid->action(QStringLiteral("Показать эту Анкету"))->trigger();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Карточка клиента|Сначала закончите с открытой карточкой клиента"));
+        QCOMPARE(field<QLineEdit>("EditNom")->text(), QStringLiteral("999999"));
     }
 
     void standardServicesAndTheAccountState()

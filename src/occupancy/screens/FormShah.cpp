@@ -865,6 +865,17 @@ void FormShah::moveGuest()
     main.seek(position);
 }
 
+bool FormShah::poselBusy()
+{
+    if (!m_posel || !m_posel->isVisible())
+        return false;
+    // A card still being typed beside the grid is not replaced by another.
+    m_posel->raise();
+    m_posel->activateWindow();
+    m_prompter.message(QStringLiteral("Карточка клиента"), QStringLiteral("Сначала закончите с открытой карточкой клиента"));
+    return true;
+}
+
 TPosel &FormShah::posel()
 {
     if (!m_posel) {
@@ -877,7 +888,7 @@ TPosel &FormShah::posel()
 void FormShah::settleHere()
 {
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from)
+    if (!from || poselBusy())
         return;
     RecordFile &main = m_session.cards.main();
     const QString hour = m_session.settings.SettleHour;
@@ -891,20 +902,23 @@ void FormShah::settleHere()
 void FormShah::sellFurtherStay()
 {
     RecordFile &main = m_session.cards.main();
-    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count())
+    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count() || poselBusy())
         return;
     if (!m_prompter.run([&] { ShowCardAt(main, m_sel.SelCardRec, m_session.CurCard); }, Prompter::Icon::Critical))
         return;
     const TAnketa guest = m_session.CurCard;
     TPosel &form = posel();
-    form.prepareFurtherStay(guest, m_sel.SelRoomKey, m_sel.SelPlace, int(main.count()) + 1,
-                            NewClientKey(QDateTime::currentDateTime()), m_session.StayPeriod);
+    if (!form.prepareFurtherStay(guest, m_sel.SelRoomKey, m_sel.SelPlace, int(main.count()) + 1,
+                                 NewClientKey(QDateTime::currentDateTime()), m_session.StayPeriod))
+        return;
     form.show();
     form.raise();
 }
 
 void FormShah::showGuestCard()
 {
+    if (poselBusy())
+        return;
     TPosel &form = posel();
     form.prepareShow();
     runPosel(form);

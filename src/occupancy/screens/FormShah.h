@@ -123,6 +123,8 @@ private:
     void redrawStay(const TAnketa &card, bool entered) override;
     void showCardCount(qint64 count) override;
     TextTable *currentTable();
+    // The check-in form is open beside the grid: it is brought forward and the clerk told.
+    bool poselBusy();
 public:
     // The bookings of these places, one card each (the single booking's number `kart`, or
     // numbered after the file's cards when -1).

@@ -495,6 +495,7 @@ void TPosel::fillForm(const TAnketa &c)
 void TPosel::prepareNew(const CheckIn::Placement &placement, const QString &accommodationType, const QString &mealType)
 {
     m_session.CardEditMode = QStringLiteral("New");
+    m_record = -1;
     TAnketa c = CheckIn::NewGuestCard(placement);
     c.TRazm = accommodationType;
     c.TPit = mealType;
@@ -505,7 +506,7 @@ void TPosel::prepareNew(const CheckIn::Placement &placement, const QString &acco
     afterOpening();
 }
 
-void TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, const QString &place, int kart, qint32 key,
+bool TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, const QString &place, int kart, qint32 key,
                                 int stayPeriod)
 {
     TAnketa c;
@@ -513,7 +514,8 @@ void TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, co
             c = CheckIn::FurtherStayCard(guest, roomKey, place, kart, stayPeriod, key, DateTexts::timeText(m_t1->time()),
                                          DateTexts::timeText(m_t2->time()));
         }))
-        return;
+        return false;
+    m_record = -1;
     m_session.CurCard.Klu4 = key;
     m_session.CurCard.S4et = c.S4et;
     m_session.CardEditMode = QStringLiteral("New");
@@ -522,11 +524,13 @@ void TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, co
     fillForm(c);
     m_adminFio->setText(m_session.user.name);
     afterOpening();
+    return true;
 }
 
 void TPosel::prepareShow()
 {
     m_session.CardEditMode = QStringLiteral("Star");
+    m_record = m_session.GridSelection.SelCardRec;
     fillForm(m_session.CurCard);
     afterOpening();
 }
@@ -708,13 +712,16 @@ bool TPosel::save()
     GridSelection &sel = m_session.GridSelection;
     if (sel.SelCardRec < 0)
         sel.SelCardRec = 0;
-    const qint64 at = CheckIn::RecordToWrite(entered, sel.SelCardRec, main.count());
+    // The card the form holds, not whatever the grid points at by now: the form may have
+    // stayed open beside the grid while the clerk pressed other cells.
+    const qint64 at = CheckIn::RecordToWrite(entered, m_record >= 0 ? m_record : sel.SelCardRec, main.count());
     if (!guarded([&] {
             WriteCardAt(main, at, card);
             main.sync();
         }))
         return false;
     sel.SelCardRec = at;
+    m_record = at;
     // The grid's commands find the card worked on as the record before the position.
     main.seek(at + 1);
     m_session.PrevCard = card;

@@ -47,7 +47,8 @@ public:
     // the card in the shared card buffer. Each leaves the form ready to be shown.
     void prepareNew(const CheckIn::Placement &placement, const QString &accommodationType = QString(),
                     const QString &mealType = QString());
-    void prepareFurtherStay(const TAnketa &guest, const QString &roomKey, const QString &place, int kart, qint32 key,
+    // False when the guest's card holds no departure date to follow.
+    bool prepareFurtherStay(const TAnketa &guest, const QString &roomKey, const QString &place, int kart, qint32 key,
                             int stayPeriod);
     void prepareShow();
 
@@ -99,6 +100,8 @@ private:
     Prompter &m_prompter;
     PoselGrid *m_grid = nullptr;
     bool m_filling = false;
+    // The record the form shows or last wrote; -1 while a new card is not written yet.
+    qint64 m_record = -1;
     QWidget *m_entered = nullptr;
     QStringList m_citizenships;
     CardFieldSet m_fields{};
