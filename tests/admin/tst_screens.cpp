@@ -92,6 +92,15 @@ private slots:
         QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Сервис"))), strings({"Настройка", "Восстановить данные из резерва Backup"}));
         QCOMPARE(enabled(mw->menuNamed(QStringLiteral("Таблица"))), strings({"Услуги к анкете"}));
         QCOMPARE(mw->menuNamed(QStringLiteral("Словари"))->actions().size(), 16);
+        // The two official forms open as workbooks from the new folder's report folder.
+        const QList<QAction *> templates = mw->menuNamed(QStringLiteral("Шаблоны"))->actions();
+        QCOMPARE(templates.at(templates.size() - 2)->text(), QStringLiteral("Уведомление ФМС    Uvedom.xls"));
+        QCOMPARE(templates.last()->text(), QStringLiteral("Форма № 1-КСР    F1_ksr.xls"));
+        for (QAction *a : {templates.at(templates.size() - 2), templates.last()}) {
+            QVERIFY(a->isEnabled());
+            a->trigger();
+        }
+        QVERIFY(m_prompter->asked.isEmpty());
     }
 
     void chiefAdministratorGetsEveryMenu()

@@ -4,6 +4,7 @@
 #include "documents/Spreadsheet.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <zip.h>
 
@@ -114,6 +115,45 @@ private slots:
         QVERIFY(!xml.contains(QStringLiteral("<v>4</v>")));
         // The blank stays as it was.
         QVERIFY(entry(blank(), "xl/worksheets/sheet1.xml").contains("<v>4</v>"));
+    }
+
+    // The blank forms of the report folder have the cells the program fills, each with its
+    // style, on the sheet it writes to.
+    void blankFormsTakeTheirCells_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("value");
+        const QString notice = QStringLiteral("Uvedom.xlsx"), ksr = QStringLiteral("F1_ksr.xlsx");
+        QTest::newRow("notice: surname") << notice << 1 << QStringLiteral("N19") << QStringLiteral("Ж");
+        QTest::newRow("notice: female") << notice << 1 << QStringLiteral("CK27") << QStringLiteral("V");
+        QTest::newRow("notice: stay until, last box") << notice << 1 << QStringLiteral("DL51") << QStringLiteral("6");
+        QTest::newRow("notice: agent's INN") << notice << 2 << QStringLiteral("K58") << QStringLiteral("7");
+        QTest::newRow("1-KSR: hotel") << ksr << 1 << QStringLiteral("AV21") << QStringLiteral("Гостиница «Заря»");
+        QTest::newRow("1-KSR: rooms") << ksr << 3 << QStringLiteral("BR6") << QStringLiteral("24");
+        QTest::newRow("1-KSR: foreigners, over 182 nights") << ksr << 4 << QStringLiteral("DR25") << QStringLiteral("3");
+    }
+    void blankFormsTakeTheirCells()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, sheet);
+        QFETCH(QString, cell);
+        QFETCH(QString, value);
+        const QString blankForm = QStringLiteral(KVARTAN_INSTALL_CONTENT "/report/") + form;
+        const QByteArray part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet).toUtf8();
+        const QRegularExpressionMatch styled =
+            QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(cell)).match(QString::fromUtf8(entry(blankForm, part.constData())));
+        QVERIFY2(styled.hasMatch(), qPrintable(blankForm));
+        Spreadsheet s{ProcessStarter{}};
+        s.openCopyOf(blankForm, copy());
+        s.selectSheet(sheet);
+        s.setCell(cell, value);
+        s.save();
+        const QString xml = QString::fromUtf8(entry(copy(), part.constData()));
+        QVERIFY2(xml.contains(QStringLiteral("<c r=\"%1\" s=\"%2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%3</t></is></c>")
+                                  .arg(cell, styled.captured(1), value)),
+                 qPrintable(cell));
     }
 
     void sheetsByNumberAndTheActiveOne()
