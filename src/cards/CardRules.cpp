@@ -8,6 +8,16 @@
 
 namespace CardRules {
 
+void setNewPerson(TAnketa &f)
+{
+    f.Fam = QStringLiteral("Фамилия");
+    f.Nam = QStringLiteral("Имя");
+    f.Pol = QStringLiteral("М");
+    f.Gragdan = QStringLiteral("Россия");
+    f.DRogd = UnknownDate;
+    f.Kogda = UnknownDate;
+}
+
 void applyNewDefaults(TAnketa &f, const Session &s)
 {
     for (QString TAnketa::*field : {&TAnketa::NomPut, &TAnketa::OplatOtm, &TAnketa::Otec, &TAnketa::MesRog,
@@ -16,12 +26,7 @@ void applyNewDefaults(TAnketa &f, const Session &s)
                                     &TAnketa::OtkDKK, &TAnketa::PrebUl, &TAnketa::PrebDom, &TAnketa::Kor,
                                     &TAnketa::Kv, &TAnketa::Mesto, &TAnketa::Otmetka})
         (f.*field).clear();
-    f.Fam = QStringLiteral("Фамилия");
-    f.Nam = QStringLiteral("Имя");
-    f.Pol = QStringLiteral("М");
-    f.Gragdan = QStringLiteral("Россия");
-    f.DRogd = UnknownDate;
-    f.Kogda = UnknownDate;
+    setNewPerson(f);
     f.D1 = DateText(s.OperDay);
     f.D2 = DateText(s.OperDay.addDays(s.StayPeriod));
     f.T1 = s.settings.SettleHour;

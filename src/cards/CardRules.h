@@ -17,6 +17,10 @@ namespace CardRules {
 inline const QString UnknownDate = QStringLiteral("01.01.1901");
 inline const QString DeletionMark = QStringLiteral("уд");
 
+// The person of a new card before anything is typed: "Фамилия", "Имя", "М", "Россия" and both
+// passport dates unknown.
+void setNewPerson(TAnketa &card);
+
 // The fields of a new card, as New sets them on the screen. The fields the screen keeps
 // (status, purpose of the trip, meals, accommodation type, phone, e-mail) are left as the
 // form holds them. The dates come from the previous card, as does the town of stay.

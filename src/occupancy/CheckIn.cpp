@@ -1,6 +1,7 @@
 #include "occupancy/CheckIn.h"
 
 #include "accounts/AccountRules.h"
+#include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
@@ -94,12 +95,7 @@ TAnketa NewGuestCard(const Placement &p)
 {
     TAnketa c;
     c.Kart = p.kart;
-    c.Fam = QStringLiteral("Фамилия");
-    c.Nam = QStringLiteral("Имя");
-    c.Pol = QStringLiteral("М");
-    c.Gragdan = QStringLiteral("Россия");
-    c.DRogd = DateTexts::UnknownDateText;
-    c.Kogda = DateTexts::UnknownDateText;
+    CardRules::setNewPerson(c);
     c.D1 = DateText(p.arrival);
     c.D2 = DateText(p.departure);
     c.T1 = p.arrivalTime;
