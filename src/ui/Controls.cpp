@@ -42,8 +42,8 @@ const QDate UnknownDay(1901, 1, 1);
 QDateEdit *passportDate(QWidget *parent, const char *name, const QString &hint)
 {
     QDateEdit *d = dateEdit(parent, name, QDate());
+    // Shown as it stands: a field showing a blank for it would not take typed digits.
     d->setMinimumDate(UnknownDay);
-    d->setSpecialValueText(QStringLiteral(" "));
     d->setToolTip(hint);
     return d;
 }

@@ -23,8 +23,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 // A date field as the desk types dates: dd.mm.yyyy, with a calendar to pick from.
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date);
 
-// A date of the passport: the first possible day, 01.01.1901, stands for "not known" and shows
-// empty.
+// A date of the passport: the first possible day, 01.01.1901, stands for "not known".
 QDateEdit *passportDate(QWidget *parent, const char *name, const QString &hint = QString());
 // The date shown for a date text; "not known" for anything that is not a date.
 void setPassportDate(QDateEdit *edit, const QString &dateText);

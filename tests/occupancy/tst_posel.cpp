@@ -8,7 +8,9 @@
 #include "occupancy/screens/Posel.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -375,9 +377,28 @@ private slots:
         QVERIFY(session().dictionaries.familiy.contains(QStringLiteral("Ябедников")));
         QVERIFY(session().dictionaries.changed);
         QVERIFY(field<QComboBox>("ComboBoxNam")->hasFocus() || field<QComboBox>("ComboBoxNam")->lineEdit()->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // A suggestion list shown while typing takes Enter as the field does: the suggestion
+        // chosen, and on to the next field.
+        auto *otec = field<QComboBox>("ComboBoxOtec");
+        otec->setFocus();
+        otec->lineEdit()->clear();
+        for (QChar ch : QStringLiteral("Серге"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QAbstractItemView *suggestions = otec->completer()->popup();
+        QVERIFY(suggestions->isVisible());
+        suggestions->setCurrentIndex(suggestions->model()->index(0, 0));
+        QTest::keyClick(suggestions, Qt::Key_Return);
+        QVERIFY(otec->currentText().startsWith(QStringLiteral("Серге")) && otec->currentText().size() > 5);
+        QVERIFY(!suggestions->isVisible());
         QVERIFY(field<QLineEdit>("EditPol")->hasFocus());
+        // A date of the passport is typed as digits, the day first, also over "not known".
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *born = field<QDateEdit>("DRogdK");
+        QVERIFY(born->hasFocus());
+        QCOMPARE(born->date(), QDate(1901, 1, 1));
+        QTest::keyClicks(born, QStringLiteral("14031975"));
+        QTest::keyClick(born, Qt::Key_Return);
+        QCOMPARE(born->date(), QDate(1975, 3, 14));
         // Escape is leaving: a new card is not lost without a question.
         m_prompter->answers.push_back(Prompter::Answer::Cancel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

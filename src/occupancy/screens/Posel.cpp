@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -447,6 +448,13 @@ void TPosel::applySettings()
 {
     const Settings &s = m_session.settings;
     m_fields.applySuggestions(s);
+    // The suggestion list takes the keys while it is shown: Enter there takes the suggestion
+    // and goes on, as Enter in the field does.
+    for (QComboBox *box : findChildren<QComboBox *>())
+        if (QCompleter *c = box->completer(); c && c->completionMode() == QCompleter::PopupCompletion) {
+            c->popup()->setProperty("kvList", QVariant::fromValue<QObject *>(box));
+            c->popup()->installEventFilter(this);
+        }
     const auto &v = s.VisibleFields;
     showWithLabel(m_nomPut, v[Settings::VisibleNomPut]);
     m_putev->setVisible(v[Settings::VisibleNomPut]);
@@ -944,6 +952,19 @@ void TPosel::nextField(QWidget *from)
 
 bool TPosel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *box = qobject_cast<QComboBox *>(watched->property("kvList").value<QObject *>())) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() != QEvent::KeyPress || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+            return false;
+        auto *popup = static_cast<QAbstractItemView *>(watched);
+        const QModelIndex chosen = popup->currentIndex();
+        if (chosen.isValid())
+            setText(box, chosen.data(box->completer()->completionRole()).toString());
+        popup->hide();
+        addToList(box);
+        nextField(box);
+        return true;
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     // The control the clerk sees: the list for its text field.
     QWidget *control = widget && qobject_cast<QComboBox *>(widget->parentWidget()) ? widget->parentWidget() : widget;
