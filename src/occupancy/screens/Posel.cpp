@@ -360,6 +360,7 @@ void TPosel::build()
     for (const auto &[name, text] : papers) {
         QPushButton *b = button(this, name, QString::fromUtf16(text));
         b->setEnabled(false);
+        b->setMinimumWidth(44);
         commands->addWidget(b);
     }
     m_taloni = button(this, "Taloni", QStringLiteral("Талоны"), QStringLiteral("Талоны на питание напечатать"));
