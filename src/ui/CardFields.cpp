@@ -25,6 +25,22 @@ std::vector<std::pair<QComboBox *, QStringList Dictionaries::*>> dictionaryLists
 
 } // namespace
 
+void CardBindings::show(const TAnketa &c) const
+{
+    for (const auto &[edit, field] : texts)
+        edit->setText(c.*field);
+    for (const auto &[box, field] : lists)
+        setText(box, c.*field);
+}
+
+void CardBindings::read(TAnketa &c) const
+{
+    for (const auto &[edit, field] : texts)
+        c.*field = edit->text();
+    for (const auto &[box, field] : lists)
+        c.*field = box->currentText();
+}
+
 void CardFieldSet::loadLists(const Dictionaries &d) const
 {
     for (const auto &[box, list] : dictionaryLists(*this))

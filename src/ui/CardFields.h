@@ -6,10 +6,24 @@
 #include "core/Records.h"
 #include "core/Settings.h"
 
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QObject;
+
+// The text fields and lists of a screen and the card fields they show, in one table for both
+// directions.
+struct CardBindings
+{
+    std::vector<std::pair<QLineEdit *, QString TAnketa::*>> texts;
+    std::vector<std::pair<QComboBox *, QString TAnketa::*>> lists;
+
+    void show(const TAnketa &card) const;
+    void read(TAnketa &card) const;
+};
 
 // The fields of a guest card that the card editor and the check-in form both have, and what
 // both do with them the same way: the input lists, the suggestions, F3 from the previous card,

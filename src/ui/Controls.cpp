@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -102,6 +103,22 @@ QGroupBox *group(QWidget *parent, const char *name, const QString &title)
     auto *g = new QGroupBox(title, parent);
     g->setObjectName(QLatin1String(name));
     return g;
+}
+
+void labelled(QGridLayout *g, int row, int column, const QString &caption, QWidget *field, int span)
+{
+    auto *label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    field->setProperty("labelWidget", QVariant::fromValue<QObject *>(label));
+    g->addWidget(label, row, column);
+    g->addWidget(field, row, column + 1, 1, span);
+}
+
+void showWithLabel(QWidget *field, bool on)
+{
+    field->setVisible(on);
+    if (auto *label = qobject_cast<QWidget *>(field->property("labelWidget").value<QObject *>()))
+        label->setVisible(on);
 }
 
 void tighten(QWidget *root)

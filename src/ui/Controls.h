@@ -7,6 +7,7 @@
 class QComboBox;
 class QDate;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,10 @@ QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QSt
 QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString &hint = QString());
 QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint);
 QGroupBox *group(QWidget *parent, const char *name, const QString &title);
+// A caption and its field in a row of a grid layout, from the column on; the caption is the
+// field's buddy and goes with it when the settings hide the field.
+void labelled(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field, int span = 1);
+void showWithLabel(QWidget *field, bool on);
 // A clerk sees the whole card at once, even on a small screen: tight rows.
 void tighten(QWidget *root);
 

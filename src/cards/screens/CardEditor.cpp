@@ -40,6 +40,7 @@ const QDate UnknownDay(1901, 1, 1);
 using Controls::button;
 using Controls::combo;
 using Controls::group;
+using Controls::labelled;
 using Controls::insertSorted;
 using Controls::lineEdit;
 using Controls::readOnly;
@@ -134,16 +135,13 @@ void CardEditor::build()
     m_rogd = combo(m_nameGroup, "ComboBoxRogd", 40, QStringLiteral("F3 Взять из предыдущей записи"));
     m_gragdan = combo(m_nameGroup, "Gragdan", 11, QStringLiteral("Гражданство"));
     int r = 0;
-    nameForm->addWidget(new QLabel(QStringLiteral("Фамилия"), m_nameGroup), r, 0);
-    nameForm->addWidget(m_fam, r, 1, 1, 3);
+    labelled(nameForm, r, 0, QStringLiteral("Фамилия"), m_fam, 3);
     nameForm->addWidget(m_search, r++, 4);
-    nameForm->addWidget(new QLabel(QStringLiteral("имя"), m_nameGroup), r, 0);
-    nameForm->addWidget(m_nam, r, 1, 1, 3);
+    labelled(nameForm, r, 0, QStringLiteral("имя"), m_nam, 3);
     nameForm->addWidget(m_iskat, r++, 4);
     nameForm->addWidget(new QLabel(QStringLiteral("отчество"), m_nameGroup), r, 0);
     nameForm->addWidget(m_otec, r++, 1, 1, 3);
-    nameForm->addWidget(new QLabel(QStringLiteral("Дата рождения"), m_nameGroup), r, 0);
-    nameForm->addWidget(m_drogd, r, 1);
+    labelled(nameForm, r, 0, QStringLiteral("Дата рождения"), m_drogd);
     nameForm->addWidget(new QLabel(QStringLiteral("Пол"), m_nameGroup), r, 2, Qt::AlignRight);
     nameForm->addWidget(m_pol, r++, 3);
     nameForm->addWidget(new QLabel(QStringLiteral("Меcто рождения"), m_nameGroup), r, 0);
@@ -165,19 +163,13 @@ void CardEditor::build()
     m_visa = button(docGroup, "VizaWkl", QStringLiteral("Виза"), QStringLiteral("Миграц.карта или другой документ"));
     // The visa screen is not part of the program yet.
     m_visa->setEnabled(false);
-    doc->addWidget(new QLabel(QStringLiteral("Тип"), docGroup), 0, 0);
-    doc->addWidget(m_td, 0, 1);
-    doc->addWidget(new QLabel(QStringLiteral("Серия"), docGroup), 0, 2);
-    doc->addWidget(m_ser, 0, 3);
-    doc->addWidget(new QLabel(QStringLiteral("Номер"), docGroup), 0, 4);
-    doc->addWidget(m_nom, 0, 5);
-    doc->addWidget(new QLabel(QStringLiteral("Дата выдачи"), docGroup), 1, 0);
-    doc->addWidget(m_kogda, 1, 1);
-    doc->addWidget(new QLabel(QStringLiteral("Виза"), docGroup), 1, 2);
-    doc->addWidget(m_estViza, 1, 3);
+    labelled(doc, 0, 0, QStringLiteral("Тип"), m_td);
+    labelled(doc, 0, 2, QStringLiteral("Серия"), m_ser);
+    labelled(doc, 0, 4, QStringLiteral("Номер"), m_nom);
+    labelled(doc, 1, 0, QStringLiteral("Дата выдачи"), m_kogda);
+    labelled(doc, 1, 2, QStringLiteral("Виза"), m_estViza);
     doc->addWidget(m_visa, 1, 4, 1, 2);
-    doc->addWidget(new QLabel(QStringLiteral("Кем выдан"), docGroup), 2, 0);
-    doc->addWidget(m_kem, 2, 1, 1, 5);
+    labelled(doc, 2, 0, QStringLiteral("Кем выдан"), m_kem, 5);
     doc->setColumnStretch(1, 1);
     left->addWidget(docGroup);
 
@@ -190,16 +182,11 @@ void CardEditor::build()
     m_wseUl = combo(homeGroup, "ComboBoxWseUl", 20, QStringLiteral("Улица"));
     m_dkk = lineEdit(homeGroup, "EditDKK", 15, QStringLiteral("дом-кор-кв"));
     m_copyPred = button(homeGroup, "CopyPred", QStringLiteral("Копия"), QStringLiteral("Копия предыдущей анкеты"));
-    home->addWidget(new QLabel(QStringLiteral("Государство"), homeGroup), 0, 0);
-    home->addWidget(m_gos, 0, 1);
-    home->addWidget(new QLabel(QStringLiteral("Обл./Край/Респ."), homeGroup), 0, 2);
-    home->addWidget(m_obl, 0, 3);
-    home->addWidget(new QLabel(QStringLiteral("Город"), homeGroup), 1, 0);
-    home->addWidget(m_np, 1, 1);
-    home->addWidget(new QLabel(QStringLiteral("Улица"), homeGroup), 1, 2);
-    home->addWidget(m_wseUl, 1, 3);
-    home->addWidget(new QLabel(QStringLiteral("дом-кор-кв"), homeGroup), 2, 0);
-    home->addWidget(m_dkk, 2, 1);
+    labelled(home, 0, 0, QStringLiteral("Государство"), m_gos);
+    labelled(home, 0, 2, QStringLiteral("Обл./Край/Респ."), m_obl);
+    labelled(home, 1, 0, QStringLiteral("Город"), m_np);
+    labelled(home, 1, 2, QStringLiteral("Улица"), m_wseUl);
+    labelled(home, 2, 0, QStringLiteral("дом-кор-кв"), m_dkk);
     home->addWidget(m_copyPred, 2, 3, Qt::AlignRight);
     home->setColumnStretch(1, 1);
     home->setColumnStretch(3, 1);
@@ -267,18 +254,14 @@ void CardEditor::build()
     auto *domLabel = new QLabel(QStringLiteral("Дом"), m_stayGroup);
     auto *korLabel = new QLabel(QStringLiteral("Корпус"), m_stayGroup);
     auto *mestoLabel = new QLabel(QStringLiteral("Место"), m_stayGroup);
-    stay->addWidget(new QLabel(QStringLiteral("Дата приезда"), m_stayGroup), 0, 0);
-    stay->addWidget(m_d1, 0, 1);
+    labelled(stay, 0, 0, QStringLiteral("Дата приезда"), m_d1);
     stay->addWidget(t1Label, 0, 2);
     stay->addWidget(m_t1, 0, 3);
-    stay->addWidget(new QLabel(QStringLiteral("Дата отъезда"), m_stayGroup), 1, 0);
-    stay->addWidget(m_d2, 1, 1);
+    labelled(stay, 1, 0, QStringLiteral("Дата отъезда"), m_d2);
     stay->addWidget(t2Label, 1, 2);
     stay->addWidget(m_t2, 1, 3);
-    stay->addWidget(new QLabel(QStringLiteral("Койко/сутки"), m_stayGroup), 2, 0);
-    stay->addWidget(m_koiDni, 2, 1);
-    stay->addWidget(new QLabel(QStringLiteral("Номер"), m_stayGroup), 2, 2);
-    stay->addWidget(m_kv, 2, 3);
+    labelled(stay, 2, 0, QStringLiteral("Койко/сутки"), m_koiDni);
+    labelled(stay, 2, 2, QStringLiteral("Номер"), m_kv);
     stay->addWidget(mestoLabel, 3, 2);
     stay->addWidget(m_mesto, 3, 3);
     stay->addWidget(domLabel, 3, 0);
@@ -310,14 +293,10 @@ void CardEditor::build()
     m_smena = lineEdit(m_mealsGroup, "Smenaf", 1, QStringLiteral("Смена"));
     m_zal = lineEdit(m_mealsGroup, "Zalf", 1, QStringLiteral("Зал"));
     m_stol = lineEdit(m_mealsGroup, "Stol", 5, QStringLiteral("Стол"));
-    meals->addWidget(new QLabel(QStringLiteral("Тип питания"), m_mealsGroup), 0, 0);
-    meals->addWidget(m_tpit, 0, 1, 1, 5);
-    meals->addWidget(new QLabel(QStringLiteral("Смена"), m_mealsGroup), 1, 0);
-    meals->addWidget(m_smena, 1, 1);
-    meals->addWidget(new QLabel(QStringLiteral("Зал"), m_mealsGroup), 1, 2);
-    meals->addWidget(m_zal, 1, 3);
-    meals->addWidget(new QLabel(QStringLiteral("Стол"), m_mealsGroup), 1, 4);
-    meals->addWidget(m_stol, 1, 5);
+    labelled(meals, 0, 0, QStringLiteral("Тип питания"), m_tpit, 5);
+    labelled(meals, 1, 0, QStringLiteral("Смена"), m_smena);
+    labelled(meals, 1, 2, QStringLiteral("Зал"), m_zal);
+    labelled(meals, 1, 4, QStringLiteral("Стол"), m_stol);
     m_trazm = combo(serviceGroup, "TRazm", 25, QStringLiteral("Тип размещения"));
     m_cel = combo(serviceGroup, "CelPriezda", 13, QStringLiteral("Цели поездки"));
     m_cel->addItems({QStringLiteral("отдых"), QStringLiteral("деловая"), QStringLiteral("лечение"),
@@ -346,16 +325,11 @@ void CardEditor::build()
     m_otmetka->setMaximumWidth(50);
     QPushButton *mark = button(keepGroup, "UdNeud", QStringLiteral("уд"), QStringLiteral("уд поставить/убрать"));
     mark->setFixedWidth(40);
-    keep->addWidget(new QLabel(QStringLiteral("Ключ клиента"), keepGroup), 0, 0);
-    keep->addWidget(m_klu4, 0, 1);
-    keep->addWidget(new QLabel(QStringLiteral("Счет"), keepGroup), 0, 2);
-    keep->addWidget(m_s4et, 0, 3);
-    keep->addWidget(new QLabel(QStringLiteral("Создана"), keepGroup), 1, 0);
-    keep->addWidget(m_created, 1, 1);
-    keep->addWidget(new QLabel(QStringLiteral("Изменена"), keepGroup), 1, 2);
-    keep->addWidget(m_changed, 1, 3);
-    keep->addWidget(new QLabel(QStringLiteral("Администратор"), keepGroup), 2, 0);
-    keep->addWidget(m_adminFio, 2, 1);
+    labelled(keep, 0, 0, QStringLiteral("Ключ клиента"), m_klu4);
+    labelled(keep, 0, 2, QStringLiteral("Счет"), m_s4et);
+    labelled(keep, 1, 0, QStringLiteral("Создана"), m_created);
+    labelled(keep, 1, 2, QStringLiteral("Изменена"), m_changed);
+    labelled(keep, 2, 0, QStringLiteral("Администратор"), m_adminFio);
     auto *markRow = new QHBoxLayout;
     markRow->addWidget(m_otmetka);
     markRow->addWidget(mark);
@@ -455,20 +429,14 @@ void CardEditor::applySettings()
         for (QWidget *w : widgets)
             w->setVisible(on);
     };
-    const auto withLabel = [](QWidget *edit) {
-        QList<QWidget *> l{edit};
-        if (auto *label = qobject_cast<QWidget *>(edit->property("labelWidget").value<QObject *>()))
-            l << label;
-        return l;
-    };
     const auto &v = s.VisibleFields;
     show({m_voucherGroup, m_statusGroup}, v[Settings::VisibleNomPut]);
     show({m_agentGroup}, v[Settings::VisibleFirma]);
     show(m_stayTownWidgets, v[Settings::VisiblePrebNP]);
     show(m_stayStreetWidgets, v[Settings::VisiblePrebUl]);
-    show(withLabel(m_dom), v[Settings::VisiblePrebDom]);
-    show(withLabel(m_kor), v[Settings::VisibleKor]);
-    show(withLabel(m_mesto), v[Settings::VisibleMesto]);
+    Controls::showWithLabel(m_dom, v[Settings::VisiblePrebDom]);
+    Controls::showWithLabel(m_kor, v[Settings::VisibleKor]);
+    Controls::showWithLabel(m_mesto, v[Settings::VisibleMesto]);
     show(m_timeWidgets, v[Settings::VisibleTimes]);
     show({m_mealsGroup}, v[Settings::VisibleMeals]);
     show(m_trazmWidgets, v[Settings::VisibleTRazm]);
@@ -517,14 +485,14 @@ void CardEditor::setTime(QTimeEdit *edit, const QString &timeText)
 void CardEditor::bindFields()
 {
     // Every screen field and the card field it shows, in one table for both directions.
-    m_textFields = {
+    m_bindings.texts = {
         {m_nomPut, &TAnketa::NomPut}, {m_pol, &TAnketa::Pol}, {m_smena, &TAnketa::Smena}, {m_zal, &TAnketa::Zal},
         {m_stol, &TAnketa::Stol}, {m_ser, &TAnketa::Ser}, {m_nom, &TAnketa::Nom}, {m_kem, &TAnketa::Kem},
         {m_estViza, &TAnketa::EstViza}, {m_telefon, &TAnketa::Telefon}, {m_mail, &TAnketa::Email},
         {m_dkk, &TAnketa::OtkDKK}, {m_dom, &TAnketa::PrebDom}, {m_kor, &TAnketa::Kor}, {m_mesto, &TAnketa::Mesto},
         {m_s4et, &TAnketa::S4et}, {m_otmetka, &TAnketa::Otmetka},
     };
-    m_listFields = {
+    m_bindings.lists = {
         {m_status, &TAnketa::StatusKl}, {m_oplat, &TAnketa::OplatOtm}, {m_fam, &TAnketa::Fam}, {m_nam, &TAnketa::Nam},
         {m_otec, &TAnketa::Otec}, {m_rogd, &TAnketa::MesRog}, {m_cel, &TAnketa::CelPriezda}, {m_tpit, &TAnketa::TPit},
         {m_trazm, &TAnketa::TRazm}, {m_td, &TAnketa::TipDoc}, {m_gragdan, &TAnketa::Gragdan}, {m_np, &TAnketa::OtkNP},
@@ -538,10 +506,7 @@ void CardEditor::bindFields()
 void CardEditor::fillForm(const TAnketa &c)
 {
     m_filling = true;
-    for (const auto &[edit, field] : m_textFields)
-        edit->setText(c.*field);
-    for (const auto &[box, field] : m_listFields)
-        setText(box, c.*field);
+    m_bindings.show(c);
     for (const auto &[edit, field] : m_dateFields)
         setDate(edit, c.*field);
     for (const auto &[edit, field] : m_timeFields)
@@ -560,10 +525,7 @@ TAnketa CardEditor::formCard() const
 {
     // The fields without a control (state, tariff, room price) keep what the buffer holds.
     TAnketa c = m_session.CurCard;
-    for (const auto &[edit, field] : m_textFields)
-        c.*field = edit->text();
-    for (const auto &[box, field] : m_listFields)
-        c.*field = box->currentText();
+    m_bindings.read(c);
     for (const auto &[edit, field] : m_dateFields)
         c.*field = dateOf(edit);
     for (const auto &[edit, field] : m_timeFields)

@@ -114,8 +114,7 @@ private:
     QPushButton *m_taloni, *m_colour, *m_copyPred, *m_copyKur;
     template <class W>
     using Binding = std::pair<W *, QString TAnketa::*>;
-    std::vector<Binding<QLineEdit>> m_textFields;
-    std::vector<Binding<QComboBox>> m_listFields;
+    CardBindings m_bindings;
     std::vector<Binding<QDateEdit>> m_dateFields;
     std::vector<Binding<QTimeEdit>> m_timeFields;
     CardFieldSet m_fields{};

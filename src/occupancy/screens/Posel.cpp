@@ -38,6 +38,7 @@
 using Controls::button;
 using Controls::combo;
 using Controls::group;
+using Controls::labelled;
 using Controls::lineEdit;
 using Controls::readOnly;
 using Controls::setItems;
@@ -45,24 +46,6 @@ using Controls::setText;
 using Controls::timeEdit;
 
 namespace {
-
-// A caption and its field in a row of a grid layout; the caption is the field's buddy so that
-// the settings can hide both.
-void put(QGridLayout *g, int row, int column, const QString &caption, QWidget *field, int span = 1)
-{
-    auto *label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    field->setProperty("labelWidget", QVariant::fromValue<QObject *>(label));
-    g->addWidget(label, row, column);
-    g->addWidget(field, row, column + 1, 1, span);
-}
-
-void showWithLabel(QWidget *field, bool on)
-{
-    field->setVisible(on);
-    if (auto *label = qobject_cast<QWidget *>(field->property("labelWidget").value<QObject *>()))
-        label->setVisible(on);
-}
 
 QString padded(Money m)
 {
@@ -142,18 +125,18 @@ void TPosel::build()
     m_kogda = Controls::passportDate(person, "DWDok", QStringLiteral("Выдан"));
     m_kem = lineEdit(person, "EditKem", 40, QStringLiteral("Кем выдан (F3 - как в предыдущей)"));
     m_gragdan = combo(person, "Gragdanin", 11, QStringLiteral("Гражданство"));
-    put(pg, 0, 0, QStringLiteral("Фамилия"), m_fam, 3);
-    put(pg, 1, 0, QStringLiteral("Имя"), m_nam, 3);
-    put(pg, 2, 0, QStringLiteral("Отчество"), m_otec, 3);
-    put(pg, 3, 0, QStringLiteral("Пол"), m_pol);
-    put(pg, 3, 2, QStringLiteral("Дата рождения"), m_drogd);
-    put(pg, 4, 0, QStringLiteral("Меcто рождения"), m_rogd, 3);
-    put(pg, 5, 0, QStringLiteral("Документ"), m_td);
-    put(pg, 5, 2, QStringLiteral("Серия"), m_ser);
-    put(pg, 6, 0, QStringLiteral("Номер"), m_nom);
-    put(pg, 6, 2, QStringLiteral("Выдан"), m_kogda);
-    put(pg, 7, 0, QStringLiteral("Кем выдан"), m_kem, 3);
-    put(pg, 8, 0, QStringLiteral("Гражданство"), m_gragdan, 3);
+    labelled(pg, 0, 0, QStringLiteral("Фамилия"), m_fam, 3);
+    labelled(pg, 1, 0, QStringLiteral("Имя"), m_nam, 3);
+    labelled(pg, 2, 0, QStringLiteral("Отчество"), m_otec, 3);
+    labelled(pg, 3, 0, QStringLiteral("Пол"), m_pol);
+    labelled(pg, 3, 2, QStringLiteral("Дата рождения"), m_drogd);
+    labelled(pg, 4, 0, QStringLiteral("Меcто рождения"), m_rogd, 3);
+    labelled(pg, 5, 0, QStringLiteral("Документ"), m_td);
+    labelled(pg, 5, 2, QStringLiteral("Серия"), m_ser);
+    labelled(pg, 6, 0, QStringLiteral("Номер"), m_nom);
+    labelled(pg, 6, 2, QStringLiteral("Выдан"), m_kogda);
+    labelled(pg, 7, 0, QStringLiteral("Кем выдан"), m_kem, 3);
+    labelled(pg, 8, 0, QStringLiteral("Гражданство"), m_gragdan, 3);
     left->addWidget(person);
 
     // The permanent registration.
@@ -168,14 +151,14 @@ void TPosel::build()
     m_telef = lineEdit(home, "Telef", 20, QStringLiteral("Телефон"));
     m_email = lineEdit(home, "Email", 20, QStringLiteral("Электронная почта"));
     m_mail = button(home, "MailE", QStringLiteral("@"), QStringLiteral("Послать письмо"));
-    put(hg, 0, 0, QStringLiteral("Город"), m_np);
-    put(hg, 0, 2, QStringLiteral("Обл/Кр/Респ"), m_obl);
-    put(hg, 1, 0, QStringLiteral("Государство"), m_gos);
+    labelled(hg, 0, 0, QStringLiteral("Город"), m_np);
+    labelled(hg, 0, 2, QStringLiteral("Обл/Кр/Респ"), m_obl);
+    labelled(hg, 1, 0, QStringLiteral("Государство"), m_gos);
     hg->addWidget(copyReg, 1, 3);
-    put(hg, 2, 0, QStringLiteral("Улица"), m_wseUl);
-    put(hg, 2, 2, QStringLiteral("дом-кор-кв"), m_dkk);
-    put(hg, 3, 0, QStringLiteral("Телефон"), m_telef);
-    put(hg, 3, 2, QStringLiteral("Эл. почта"), m_email);
+    labelled(hg, 2, 0, QStringLiteral("Улица"), m_wseUl);
+    labelled(hg, 2, 2, QStringLiteral("дом-кор-кв"), m_dkk);
+    labelled(hg, 3, 0, QStringLiteral("Телефон"), m_telef);
+    labelled(hg, 3, 2, QStringLiteral("Эл. почта"), m_email);
     hg->addWidget(m_mail, 3, 4);
     left->addWidget(home);
 
@@ -188,10 +171,10 @@ void TPosel::build()
     m_kor = lineEdit(m_wrRegistr, "LabeledEditKor", 2, QStringLiteral("Корпус"));
     m_dom->setMaximumWidth(50);
     m_kor->setMaximumWidth(40);
-    put(wg, 0, 0, QStringLiteral("Город"), m_kurNP);
-    put(wg, 0, 2, QStringLiteral("Улица"), m_ulG, 3);
-    put(wg, 1, 2, QStringLiteral("Дом"), m_dom);
-    put(wg, 1, 4, QStringLiteral("Корпус"), m_kor);
+    labelled(wg, 0, 0, QStringLiteral("Город"), m_kurNP);
+    labelled(wg, 0, 2, QStringLiteral("Улица"), m_ulG, 3);
+    labelled(wg, 1, 2, QStringLiteral("Дом"), m_dom);
+    labelled(wg, 1, 4, QStringLiteral("Корпус"), m_kor);
     left->addWidget(m_wrRegistr);
 
     // The stay.
@@ -216,24 +199,24 @@ void TPosel::build()
     m_koiDni->setToolTip(QStringLiteral("Дней проживания"));
     m_koiDni->setStyleSheet(QStringLiteral("font-weight: bold;"));
     sg->addWidget(wstS, 0, 0);
-    put(sg, 0, 1, QStringLiteral("Приезд"), m_d1);
-    put(sg, 0, 3, QStringLiteral("время"), m_t1);
+    labelled(sg, 0, 1, QStringLiteral("Приезд"), m_d1);
+    labelled(sg, 0, 3, QStringLiteral("время"), m_t1);
     sg->addWidget(wstPo, 1, 0);
-    put(sg, 1, 1, QStringLiteral("Отъезд"), m_d2);
-    put(sg, 1, 3, QStringLiteral("время"), m_t2);
+    labelled(sg, 1, 1, QStringLiteral("Отъезд"), m_d2);
+    labelled(sg, 1, 3, QStringLiteral("время"), m_t2);
     sg->addWidget(new QLabel(QStringLiteral("Дней:"), stay), 0, 5);
     sg->addWidget(m_koiDni, 1, 5);
     m_nomPut = lineEdit(stay, "ENomPut", 10, QStringLiteral("Путевка"));
     m_putev = button(stay, "Putev", QStringLiteral("ФИО"), QStringLiteral("впечатать ФИО"));
     m_firma = combo(stay, "ComboBoxFirma", 40, QStringLiteral("Турагент (F3 - как в предыдущей)"));
-    put(sg, 2, 1, QStringLiteral("Путевка"), m_nomPut);
+    labelled(sg, 2, 1, QStringLiteral("Путевка"), m_nomPut);
     sg->addWidget(m_putev, 2, 3);
-    put(sg, 3, 1, QStringLiteral("Турагент"), m_firma, 4);
+    labelled(sg, 3, 1, QStringLiteral("Турагент"), m_firma, 4);
     m_status = combo(stay, "StatusCB", 10, QStringLiteral("Статус клиента"));
     m_oplat = combo(stay, "pOplatOtm", 10, QStringLiteral("Оплата"));
     m_oplat->addItems(CheckIn::PaymentMarks());
-    put(sg, 4, 1, QStringLiteral("Статус"), m_status);
-    put(sg, 4, 3, QStringLiteral("Оплата"), m_oplat, 2);
+    labelled(sg, 4, 1, QStringLiteral("Статус"), m_status);
+    labelled(sg, 4, 3, QStringLiteral("Оплата"), m_oplat, 2);
     left->addWidget(stay);
     left->addStretch(1);
 
@@ -251,14 +234,14 @@ void TPosel::build()
     m_kat = readOnly(room, "KatN", QStringLiteral("Категория"));
     m_san = readOnly(room, "SanF", QStringLiteral("Санузел"));
     m_vid = readOnly(room, "VidF", QStringLiteral("Вид из окна"));
-    put(rg, 0, 0, QStringLiteral("Номер"), m_kv);
-    put(rg, 0, 2, QStringLiteral("место"), m_mesto);
-    put(rg, 1, 0, QStringLiteral("Этаж"), m_etag);
-    put(rg, 1, 2, QStringLiteral("Класс"), m_klas);
-    put(rg, 2, 0, QStringLiteral("Констр."), m_konstr);
-    put(rg, 2, 2, QStringLiteral("Катег."), m_kat);
-    put(rg, 3, 0, QStringLiteral("Санузел"), m_san);
-    put(rg, 3, 2, QStringLiteral("Вид"), m_vid);
+    labelled(rg, 0, 0, QStringLiteral("Номер"), m_kv);
+    labelled(rg, 0, 2, QStringLiteral("место"), m_mesto);
+    labelled(rg, 1, 0, QStringLiteral("Этаж"), m_etag);
+    labelled(rg, 1, 2, QStringLiteral("Класс"), m_klas);
+    labelled(rg, 2, 0, QStringLiteral("Констр."), m_konstr);
+    labelled(rg, 2, 2, QStringLiteral("Катег."), m_kat);
+    labelled(rg, 3, 0, QStringLiteral("Санузел"), m_san);
+    labelled(rg, 3, 2, QStringLiteral("Вид"), m_vid);
     right->addWidget(room);
 
     // Accommodation type and tariff; meals; the purpose of the trip.
@@ -268,9 +251,9 @@ void TPosel::build()
     m_kodTarif = lineEdit(m_razmTarif, "KodTarif", 10, QStringLiteral("Код тарифа"));
     m_cena = lineEdit(m_razmTarif, "CenaNomera", 16, QStringLiteral("Тариф"));
     m_tarifWkl = button(m_razmTarif, "TarifWkl", QStringLiteral("Тариф"), QStringLiteral("Включить тарификатор"));
-    put(tg, 0, 0, QStringLiteral("Тип"), m_trazm, 3);
-    put(tg, 1, 0, QStringLiteral("Код"), m_kodTarif);
-    put(tg, 1, 2, QStringLiteral("Тариф"), m_cena);
+    labelled(tg, 0, 0, QStringLiteral("Тип"), m_trazm, 3);
+    labelled(tg, 1, 0, QStringLiteral("Код"), m_kodTarif);
+    labelled(tg, 1, 2, QStringLiteral("Тариф"), m_cena);
     tg->addWidget(m_tarifWkl, 1, 4);
     right->addWidget(m_razmTarif);
 
@@ -280,10 +263,10 @@ void TPosel::build()
     m_smena = lineEdit(m_pitan, "Smenaf", 1, QStringLiteral("Смена"));
     m_zal = lineEdit(m_pitan, "Zalf", 1, QStringLiteral("Зал"));
     m_stol = lineEdit(m_pitan, "Stol", 5, QStringLiteral("Стол"));
-    put(mg, 0, 0, QStringLiteral("Тип"), m_tpit, 5);
-    put(mg, 1, 0, QStringLiteral("Смена"), m_smena);
-    put(mg, 1, 2, QStringLiteral("Зал"), m_zal);
-    put(mg, 1, 4, QStringLiteral("Стол"), m_stol);
+    labelled(mg, 0, 0, QStringLiteral("Тип"), m_tpit, 5);
+    labelled(mg, 1, 0, QStringLiteral("Смена"), m_smena);
+    labelled(mg, 1, 2, QStringLiteral("Зал"), m_zal);
+    labelled(mg, 1, 4, QStringLiteral("Стол"), m_stol);
     right->addWidget(m_pitan);
 
     m_celi = group(this, "Celi", QStringLiteral("Цели поездки"));
@@ -292,8 +275,8 @@ void TPosel::build()
     m_cel->addItems(CheckIn::Purposes());
     m_sost = combo(m_celi, "SostKli", 16, QStringLiteral("Состояние клиента"));
     m_sost->addItems(CheckIn::ClientStates());
-    put(cg, 0, 0, QStringLiteral("Цель"), m_cel);
-    put(cg, 0, 2, QStringLiteral("Состояние"), m_sost);
+    labelled(cg, 0, 0, QStringLiteral("Цель"), m_cel);
+    labelled(cg, 0, 2, QStringLiteral("Состояние"), m_sost);
     right->addWidget(m_celi);
 
     // Services, orders and the account.
@@ -320,10 +303,10 @@ void TPosel::build()
     ug->addWidget(m_spisUsl, 0, 2);
     ug->addWidget(m_standart, 1, 2);
     ug->addWidget(m_chek, 2, 2);
-    put(ug, 3, 0, QStringLiteral("Сумма"), m_sumUsl);
+    labelled(ug, 3, 0, QStringLiteral("Сумма"), m_sumUsl);
     ug->addWidget(m_zakazy, 4, 0, 1, 2);
     ug->addWidget(m_poru4, 4, 2);
-    put(ug, 5, 0, QStringLiteral("Заказы"), m_sumZak);
+    labelled(ug, 5, 0, QStringLiteral("Заказы"), m_sumZak);
     auto *acc = new QHBoxLayout;
     for (auto [c, e] : {std::pair{QStringLiteral("К оплате"), m_deb}, std::pair{QStringLiteral("Оплачено"), m_kred},
                         std::pair{QStringLiteral("Баланс"), m_saldo}}) {
@@ -360,7 +343,8 @@ void TPosel::build()
     for (const auto &[name, text] : papers) {
         QPushButton *b = button(this, name, QString::fromUtf16(text));
         b->setEnabled(false);
-        b->setMinimumWidth(44);
+        // As wide as the caption: the row of papers fits a small screen.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
         commands->addWidget(b);
     }
     m_taloni = button(this, "Taloni", QStringLiteral("Талоны"), QStringLiteral("Талоны на питание напечатать"));
@@ -417,14 +401,14 @@ void TPosel::build()
 
 void TPosel::bindFields()
 {
-    m_textFields = {
+    m_bindings.texts = {
         {m_pol, &TAnketa::Pol}, {m_ser, &TAnketa::Ser}, {m_nom, &TAnketa::Nom}, {m_kem, &TAnketa::Kem},
         {m_estViza, &TAnketa::EstViza}, {m_dkk, &TAnketa::OtkDKK}, {m_telef, &TAnketa::Telefon},
         {m_email, &TAnketa::Email}, {m_dom, &TAnketa::PrebDom}, {m_kor, &TAnketa::Kor}, {m_mesto, &TAnketa::Mesto},
         {m_nomPut, &TAnketa::NomPut}, {m_s4et, &TAnketa::S4et}, {m_otmetka, &TAnketa::Otmetka},
         {m_smena, &TAnketa::Smena}, {m_zal, &TAnketa::Zal}, {m_stol, &TAnketa::Stol}, {m_kodTarif, &TAnketa::KodTarif},
     };
-    m_listFields = {
+    m_bindings.lists = {
         {m_fam, &TAnketa::Fam}, {m_nam, &TAnketa::Nam}, {m_otec, &TAnketa::Otec}, {m_rogd, &TAnketa::MesRog},
         {m_td, &TAnketa::TipDoc}, {m_gragdan, &TAnketa::Gragdan}, {m_np, &TAnketa::OtkNP}, {m_obl, &TAnketa::OtkObl},
         {m_gos, &TAnketa::OtkGos}, {m_wseUl, &TAnketa::OtkUl}, {m_kurNP, &TAnketa::PrebNP}, {m_ulG, &TAnketa::PrebUl},
@@ -457,19 +441,19 @@ void TPosel::applySettings()
             c->popup()->installEventFilter(this);
         }
     const auto &v = s.VisibleFields;
-    showWithLabel(m_nomPut, v[Settings::VisibleNomPut]);
+    Controls::showWithLabel(m_nomPut, v[Settings::VisibleNomPut]);
     m_putev->setVisible(v[Settings::VisibleNomPut]);
-    showWithLabel(m_firma, v[Settings::VisibleFirma]);
-    showWithLabel(m_kurNP, v[Settings::VisiblePrebNP]);
-    showWithLabel(m_ulG, v[Settings::VisiblePrebUl]);
-    showWithLabel(m_dom, v[Settings::VisiblePrebDom]);
-    showWithLabel(m_kor, v[Settings::VisibleKor]);
+    Controls::showWithLabel(m_firma, v[Settings::VisibleFirma]);
+    Controls::showWithLabel(m_kurNP, v[Settings::VisiblePrebNP]);
+    Controls::showWithLabel(m_ulG, v[Settings::VisiblePrebUl]);
+    Controls::showWithLabel(m_dom, v[Settings::VisiblePrebDom]);
+    Controls::showWithLabel(m_kor, v[Settings::VisibleKor]);
     m_pitan->setVisible(v[Settings::VisibleMeals]);
     m_razmTarif->setVisible(v[Settings::VisibleTRazm]);
     m_celi->setVisible(v[Settings::VisibleCelPriezda]);
-    showWithLabel(m_mesto, v[Settings::VisibleMesto]);
-    showWithLabel(m_t1, v[Settings::VisibleTimes]);
-    showWithLabel(m_t2, v[Settings::VisibleTimes]);
+    Controls::showWithLabel(m_mesto, v[Settings::VisibleMesto]);
+    Controls::showWithLabel(m_t1, v[Settings::VisibleTimes]);
+    Controls::showWithLabel(m_t2, v[Settings::VisibleTimes]);
     m_wrRegistr->setVisible(v[Settings::VisiblePrebNP] || v[Settings::VisiblePrebUl] || v[Settings::VisiblePrebDom]
                             || v[Settings::VisibleKor]);
 }
@@ -479,10 +463,7 @@ void TPosel::applySettings()
 void TPosel::fillForm(const TAnketa &c)
 {
     m_filling = true;
-    for (const auto &[edit, field] : m_textFields)
-        edit->setText(c.*field);
-    for (const auto &[box, field] : m_listFields)
-        setText(box, c.*field);
+    m_bindings.show(c);
     Controls::setPassportDate(m_drogd, c.DRogd);
     Controls::setPassportDate(m_kogda, c.Kogda);
     for (auto [edit, text] : {std::pair{m_d1, c.D1}, std::pair{m_d2, c.D2}})
@@ -674,10 +655,7 @@ void TPosel::departureNow()
 TAnketa TPosel::formCard() const
 {
     TAnketa c = m_session.CurCard;
-    for (const auto &[edit, field] : m_textFields)
-        c.*field = edit->text();
-    for (const auto &[box, field] : m_listFields)
-        c.*field = box->currentText();
+    m_bindings.read(c);
     c.OtkUl = c.OtkUl.trimmed();
     c.Kart = m_kart->text().toInt();
     c.DRogd = DateText(m_drogd->date());

@@ -119,8 +119,5 @@ private:
     QGroupBox *m_wrRegistr, *m_pitan, *m_razmTarif, *m_celi;
     QPushButton *m_save, *m_exit, *m_spisUsl, *m_standart, *m_tarifWkl, *m_chek, *m_poru4, *m_taloni, *m_viza, *m_avto;
     QPushButton *m_mail, *m_cwet, *m_putev;
-    template <class W>
-    using Binding = std::pair<W *, QString TAnketa::*>;
-    std::vector<Binding<QLineEdit>> m_textFields;
-    std::vector<Binding<QComboBox>> m_listFields;
+    CardBindings m_bindings;
 };
