@@ -20,7 +20,9 @@
 #include "core/StartupSummary.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "cards/CardState.h"
 #include "occupancy/GridModel.h"
+#include "occupancy/GridState.h"
 #include "occupancy/screens/FormShah.h"
 
 #include <QApplication>
@@ -450,7 +452,9 @@ qint64 gridScroll(Bench &b)
     session.roomFund = RoomFund::summarize(session.roomFile);
     session.OperDay = QDate(2025, 6, 20);
     TestlessPrompter prompter;
-    FormShah grid(session, prompter);
+    CardState cards;
+    GridState gridState;
+    FormShah grid(session, cards, gridState, prompter);
     grid.resize(1280, 800);
     grid.show();
     grid.showGrid();

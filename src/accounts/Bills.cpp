@@ -414,9 +414,9 @@ void printBill(ReportDataFile &r, const Session &s, const TAnketa &card, const R
     r.PrintReport(QStringLiteral("SChek"));
 }
 
-void printFormBill(ReportDataFile &r, Session &s, const FormBill &form)
+void printFormBill(ReportDataFile &r, Session &s, const FormBill &form, qint32 key)
 {
-    writeFormBill(r, s, form, s.accounts.lines(), s.CurCard.Klu4, QDate::currentDate());
+    writeFormBill(r, s, form, s.accounts.lines(), key, QDate::currentDate());
     r.PrintReport(QStringLiteral("SChek"));
 }
 

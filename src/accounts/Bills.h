@@ -113,7 +113,8 @@ void writeExtraServiceReceipt(ReportDataFile &report, const Session &session, co
 // "AktRU", "Wipis", "8GWD", "12GDU"). File errors throw FileError as the data file does.
 void printBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
                const std::vector<AccountRules::Line> &lines, const EditWindow &window);
-void printFormBill(ReportDataFile &report, Session &session, const FormBill &form);
+// `key` is the client key of the form's card: its account lines are the bill's rows.
+void printFormBill(ReportDataFile &report, Session &session, const FormBill &form, qint32 key);
 void printServiceBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
                       const EditWindow &window);
 // The buyer is the first agent of the agent file named `agentName` (the agent on the screen).

@@ -61,7 +61,7 @@ int Application::start()
         return 0;
 
     m_session = std::make_unique<Session>(InstallFolder(m_root));
-    m_main = std::make_unique<MainWindow>(*m_session, m_prompter);
+    m_main = std::make_unique<MainWindow>(*m_session, m_cardState, m_gridState, m_prompter);
     connect(m_main.get(), &MainWindow::exitRequested, this, &Application::exitProgram);
     connect(m_main.get(), &MainWindow::restoreRequested, this, &Application::restoreFromBackup);
     m_main->setEnabled(false);
@@ -79,6 +79,8 @@ int Application::start()
     StartWindowObserver observer(*m_start);
     try {
         Startup::run(*m_session, m_contentDir, QDateTime::currentDateTime(), &observer);
+        StartCardState(m_cardState, *m_session);
+        m_gridState = GridState{};
     } catch (const KvError &e) {
         m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
         return 1;

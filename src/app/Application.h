@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cards/CardState.h"
 #include "core/SingleInstance.h"
+#include "occupancy/GridState.h"
 
 #include <QObject>
 #include <QString>
@@ -26,6 +28,8 @@ public:
     int start();
 
     Session &session() { return *m_session; }
+    CardState &cardState() { return m_cardState; }
+    GridState &gridState() { return m_gridState; }
     MainWindow *mainWindow() { return m_main.get(); }
     StartWindow *startWindow() { return m_start.get(); }
 
@@ -49,6 +53,9 @@ private:
     Prompter &m_prompter;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<Session> m_session;
+    // The state of each subsystem's screens, composed here and handed to the screens.
+    CardState m_cardState;
+    GridState m_gridState;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<StartWindow> m_start;
     bool m_ended = false;

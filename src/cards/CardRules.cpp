@@ -18,7 +18,7 @@ void setNewPerson(TAnketa &f)
     f.Kogda = UnknownDate;
 }
 
-void applyNewDefaults(TAnketa &f, const Session &s)
+void applyNewDefaults(TAnketa &f, const Session &s, const TAnketa &prev, int stayPeriod)
 {
     for (QString TAnketa::*field : {&TAnketa::NomPut, &TAnketa::OplatOtm, &TAnketa::Otec, &TAnketa::MesRog,
                                     &TAnketa::TipDoc, &TAnketa::Ser, &TAnketa::Nom, &TAnketa::Kem, &TAnketa::EstViza,
@@ -28,21 +28,21 @@ void applyNewDefaults(TAnketa &f, const Session &s)
         (f.*field).clear();
     setNewPerson(f);
     f.D1 = DateText(s.OperDay);
-    f.D2 = DateText(s.OperDay.addDays(s.StayPeriod));
+    f.D2 = DateText(s.OperDay.addDays(stayPeriod));
     f.T1 = s.settings.SettleHour;
     f.T2 = s.settings.SettleHour;
     // The stay of the card shown before is the likeliest one for the next guest.
-    if (!s.PrevCard.D1.trimmed().isEmpty())
-        f.D1 = s.PrevCard.D1;
-    if (!s.PrevCard.D2.trimmed().isEmpty())
-        f.D2 = s.PrevCard.D2;
-    f.PrebNP = s.PrevCard.PrebNP;
+    if (!prev.D1.trimmed().isEmpty())
+        f.D1 = prev.D1;
+    if (!prev.D2.trimmed().isEmpty())
+        f.D2 = prev.D2;
+    f.PrebNP = prev.PrebNP;
 }
 
-QString newCardAgentName(const QString &chooserText, const Session &s)
+QString newCardAgentName(const QString &chooserText, const Session &s, const TAnketa &prev)
 {
     if (!chooserText.trimmed().isEmpty())
-        return AgentNameOf(s.agents, s.PrevCard.Firma);
+        return AgentNameOf(s.agents, prev.Firma);
     // The hotel's own code names an agent only when the agent file has it ("Net" names none).
     const QString code = s.settings.PvsUserCode.trimmed();
     const QString name = AgentNameOf(s.agents, code);
@@ -62,11 +62,11 @@ std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
 {
     const QString fix = QStringLiteral("Запоминать не буду, пока не исправите");
     if (settings.PvsAgentMode != QLatin1String("Odna") && (f.NomPut.trimmed().isEmpty() || f.StatusKl.trimmed().isEmpty()))
-        return Refusal{QStringLiteral("Нет № Анкеты или Квитанции!"), fix};
+        return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"), fix};
     const auto d1 = DateTexts::parseDate(f.D1);
     const auto d2 = DateTexts::parseDate(f.D2);
     if (d1 && d2 && *d2 < *d1)
-        return Refusal{QStringLiteral("Уехал раньше чем приехал!"), fix};
+        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"), fix};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
 #include "core/Records.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 #include <QStringList>
@@ -23,20 +24,17 @@ void setNewPerson(TAnketa &card);
 
 // The fields of a new card, as New sets them on the screen. The fields the screen keeps
 // (status, purpose of the trip, meals, accommodation type, phone, e-mail) are left as the
-// form holds them. The dates come from the previous card, as does the town of stay.
-void applyNewDefaults(TAnketa &form, const Session &session);
+// form holds them. The dates come from the previous card, as does the town of stay; without
+// them the stay runs `stayPeriod` days from the operating day.
+void applyNewDefaults(TAnketa &form, const Session &session, const TAnketa &prevCard, int stayPeriod);
 
 // The agent a new card proposes: the previous card's when the chooser shows one, else the
 // hotel's own code from the settings.
-QString newCardAgentName(const QString &chooserText, const Session &session);
+QString newCardAgentName(const QString &chooserText, const Session &session, const TAnketa &prevCard);
 
 // A copy for a relative keeps the address and the stay, not the person.
 void clearForRelative(TAnketa &form);
 
-struct Refusal
-{
-    QString title, text;
-};
 // Why a card cannot be saved, or nothing. Dates are date texts.
 std::optional<Refusal> saveRefusal(const TAnketa &form, const Settings &settings);
 

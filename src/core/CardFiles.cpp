@@ -16,15 +16,32 @@ CardFiles::CardFiles(const InstallFolder &folder)
 {
 }
 
-RecordFile &CardFiles::byCode(const QString &code)
+QString CardFileCodeText(CardFileCode code)
 {
-    if (code == QLatin1String("Gla"))
-        return m_main;
-    if (code == QLatin1String("Rab"))
-        return m_work;
-    if (code == QLatin1String("Arh"))
-        return m_archive;
-    throw KvError(QStringLiteral("Неизвестная картотека «%1»").arg(code));
+    switch (code) {
+    case CardFileCode::Gla: return QStringLiteral("Gla");
+    case CardFileCode::Rab: return QStringLiteral("Rab");
+    case CardFileCode::Arh: return QStringLiteral("Arh");
+    }
+    return QString();
+}
+
+std::optional<CardFileCode> CardFileCodeFromText(const QString &text)
+{
+    for (CardFileCode c : {CardFileCode::Gla, CardFileCode::Rab, CardFileCode::Arh})
+        if (text == CardFileCodeText(c))
+            return c;
+    return std::nullopt;
+}
+
+RecordFile &CardFiles::byCode(CardFileCode code)
+{
+    switch (code) {
+    case CardFileCode::Rab: return m_work;
+    case CardFileCode::Arh: return m_archive;
+    case CardFileCode::Gla: break;
+    }
+    return m_main;
 }
 
 void CardFiles::openAll()
@@ -46,17 +63,19 @@ void ReadCard(RecordFile &file, qint64 n, TAnketa &curCard)
     RecordCodec::decode(buf, curCard);
 }
 
-void ShowCardAt(RecordFile &mainFile, qint64 n, TAnketa &curCard)
+TAnketa LoadCard(RecordFile &file, qint64 n)
+{
+    TAnketa card;
+    ReadCard(file, n, card);
+    return card;
+}
+
+std::optional<qint64> ShownRecord(const RecordFile &mainFile, qint64 n)
 {
     const qint64 count = mainFile.count();
     if (count == 0)
-        return;
-    if (n >= count)
-        n = count - 1;
-    if (n < 0)
-        n = 0;
-    ReadCard(mainFile, n, curCard);
-    mainFile.seek(n);
+        return std::nullopt;
+    return qBound<qint64>(0, n, count - 1);
 }
 
 void WriteCardAt(RecordFile &file, qint64 n, const TAnketa &curCard)
@@ -71,9 +90,9 @@ void AppendCard(RecordFile &file, const TAnketa &curCard)
     WriteCardAt(file, file.count(), curCard);
 }
 
-void SeekCardFile(CardFiles &files, const QString &code, qint64 n, TAnketa &curCard)
+TAnketa SeekCardFile(CardFiles &files, CardFileCode code, qint64 n)
 {
-    ReadCard(files.byCode(code), n, curCard);
+    return LoadCard(files.byCode(code), n);
 }
 
 void TruncateCardFile(RecordFile &file)

@@ -6,6 +6,21 @@
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
+
+// The three card files by the codes the card lists and settings name them with.
+enum class CardFileCode { Gla, Rab, Arh };
+QString CardFileCodeText(CardFileCode code);
+std::optional<CardFileCode> CardFileCodeFromText(const QString &text);
+
+// One card of one card file: what a screen that shows a card holds from the moment it
+// opens, and the only record it writes.
+struct CardRef
+{
+    CardFileCode file = CardFileCode::Gla;
+    qint64 record = -1;
+    bool operator==(const CardRef &) const = default;
+};
 
 // The three card files of one record type: the main index, the archive and the working file.
 class CardFiles
@@ -20,8 +35,8 @@ public:
     RecordFile &main() { return m_main; }
     RecordFile &archive() { return m_archive; }
     RecordFile &work() { return m_work; }
-    // "Gla", "Rab" or "Arh"; throws KvError for any other code.
-    RecordFile &byCode(const QString &code);
+    RecordFile &byCode(CardFileCode code);
+    RecordFile &of(const CardRef &ref) { return byCode(ref.file); }
 
     // The start-up opening: the main and archive files opened or created, the working file
     // created empty.
@@ -33,17 +48,18 @@ private:
     RecordFile m_work;
 };
 
-// The card file operations. Each reads into or writes from the shared card buffer.
+// The card file operations. A card is addressed by its record number; no file keeps a
+// position between two operations.
 qint64 CardCount(const RecordFile &file);
-// Reads record n; the file is left after it.
 void ReadCard(RecordFile &file, qint64 n, TAnketa &curCard);
-// Reads record n of the main file (the last one when n is at or past the end) and leaves the
-// file at that record again, so that a following write replaces it. Nothing on an empty file.
-void ShowCardAt(RecordFile &mainFile, qint64 n, TAnketa &curCard);
-// Writes at n (n equal to the count appends); the file is left after the record.
+TAnketa LoadCard(RecordFile &file, qint64 n);
+// The record that showing card n of the main file shows: n, or the last card when n is at or
+// past the end; nothing on an empty file.
+std::optional<qint64> ShownRecord(const RecordFile &mainFile, qint64 n);
+// Writes at n (n equal to the count appends).
 void WriteCardAt(RecordFile &file, qint64 n, const TAnketa &curCard);
 void AppendCard(RecordFile &file, const TAnketa &curCard);
-void SeekCardFile(CardFiles &files, const QString &code, qint64 n, TAnketa &curCard);
+TAnketa SeekCardFile(CardFiles &files, CardFileCode code, qint64 n);
 void TruncateCardFile(RecordFile &file);
 // Finishes a rebuild: the working file, complete and synced, is renamed over the main file in
 // one step (never a moment without a whole main file), the main file is opened again and the

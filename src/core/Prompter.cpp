@@ -12,3 +12,8 @@ bool Prompter::run(const std::function<void()> &command, Icon icon)
         return false;
     }
 }
+
+void Prompter::refuse(const Refusal &refusal)
+{
+    message(refusal.title, refusal.text, Icon::Warning);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,4 +34,14 @@ public:
     // Runs a command; a failure of the file layer or of a conversion ends it with its message
     // under the title "Операция не выполнена". Returns whether the command ran to its end.
     bool run(const std::function<void()> &command, Icon icon = Icon::Warning);
+    // The one way a refusal reaches the user: its title and text as a warning.
+    void refuse(const Refusal &refusal);
+    // Shows the refusal of an outcome; true when the operation was done.
+    template <class T>
+    bool shown(const Outcome<T> &outcome)
+    {
+        if (!outcome)
+            refuse(outcome.refusal());
+        return bool(outcome);
+    }
 };

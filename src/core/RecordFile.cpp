@@ -64,7 +64,6 @@ void RecordFile::openWith(int flags, bool readOnly)
     }
     m_fd = fd;
     m_size = st.st_size;
-    m_pos = 0;
 }
 
 void RecordFile::openOrCreate() { openWith(O_CREAT); }
@@ -83,9 +82,7 @@ void RecordFile::close()
 
 void RecordFile::reopen()
 {
-    const qint64 pos = m_pos;
     openWith(0);
-    m_pos = pos;
 }
 
 void RecordFile::read(qint64 n, char *buf)
@@ -107,7 +104,6 @@ void RecordFile::read(qint64 n, char *buf)
             throw FileError(m_path, opRead, QStringLiteral("файл оборвался на записи %1").arg(n + 1));
         done += r;
     }
-    m_pos = n + 1;
 }
 
 QByteArray RecordFile::read(qint64 n)
@@ -150,7 +146,6 @@ void RecordFile::write(qint64 n, const char *buf)
     if (n < 0 || n > count())
         throw FileError(m_path, opWrite, QStringLiteral("запись %1 за концом файла (записей %2)").arg(n + 1).arg(count()));
     writeBytes(n * m_recordSize, buf, m_recordSize);
-    m_pos = n + 1;
 }
 
 void RecordFile::truncate(qint64 n)
@@ -160,8 +155,6 @@ void RecordFile::truncate(qint64 n)
     if (::ftruncate(m_fd, n * m_recordSize) != 0)
         throw FileError(m_path, opTruncate, errno);
     m_size = n * m_recordSize;
-    if (m_pos > n)
-        m_pos = n;
 }
 
 void RecordFile::sync()
@@ -178,7 +171,6 @@ void RecordFile::scan(const std::function<bool(qint64, const char *)> &visit, qi
     const qint64 perBlock = qMax<qint64>(1, (1 << 20) / m_recordSize);
     std::vector<char> block(size_t(perBlock * m_recordSize));
     qint64 n = qMax<qint64>(0, from);
-    m_pos = n;
     while (n < total) {
         const qint64 want = qMin(perBlock, total - n);
         const qint64 bytes = want * m_recordSize;
@@ -195,7 +187,6 @@ void RecordFile::scan(const std::function<bool(qint64, const char *)> &visit, qi
             done += r;
         }
         for (qint64 i = 0; i < want; ++i) {
-            m_pos = n + i + 1;
             if (!visit(n + i, block.data() + i * m_recordSize))
                 return;
         }
@@ -292,12 +283,10 @@ void RecordFile::Appender::flush()
     // Whole records only: the file's count stays true even when the write fails half-way.
     const qint64 at = m_file.count() * m_file.m_recordSize;
     m_file.writeBytes(at, m_buffer.constData(), m_buffer.size());
-    m_file.m_pos = m_file.count();
     m_buffer.clear();
 }
 
 void RecordFile::writeBlock(RecordFile &file, const QByteArray &bytes)
 {
     file.writeBytes(file.m_size, bytes.constData(), bytes.size());
-    file.m_pos = file.count();
 }

@@ -34,14 +34,11 @@ public:
     // The byte size of the file; a multiple of the record size unless the file is damaged.
     qint64 byteSize() const { return m_size; }
 
-    // The record position, as sequential reading and writing leave it.
-    qint64 pos() const { return m_pos; }
-    void seek(qint64 n) { m_pos = n; }
-
-    // Reads record n into buf (recordSize bytes) and positions after it.
+    // Records are addressed by number only: the file keeps no position between operations.
+    // Reads record n into buf (recordSize bytes).
     void read(qint64 n, char *buf);
     QByteArray read(qint64 n);
-    // Writes record n (n == count appends) and positions after it.
+    // Writes record n (n == count appends).
     void write(qint64 n, const char *buf);
     void append(const char *buf) { write(count(), buf); }
     // Cuts the file to n records.
@@ -50,7 +47,7 @@ public:
     void sync();
 
     // Reads the records from `from` to the end in large blocks, calling visit(index, bytes)
-    // for each; visit returns false to stop. The position is left after the last record seen.
+    // for each; visit returns false to stop.
     void scan(const std::function<bool(qint64, const char *)> &visit, qint64 from = 0);
 
     // Replaces the whole content: the records are written to a new file beside this one,
@@ -87,5 +84,4 @@ private:
     int m_recordSize;
     int m_fd = -1;
     qint64 m_size = 0;
-    qint64 m_pos = 0;
 };

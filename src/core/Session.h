@@ -13,13 +13,13 @@
 #include "core/Settings.h"
 #include "core/StartupSummary.h"
 #include "core/Users.h"
-#include "occupancy/GridSelection.h"
 
 #include <QDate>
-#include <array>
 
-// The state the screens share, under the names the front desk's screens use for it, and the
-// data files that stay open while the program runs. One object, handed to every screen.
+// The hotel as the program has it open: the install folder, the data files that stay open
+// while the program runs, the tables built at start-up, the settings, the user logged in and
+// the operating day. The state of each subsystem's screens (the card buffers, the grid's view
+// and selection) lives with that subsystem; the program composes them.
 class Session
 {
 public:
@@ -27,29 +27,12 @@ public:
 
     InstallFolder folder;
 
-    // The card buffers and the card state.
-    TAnketa CurCard;
-    TAnketa PrevCard;
-    QString CardEditMode = QStringLiteral("Star"); // "Star", "New", "Korr"
-    int CurCardNo = 1;
-    QString CardScreenReason = QStringLiteral("Анкета"); // "Анкета" or "Услуги"
-    QString ActiveCardFile = QStringLiteral("Gla");     // "Gla", "Rab", "Arh"
-
     // The business day of the day-based screens: a date without time, never stored.
     QDate OperDay;
-
-    // The occupancy grid's view.
-    QString GridMode = QStringLiteral("Shah");
-    std::array<QDate, 101> DayDate{};
-    int StayPeriod = 7;
-    ::GridSelection GridSelection;
 
     // The background chosen for the secondary windows (the grid, the price list) in the
     // settings screen; kept for this run only.
     QString SecondaryColour;
-
-    // The outcome text of the check-in form.
-    QString PoselMark;
 
     LoggedUser user;
     Settings settings;

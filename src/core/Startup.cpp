@@ -83,10 +83,9 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
     for (const char *sub : {"Baza", "Temp", "report", "Modem", "Backup", "Help", "Foto"})
         QDir().mkpath(folder.path(QString::fromLatin1(sub)));
 
-    // 4. The operating day and the proposed stay of the first new card.
+    // 4. The operating day (the proposed stay of the first new card follows it: the card
+    // state is started from the session once the files are open).
     s.OperDay = now.date();
-    s.PrevCard.D1 = DateText(s.OperDay);
-    s.PrevCard.D2 = DateText(s.OperDay.addDays(6));
 
     // 5. The room fund.
     s.RoomFundPath = RoomFund::DefaultPath;
@@ -97,13 +96,6 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
     s.summary.freePlaces = s.roomFund.PlaceCount;
     if (observer)
         observer->roomFundReady(s);
-
-    // 6. The shared state.
-    s.CardScreenReason = QStringLiteral("Анкета");
-    s.CurCardNo = 1;
-    s.ActiveCardFile = QStringLiteral("Gla");
-    s.GridMode = QStringLiteral("Shah");
-    s.StayPeriod = 7;
 
     // 7. The dictionaries of the card editor.
     s.dictionaries.load(folder, Dictionaries::cardEditorFiles());
@@ -126,16 +118,10 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
     s.orderFile.openOrCreate();
     s.carFile.openOrCreate();
     s.carWork.createEmpty();
-    s.CardEditMode = QStringLiteral("Star");
 
     // 10. The main card file and the card figures of the summary.
     s.cards.main().openOrCreate();
     s.summary = computeStartupSummary(s.cards.main(), s.roomFund.RoomCount, s.roomFund.PlaceCount, now, s.OperDay);
-    const qint64 cardCount = CardCount(s.cards.main());
-    if (cardCount > 0) {
-        s.CurCardNo = int(cardCount);
-        ShowCardAt(s.cards.main(), cardCount - 1, s.CurCard);
-    }
     if (observer)
         observer->cardsReady(s);
 

@@ -94,7 +94,6 @@ void printRegisterBook(Session &session, int from, int to, ProcessStarter starte
     ReportDataFile report(session, std::move(starter));
     writeRegisterBook(session, from, to, report);
     report.PrintReport(QStringLiteral("Kniga"));
-    session.cards.main().seek(0);
 }
 
 Occupants occupantsOn(RecordFile &mainCards, const std::vector<TNomerRec> &rooms, const QDate &day)
@@ -216,7 +215,6 @@ void printRoomFundReport(Session &session, const QString &building, ProcessStart
     writeRoomListing(report, rooms, RoomListing::RoomFund, &occupants);
     report.CloseReportData();
     report.PrintReport(QStringLiteral("NoFon"));
-    session.roomFile.seek(0);
 }
 
 void printFreeRooms(Session &session, const std::vector<TNomerRec> &freeRooms, ProcessStarter starter)

@@ -82,6 +82,13 @@ std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &
     return taken;
 }
 
+void writeBookings(RecordFile &mainCards, const std::vector<TAnketa> &cards)
+{
+    for (const TAnketa &c : cards)
+        AppendCard(mainCards, c);
+    mainCards.sync();
+}
+
 int markCancelled(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to)
 {
     int marked = 0;

@@ -38,6 +38,9 @@ TAnketa singlePlaceCard(const Request &request, const Place &place, int kart, co
 std::vector<TAnketa> blockCards(const Request &request, const std::vector<Place> &places, qint64 cardCount,
                                 const Session &session, const QDateTime &now);
 
+// The booking cards after the last card of the main file, on disk at once.
+void writeBookings(RecordFile &mainCards, const std::vector<TAnketa> &cards);
+
 // A place that a card already holds on some day of the period.
 struct Taken
 {

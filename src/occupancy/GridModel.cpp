@@ -97,6 +97,25 @@ int roomRunEnd(const TextTable &t, int first)
 
 } // namespace
 
+QString ViewName(View view)
+{
+    switch (view) {
+    case View::Shah: return QStringLiteral("Shah");
+    case View::Svob: return QStringLiteral("Svob");
+    case View::Zan: return QStringLiteral("Zan");
+    case View::Nomera: return QStringLiteral("Nomera");
+    }
+    return QString();
+}
+
+std::optional<View> ViewFromName(const QString &name)
+{
+    for (View v : {View::Shah, View::Svob, View::Zan, View::Nomera})
+        if (ViewName(v) == name)
+            return v;
+    return std::nullopt;
+}
+
 QDate GridStartFor(const QDate &baseDate)
 {
     return QDate(baseDate.year(), baseDate.month(), 1);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The occupancy grid: every bed of the room fund against the days of three months, computed
@@ -29,10 +30,15 @@ inline constexpr int DayCountShown = 98; // GridEnd - GridStart
 
 using DayDates = std::array<QDate, 101>;
 
-inline const QString Shah = QStringLiteral("Shah");
-inline const QString Svob = QStringLiteral("Svob");
-inline const QString Zan = QStringLiteral("Zan");
-inline const QString Nomera = QStringLiteral("Nomera");
+// The four views of the grid: every place, the free places, the occupied places, the rooms.
+enum class View { Shah, Svob, Zan, Nomera };
+inline constexpr View Shah = View::Shah;
+inline constexpr View Svob = View::Svob;
+inline constexpr View Zan = View::Zan;
+inline constexpr View Nomera = View::Nomera;
+// "Shah", "Svob", "Zan", "Nomera": the names the command line uses.
+QString ViewName(View view);
+std::optional<View> ViewFromName(const QString &name);
 
 // The first day of the month of the date: the first day column.
 QDate GridStartFor(const QDate &baseDate);

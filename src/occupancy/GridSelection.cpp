@@ -169,7 +169,7 @@ namespace {
 
 // The start of every press: the previous start kept and the view noted; on a day cell the
 // current cell, the room and the side fields of a place nobody holds. False for a heading.
-bool beginPress(CellInfo &info, GridSelection &sel, SelectionContext &ctx, const QString &view, const TextTable &table,
+bool beginPress(CellInfo &info, GridSelection &sel, SelectionContext &ctx, View view, const TextTable &table,
                 const DayDates &dayDate, int column, int row, const QString &currentInfo)
 {
     sel.PrevStartDate = sel.SelStartDate;
@@ -179,6 +179,7 @@ bool beginPress(CellInfo &info, GridSelection &sel, SelectionContext &ctx, const
     if (column < FirstDayColumn || row < HeadingRows || column > LastDayColumn)
         return false;
     info.dayCell = true;
+    sel.CellCardRec = -1;
     sel.CurCol = column;
     sel.CurRow = row;
     sel.BarRow = row;
@@ -196,13 +197,13 @@ void endPress(GridSelection &sel, SelectionContext &ctx, const QDate &day, int c
     sel.SelStartDate = DateText(day);
     sel.SelStartRow = row;
     sel.SelStartCol = column;
-    ctx.curCard.Kv = sel.SelRoomKey.left(6);
+    sel.CellRoom = sel.SelRoomKey.left(6);
     ctx.operDay = day;
 }
 
 } // namespace
 
-CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view, const TextTable &table,
+CellInfo PressCell(GridSelection &sel, SelectionContext ctx, View view, const TextTable &table,
                    const DayDates &dayDate, int column, int row, const QString &currentInfo)
 {
     CellInfo info;
@@ -214,20 +215,14 @@ CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view
     sel.SelPlace = table.cell(2, row);
     const QDate day = info.day;
 
-    TAnketa last = ctx.curCard;
-    const std::optional<Holder> h = FindHolder(ctx.cards, sel.SelRoomKey, sel.SelPlace, day, &last);
-    if (h) {
+    if (const std::optional<Holder> h = FindHolder(ctx.cards, sel.SelRoomKey, sel.SelPlace, day)) {
         fillFound(info, sel, ctx, *h, row, dayDate, day);
-        ctx.curCard = h->card;
-        ctx.cards.seek(h->recordNo + 1);
-    } else {
-        ctx.curCard = last;
-        ctx.cards.seek(ctx.cards.count());
+        sel.CellCardRec = h->recordNo;
     }
 
     info.korNom = sel.SelRoomKey + QLatin1Char(' ') + sel.SelPlace;
     endPress(sel, ctx, day, column, row);
-    ctx.curCard.Mesto = sel.SelPlace.left(1);
+    sel.CellPlace = sel.SelPlace.left(1);
     return info;
 }
 
@@ -246,15 +241,15 @@ CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable
         for (const Holder &h : holders)
             info.residents << HolderInfoLine(h.card, ctx.settings);
         sel.SelPlace = holders.front().card.Mesto;
-        ctx.curCard = holders.front().card;
-        ctx.cards.seek(holders.front().recordNo + 1);
+        sel.CellPlace = holders.front().card.Mesto;
+        sel.CellCardRec = holders.front().recordNo;
     }
     info.korNom = sel.SelRoomKey;
     endPress(sel, ctx, day, column, row);
     return info;
 }
 
-void ReleaseCell(GridSelection &sel, QString &gridMode, const QString &view, const TextTable &table,
+void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable &table,
                  const DayDates &dayDate, int column, int row)
 {
     sel.PrevEndDate = sel.SelEndDate;
@@ -273,9 +268,9 @@ void ReleaseCell(GridSelection &sel, QString &gridMode, const QString &view, con
     sel.UpPlace = table.cell(2, row);
 }
 
-QString ClickCell(GridSelection &sel, const QString &view, const TextTable &table, const DayDates &dayDate,
-                  int column, int row, TAnketa &curCard)
+QString ClickCell(GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate, int column, int row)
 {
+    sel.CellCardRec = -1;
     sel.PrevStartDate = sel.SelStartDate;
     sel.PrevStartRow = sel.SelStartRow;
     sel.PrevStartCol = sel.SelStartCol;
@@ -284,7 +279,7 @@ QString ClickCell(GridSelection &sel, const QString &view, const TextTable &tabl
     sel.SelStartDate = dayText(dayDate, column);
     sel.SelStartRow = row;
     sel.SelStartCol = column;
-    curCard.Kv = table.cell(1, row).left(6);
+    sel.CellRoom = table.cell(1, row).left(6);
     if (view == Nomera) {
         int occupants = 0;
         try {
@@ -292,10 +287,10 @@ QString ClickCell(GridSelection &sel, const QString &view, const TextTable &tabl
         } catch (...) {
             occupants = 0; // a heading or a marked cell: no count in it
         }
-        curCard.Mesto = QString::number(occupants + 1).left(1);
+        sel.CellPlace = QString::number(occupants + 1).left(1);
         return table.cell(1, row);
     }
-    curCard.Mesto = table.cell(2, row).left(1);
+    sel.CellPlace = table.cell(2, row).left(1);
     return table.cell(1, row) + QLatin1Char(' ') + table.cell(2, row);
 }
 

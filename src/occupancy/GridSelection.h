@@ -16,6 +16,11 @@
 // What the clerk last pointed at in the grid: the cell pressed and released, the bar under it
 // and the guest found there. Booking, settling and moving work on it; it lives as long as the
 // program and is not reset by a rebuild of the grid.
+//
+// Two cards are told apart: `CellCardRec` is the card under the cell pressed last (none on a
+// free place), which "show the card" and "the account" work on; `SelCardRec` is the guest
+// pressed last, kept while the clerk then presses a free place to move him or sell him a
+// further stay.
 struct GridSelection
 {
     QString SelStartDate;
@@ -29,6 +34,10 @@ struct GridSelection
     int CurCol = 3, CurRow = 3;
     int BarStartCol = 3, BarEndCol = 3, BarRow = 3;
     qint64 SelCardRec = -1;
+    qint64 CellCardRec = -1;
+    // The room and place a booking or a new guest on the pressed cell takes, as a card holds
+    // them.
+    QString CellRoom, CellPlace;
     int SelCardRow = -1;
     int SelArrCol = 3, SelDepCol = 3;
     QString SelRoomKey, SelPlace;
@@ -83,9 +92,8 @@ struct SelectionContext
     RecordFile &lines;
     const AgentTable &agents;
     const Settings &settings;
-    TAnketa &curCard;
     QDate &operDay;
-    QString &gridMode;
+    View &gridMode;
 };
 
 // The nearest "+" at or left of the column (not before column 3) and the nearest "*" at or
@@ -97,18 +105,17 @@ struct BarBounds
 BarBounds BarAround(const TextTable &table, int column, int row);
 
 // A press on a cell of "Shah", "Svob" or "Zan".
-CellInfo PressCell(GridSelection &sel, SelectionContext ctx, const QString &view, const TextTable &table,
+CellInfo PressCell(GridSelection &sel, SelectionContext ctx, View view, const TextTable &table,
                    const DayDates &dayDate, int column, int row, const QString &currentInfo);
 // A press on a cell of "Nomera": every resident of the room on the day.
 CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable &table,
                        const DayDates &dayDate, int column, int row, const QString &currentInfo);
 // The end of a press or a drag.
-void ReleaseCell(GridSelection &sel, QString &gridMode, const QString &view, const TextTable &table,
+void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable &table,
                  const DayDates &dayDate, int column, int row);
-// A keyboard move to a cell: the start cell and the card's room and place, without a search.
-// Returns the text for CBKorNom.
-QString ClickCell(GridSelection &sel, const QString &view, const TextTable &table, const DayDates &dayDate,
-                  int column, int row, TAnketa &curCard);
+// A keyboard move to a cell: the start cell and the room and place, without a search; no card
+// is under the cell until it is pressed. Returns the text for CBKorNom.
+QString ClickCell(GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate, int column, int row);
 
 // The first row from 1 whose room key starts with the text; -1 when none.
 int RowStartingWith(const TextTable &table, const QString &text);

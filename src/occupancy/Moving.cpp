@@ -52,25 +52,23 @@ bool CanMove(const RecordFile &cards, qint64 selectedRecord)
     return selectedRecord >= 0 && selectedRecord < CardCount(cards);
 }
 
-void WriteWhole(RecordFile &cards, qint64 record, const Target &target, TAnketa &curCard)
+Moved WriteWhole(RecordFile &cards, qint64 record, const Target &target)
 {
-    curCard = MovedWhole(curCard, target);
-    WriteCardAt(cards, record, curCard);
+    const TAnketa card = MovedWhole(LoadCard(cards, record), target);
+    WriteCardAt(cards, record, card);
     cards.sync();
-    cards.seek(record + 1);
+    return {record, card};
 }
 
-void WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const QString &moveTime, const Target &target,
-                const QString &userCode, const QDateTime &now, TAnketa &curCard)
+Moved WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const QString &moveTime, const Target &target,
+                 const QString &userCode, const QDateTime &now)
 {
-    TAnketa last;
-    ReadCard(cards, CardCount(cards) - 1, last);
-    const Split s = SplitAt(curCard, moveDay, moveTime, target, last.Kart, userCode, now);
+    const TAnketa last = LoadCard(cards, CardCount(cards) - 1);
+    const Split s = SplitAt(LoadCard(cards, record), moveDay, moveTime, target, last.Kart, userCode, now);
     WriteCardAt(cards, record, s.oldPart);
     AppendCard(cards, s.newPart);
     cards.sync();
-    curCard = s.newPart;
-    cards.seek(cards.count());
+    return {cards.count() - 1, s.newPart};
 }
 
 } // namespace Moving

@@ -40,12 +40,16 @@ inline const QString NothingToMoveText = QStringLiteral("Выберите пер
 // The selected card can be moved: it is a record of the file.
 bool CanMove(const RecordFile &cards, qint64 selectedRecord);
 
-// Writes a move of `curCard`, the card read from `record`: the whole stay rewritten in its place,
+// A move of the card at `record`, as the file holds it: the whole stay rewritten in its place,
 // or the old part rewritten and the new part appended after the last card (numbered after it).
-// Leaves `curCard` holding the card worked on and the file positioned after the last record
-// written.
-void WriteWhole(RecordFile &cards, qint64 record, const Target &target, TAnketa &curCard);
-void WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const QString &moveTime, const Target &target,
-                const QString &userCode, const QDateTime &now, TAnketa &curCard);
+// Returns the record and the card of the guest's stay on the new place.
+struct Moved
+{
+    qint64 record = -1;
+    TAnketa card;
+};
+Moved WriteWhole(RecordFile &cards, qint64 record, const Target &target);
+Moved WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const QString &moveTime, const Target &target,
+                 const QString &userCode, const QDateTime &now);
 
 } // namespace Moving

@@ -47,10 +47,10 @@ namespace ToolCommands {
 // program may be running on the same folder.
 int grid(const QStringList &args, FILE *out, FILE *err)
 {
-    QString home, dateText, view = Grid::Shah, periodText = QStringLiteral("7");
+    QString home, dateText, viewName = Grid::ViewName(Grid::Shah), periodText = QStringLiteral("7");
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (!option(args, i, QStringLiteral("--home"), home) && !option(args, i, QStringLiteral("--date"), dateText)
-            && !option(args, i, QStringLiteral("--view"), view) && !option(args, i, QStringLiteral("--period"), periodText))
+            && !option(args, i, QStringLiteral("--view"), viewName) && !option(args, i, QStringLiteral("--period"), periodText))
             return fail(err, QStringLiteral("лишний аргумент «%1»").arg(args[i]), 2);
     }
     QDate date = QDate::currentDate();
@@ -64,8 +64,10 @@ int grid(const QStringList &args, FILE *out, FILE *err)
     const int period = periodText.toInt(&ok);
     if (!ok || period < 1)
         return fail(err, QStringLiteral("«%1» — не число дней").arg(periodText), 2);
-    if (view != Grid::Shah && view != Grid::Svob && view != Grid::Zan && view != Grid::Nomera)
-        return fail(err, QStringLiteral("вид «%1» не известен; есть Shah, Svob, Zan, Nomera").arg(view), 2);
+    const std::optional<Grid::View> chosen = Grid::ViewFromName(viewName);
+    if (!chosen)
+        return fail(err, QStringLiteral("вид «%1» не известен; есть Shah, Svob, Zan, Nomera").arg(viewName), 2);
+    const Grid::View view = *chosen;
 
     try {
         const InstallFolder folder(InstallFolder::chooseRoot(home));

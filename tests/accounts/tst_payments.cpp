@@ -66,7 +66,6 @@ private slots:
         c.Mesto = QStringLiteral("1");
         c.Klu4 = 900000001;
         c.S4et = QStringLiteral("900000001");
-        session().CurCard = c;
         session().user = {QStringLiteral("01"), QStringLiteral("Главный"), QStringLiteral("Z")};
         AppendCard(session().cards.main(), c);
     }
@@ -86,7 +85,7 @@ private slots:
     void debtShowsRed()
     {
         withTape({entry("Д", 3000), entry("К", 2000), entry("Б", -1000)});
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
         QCOMPARE(text(screen, "IDeb"), QStringLiteral("3000,00"));
         QCOMPARE(text(screen, "IKred"), QStringLiteral("2000,00"));
         QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("-1000,00"));
@@ -104,7 +103,7 @@ private slots:
     void refundClosesTheAccountAndMarksItPaid()
     {
         withTape({entry("Д", 3000), entry("К", 5000), entry("Б", 2000)});
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
         get<QLineEdit>(screen, "Wozwrat")->setText(QStringLiteral("1500"));
         get<QPushButton>(screen, "Wozwr")->click();
         QCOMPARE(text(screen, "Plateg"), QStringLiteral("-1500,00"));
@@ -128,7 +127,7 @@ private slots:
     void annulmentCreditsTheBalance()
     {
         withTape({entry("Д", 3000), entry("Б", -3000)});
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
         emit get<QTableWidget>(screen, "TPlategei")->cellClicked(0, 0);
         QCOMPARE(text(screen, "DWAnC4eta"), QStringLiteral("18.12 15:30"));
         m_prompter.answers.push_back(Prompter::Answer::Yes);
@@ -141,7 +140,7 @@ private slots:
 
     void paymentWithoutDocumentAsks()
     {
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
         get<QLineEdit>(screen, "NDok")->clear();
         get<QLineEdit>(screen, "Plateg")->setText(QStringLiteral("100"));
         emit get<QLineEdit>(screen, "Plateg")->editingFinished();

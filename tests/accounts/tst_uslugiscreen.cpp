@@ -49,6 +49,8 @@ class TestUslugiScreen : public QObject
 
     std::unique_ptr<TestHotel> m_hotel;
     TestPrompter m_prompter;
+    // The guest whose account is open: the first card of the file.
+    static constexpr CardRef Guest{CardFileCode::Gla, 0};
 
     Session &session() { return *m_hotel->session; }
     static QTableWidget *table(UslugiScreen &s) { return s.findChild<QTableWidget *>(QStringLiteral("UslTab")); }
@@ -59,13 +61,12 @@ private slots:
     {
         m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2026, 12, 18), QTime(15, 0)));
         m_prompter = TestPrompter();
-        session().CurCard = guestIn1k2();
-        AppendCard(session().cards.main(), session().CurCard);
+        AppendCard(session().cards.main(), guestIn1k2());
     }
 
     void newAccountIsFilledFromThePriceList()
     {
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest);
         QTableWidget *t = table(screen);
         QCOMPARE(column(t, 0), strings({"Проживание", "Завтрак", "Обед", "Ужин", "Всего"}));
         QCOMPARE(column(t, 3), strings({"3", "3", "3", "3", ""}));
@@ -81,7 +82,7 @@ private slots:
     void savedAccountOpensAsStored()
     {
         {
-            UslugiScreen screen(session(), m_prompter);
+            UslugiScreen screen(session(), m_prompter, Guest);
             click(screen, "ZapTabUsl");
             QVERIFY(!screen.tableChanged());
             screen.accept();
@@ -92,14 +93,14 @@ private slots:
         QCOMPARE(stored[0].line.Wsego, Money::fromUnits(1200));
         QCOMPARE(stored[0].line.Kor, QStringLiteral("1"));
         QCOMPARE(stored[0].line.Firma, QStringLiteral("1"));
-        UslugiScreen again(session(), m_prompter);
+        UslugiScreen again(session(), m_prompter, Guest);
         QVERIFY(!again.tableChanged());
         QCOMPARE(column(table(again), 8).last(), QStringLiteral("1200,00"));
     }
 
     void closingWithChangesAsks()
     {
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest);
         m_prompter.answers.push_back(Prompter::Answer::No);
         screen.reject();
         QCOMPARE(m_prompter.last(), QStringLiteral("Таблица услуг изменена!|Запомнить изменения?"));
@@ -108,7 +109,7 @@ private slots:
 
     void editWindowAddsChangesAndUndoes()
     {
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest);
         auto *name = screen.findChild<QComboBox *>(QStringLiteral("UslName"));
         name->setEditText(QStringLiteral("Сауна"));
         screen.findChild<QLineEdit *>(QStringLiteral("ShtUs"))->setText(QStringLiteral("2"));
@@ -143,14 +144,11 @@ private slots:
         session().OperDay = QDate(2026, 12, 19);
         // The other resident's account is stored.
         {
-            session().CurCard = other;
-            UslugiScreen theirs(session(), m_prompter);
+            UslugiScreen theirs(session(), m_prompter, {CardFileCode::Gla, 1});
             click(theirs, "ZapTabUsl");
             theirs.accept();
         }
-        session().CurCard = guestIn1k2();
-        session().CardEditMode = QStringLiteral("New");
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest, AccountOpening::NewCard);
         auto *residents = screen.findChild<QListWidget *>(QStringLiteral("RGSpisokGilcov"));
         QCOMPARE(residents->count(), 2);
         QVERIFY(residents->item(0)->text().startsWith(QStringLiteral("1. Иванов ..")));
@@ -172,18 +170,19 @@ private slots:
         other.Klu4 = 900000002;
         AppendCard(session().cards.main(), other);
         session().OperDay = QDate(2026, 12, 19);
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest);
         click(screen, "ZapTabUsl");
         auto *residents = screen.findChild<QListWidget *>(QStringLiteral("RGSpisokGilcov"));
         emit residents->itemClicked(residents->item(1));
         QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("KartP"))->text(), QStringLiteral("2"));
-        QCOMPARE(session().CurCard.Fam, QStringLiteral("Петрова"));
+        QCOMPARE(screen.card().Fam, QStringLiteral("Петрова"));
+        QCOMPARE(screen.ref(), (CardRef{CardFileCode::Gla, 1}));
         QCOMPARE(column(table(screen), 0).first(), QStringLiteral("Проживание"));
     }
 
     void billsOfTheAccount()
     {
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest);
         click(screen, "ZapTabUsl");
         for (const char *button : {"ChekW", "BitBtn2", "Akt"})
             click(screen, button);
@@ -195,7 +194,7 @@ private slots:
 
     void mergingMealsAsksForTheName()
     {
-        UslugiScreen screen(session(), m_prompter);
+        UslugiScreen screen(session(), m_prompter, Guest);
         auto *merge = screen.findChild<QListWidget *>(QStringLiteral("Obeden"));
         merge->item(1)->setCheckState(Qt::Checked);
         merge->item(2)->setCheckState(Qt::Checked);

@@ -94,7 +94,6 @@ class TestCardEditor : public QObject
     {
         TAnketa c;
         ReadCard(main(), n, c);
-        main().seek(n); // where the screen left it
         return c;
     }
     QString position() { return get<QGroupBox>("NavGroup")->title(); }
@@ -119,7 +118,7 @@ private slots:
     void emptyIndexStartsANewCardAndSavesCardOne()
     {
         start({});
-        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("Star"));
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::Star);
         QCOMPARE(text("ComboBoxFam"), QStringLiteral("Фамилия"));
         QCOMPARE(text("ComboBoxNam"), QStringLiteral("Имя"));
         QCOMPARE(text("EditPol"), QStringLiteral("М"));
@@ -164,13 +163,13 @@ private slots:
         settled.CenaNomera = Money::fromUnits(1500);
         start({settled});
         click("New");
-        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("New"));
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::New);
         QCOMPARE(text("EditKart"), QStringLiteral("2"));
         // The stay proposed is that of the card shown before.
         QCOMPARE(get<QDateEdit>("DTPd1")->date(), QDate(2026, 12, 18));
         setCombo("ComboBoxFam", QStringLiteral("Петров"));
         click("Save");
-        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("Korr"));
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::Korr);
         const TAnketa c = stored(1);
         QCOMPARE(c.Kart, 2);
         QCOMPARE(c.SostKli, QStringLiteral("Проживает"));
@@ -200,7 +199,7 @@ private slots:
         QVERIFY(text("Klu4Form1") != QString::number(a.Klu4));
         // Cancel goes back to the last card.
         click("Otmena");
-        QCOMPARE(m_app->session().CardEditMode, QStringLiteral("Star"));
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::Star);
         QCOMPARE(text("ComboBoxNam"), QStringLiteral("Иван"));
         QCOMPARE(CardCount(main()), 1);
     }
@@ -437,7 +436,7 @@ private slots:
         start({guest(1, "А")});
         get<QDateEdit>("DateTimePickerOD")->setDate(QDate(2008, 12, 31));
         QCOMPARE(m_app->session().OperDay, QDate(2008, 12, 31));
-        QVERIFY(m_app->session().PrevCard.D1 != QStringLiteral("31.12.2008"));
+        QVERIFY(m_app->cardState().PrevCard.D1 != QStringLiteral("31.12.2008"));
     }
 
     void registerBookPageKeepsTheCardOnScreen()

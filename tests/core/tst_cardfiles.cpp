@@ -57,9 +57,7 @@ private slots:
     void emptyIndexHasNoCards()
     {
         QCOMPARE(CardCount(m_files->main()), 0);
-        TAnketa cur = cardNo(7);
-        ShowCardAt(m_files->main(), 0, cur); // nothing to show, nothing changes
-        QCOMPARE(cur.Kart, 7);
+        QVERIFY(!ShownRecord(m_files->main(), 0)); // nothing to show
     }
 
     void showCardAtStaysOnTheCard()
@@ -67,19 +65,15 @@ private slots:
         RecordFile &main = m_files->main();
         for (int i = 1; i <= 3; ++i)
             AppendCard(main, cardNo(i));
-        TAnketa cur;
-        ShowCardAt(main, 1, cur);
+        QCOMPARE(ShownRecord(main, 1), std::optional<qint64>(1));
+        TAnketa cur = LoadCard(main, 1);
         QCOMPARE(cur.Kart, 2);
-        QCOMPARE(main.pos(), 1);
         cur.Fam = QStringLiteral("Исправлен");
-        WriteCardAt(main, main.pos(), cur); // replaces the card shown
-        QCOMPARE(main.pos(), 2);
-        ShowCardAt(main, 99, cur); // past the end: the last card
-        QCOMPARE(cur.Kart, 3);
-        QCOMPARE(main.pos(), 2);
+        WriteCardAt(main, 1, cur); // replaces the card shown
+        QCOMPARE(ShownRecord(main, 99), std::optional<qint64>(2)); // past the end: the last card
+        QCOMPARE(ShownRecord(main, -5), std::optional<qint64>(0));
         ReadCard(main, 1, cur);
         QCOMPARE(cur.Fam, QStringLiteral("Исправлен"));
-        QCOMPARE(main.pos(), 2);
         QCOMPARE(CardCount(main), 3);
     }
 
@@ -87,12 +81,12 @@ private slots:
     {
         AppendCard(m_files->archive(), cardNo(5, QStringLiteral("Архивный")));
         AppendCard(m_files->work(), cardNo(6, QStringLiteral("Рабочий")));
-        TAnketa cur;
-        SeekCardFile(*m_files, QStringLiteral("Arh"), 0, cur);
-        QCOMPARE(cur.Fam, QStringLiteral("Архивный"));
-        SeekCardFile(*m_files, QStringLiteral("Rab"), 0, cur);
-        QCOMPARE(cur.Fam, QStringLiteral("Рабочий"));
-        QVERIFY_THROWS_EXCEPTION(KvError, SeekCardFile(*m_files, QStringLiteral("Xyz"), 0, cur));
+        QCOMPARE(SeekCardFile(*m_files, CardFileCode::Arh, 0).Fam, QStringLiteral("Архивный"));
+        QCOMPARE(SeekCardFile(*m_files, CardFileCode::Rab, 0).Fam, QStringLiteral("Рабочий"));
+        // The codes as the settings and lists store them.
+        QCOMPARE(CardFileCodeFromText(QStringLiteral("Arh")), std::optional(CardFileCode::Arh));
+        QCOMPARE(CardFileCodeText(CardFileCode::Gla), QStringLiteral("Gla"));
+        QVERIFY(!CardFileCodeFromText(QStringLiteral("Xyz")));
     }
 
     void rebuildReplacesTheMainFileInOneStep()

@@ -33,9 +33,7 @@ private slots:
         f.write(2, record('c').constData()); // writing at the count appends
         QCOMPARE(f.count(), 3);
         f.write(1, record('B').constData());
-        QCOMPARE(f.pos(), 2);
         QCOMPARE(f.read(1), record('B'));
-        QCOMPARE(f.pos(), 2);
         QVERIFY_THROWS_EXCEPTION(FileError, f.read(3));
         QVERIFY_THROWS_EXCEPTION(FileError, f.write(5, record('x').constData()));
         f.truncate(1);
@@ -77,7 +75,6 @@ private slots:
         }, 10);
         QVERIFY(inOrder);
         QCOMPARE(visited, 3000);
-        QCOMPARE(f.pos(), 3010);
     }
 
     void failedWriteNamesTheFileAndKeepsEarlierRecords()

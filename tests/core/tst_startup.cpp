@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "cards/CardState.h"
 #include "core/AtomicFile.h"
 #include "core/ColourFile.h"
 #include "core/Errors.h"
@@ -58,10 +59,12 @@ private slots:
         QCOMPARE(s->users.users.size(), size_t(4));
         QCOMPARE(s->users.users[0].access, QStringLiteral("Z"));
         QCOMPARE(CardCount(s->cards.main()), 0);
-        QCOMPARE(s->CurCardNo, 1);
+        CardState cards;
+        StartCardState(cards, *s);
+        QCOMPARE(cards.CurCardNo, 1);
         QCOMPARE(s->OperDay, noon.date());
-        QCOMPARE(s->PrevCard.D1, QStringLiteral("20.12.2026"));
-        QCOMPARE(s->PrevCard.D2, QStringLiteral("26.12.2026"));
+        QCOMPARE(cards.PrevCard.D1, QStringLiteral("20.12.2026"));
+        QCOMPARE(cards.PrevCard.D2, QStringLiteral("26.12.2026"));
         // The settings file holds the 50 default lines, and the stay address stays hidden.
         const QStringList lines = readTextLines(s->settingsPath());
         QCOMPARE(lines.size(), 50);
@@ -89,7 +92,10 @@ private slots:
         auto again = startFresh();
         QCOMPARE(CardCount(again->cards.main()), 1);
         QCOMPARE(CardCount(again->cards.work()), 0); // the working file is emptied at every start
-        QCOMPARE(again->CurCardNo, 1);
+        CardState cards;
+        StartCardState(cards, *again);
+        QCOMPARE(cards.CurCardNo, 1);
+        QCOMPARE(cards.CurCard.D1, c.D1);
         QCOMPARE(again->summary.living, 1);
     }
 

@@ -90,7 +90,6 @@ private slots:
         QVERIFY2(got == expected, qPrintable(got));
         QCOMPARE(log.lines(), (QStringList{QStringLiteral("KnigaDat.txt KnigaPic.rtf KnigaRep.rtf - /m"),
                                            QStringLiteral("KnigaDat.txt KnigaPic.rtf KnigaRep.rtf")}));
-        QCOMPARE(main.pos(), 0);
     }
 
     void theRegisterBookTemplateFills()

@@ -4,6 +4,8 @@
 
 #include "core/Session.h"
 #include "occupancy/Booking.h"
+#include "cards/CardState.h"
+#include "occupancy/GridState.h"
 #include "occupancy/screens/FormShah.h"
 
 #include <QAction>
@@ -24,6 +26,8 @@ class TestFormShah : public QObject
 
     std::unique_ptr<TestHotel> m_hotel;
     std::unique_ptr<TestPrompter> m_prompter;
+    CardState m_cardState;
+    GridState m_gridState;
     std::unique_ptr<FormShah> m_form;
 
     Session &session() { return *m_hotel->session; }
@@ -54,7 +58,9 @@ private slots:
         AppendCard(session().cards.main(), card({}));
         AppendCard(session().cards.main(), card({.kv = "1к2", .mesto = "2", .d1 = "01.07.2008", .d2 = "20.07.2008",
                                                  .fam = "бронь", .pol = "б", .oplat = ""}));
-        m_form = std::make_unique<FormShah>(session(), *m_prompter);
+        m_cardState = CardState{};
+        m_gridState = GridState{};
+        m_form = std::make_unique<FormShah>(session(), m_cardState, m_gridState, *m_prompter);
         m_form->showGrid();
     }
     void cleanup()
@@ -74,8 +80,8 @@ private slots:
         QCOMPARE(v->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("14\n<-\n1"));
         QCOMPARE(v->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("3-ст  1к1  1"));
         QCOMPARE(v->currentIndex().column(), 3); // 4 July
-        QCOMPARE(session().GridMode, QStringLiteral("Shah"));
-        QCOMPARE(session().DayDate[3], QDate(2008, 7, 1));
+        QCOMPARE(m_gridState.GridMode, Grid::Shah);
+        QCOMPARE(m_gridState.DayDate[3], QDate(2008, 7, 1));
         QCOMPARE(get<QLabel>("Zapisei")->text(), QStringLiteral("2"));
         QCOMPARE(get<QLabel>("Givet")->text(), QStringLiteral("1"));
         QCOMPARE(get<QComboBox>("CBFIO")->itemText(0), QStringLiteral("Иванова А.П. 1к1м1"));
@@ -92,7 +98,7 @@ private slots:
         QCOMPARE(get<QPushButton>("Okazano")->text(), QStringLiteral("Только проживание"));
         QCOMPARE(combo("CBKorNom"), QStringLiteral("1к1 1"));
         QCOMPARE(session().OperDay, QDate(2008, 7, 4));
-        QCOMPARE(session().CurCard.Fam, QStringLiteral("Иванова"));
+        QCOMPARE(m_form->selection().CellCardRec, 0);
         QVERIFY(m_form->action(QStringLiteral("В Картотеке показать эту Анкету"))->isEnabled());
         QCOMPARE(m_form->selection().SelCardRec, 0);
 
@@ -100,15 +106,16 @@ private slots:
         QCOMPARE(combo("CBGilci"), QStringLiteral("Сюда можно поселить/переселить"));
         QVERIFY(get<QLineEdit>("NFirma")->text().startsWith(QStringLiteral("Иванова")));
         QVERIFY(!m_form->action(QStringLiteral("В Картотеке показать эту Анкету"))->isEnabled());
-        QCOMPARE(m_form->selection().SelCardRec, 0);
-        QCOMPARE(session().CurCard.Kv, QStringLiteral("1к1"));
+        QCOMPARE(m_form->selection().SelCardRec, 0); // the guest pressed before stays for a move
+        QCOMPARE(m_form->selection().CellCardRec, -1); // but nobody is under this cell
+        QCOMPARE(m_form->selection().CellRoom, QStringLiteral("1к1"));
     }
 
     void showInTheCardIndexClosesOnTheCard()
     {
         clickCell("StringGridShah", 6, 3);
         m_form->action(QStringLiteral("В Картотеке показать эту Анкету"))->trigger();
-        QCOMPARE(session().CurCardNo, 1);
+        QCOMPARE(m_cardState.CurCardNo, 1);
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
     }
 
@@ -117,15 +124,15 @@ private slots:
         auto *tabs = get<QTabWidget>("PageControl1");
         get<QDateEdit>("DateTimePicker1")->setDate(QDate(2008, 7, 4));
         tabs->setCurrentIndex(1);
-        QCOMPARE(session().GridMode, QStringLiteral("Svob"));
+        QCOMPARE(m_gridState.GridMode, Grid::Svob);
         QCOMPARE(combo("CBGilci"), QStringLiteral("В период с 04.07.2008 по 10.07.2008"));
         QCOMPARE(get<QTableView>("StringGridSvob")->model()->rowCount(), 13);
         tabs->setCurrentIndex(2);
-        QCOMPARE(session().GridMode, QStringLiteral("Zan"));
+        QCOMPARE(m_gridState.GridMode, Grid::Zan);
         QCOMPARE(get<QTableView>("StringGridZan")->model()->rowCount(), 2);
-        QCOMPARE(m_form->table(QStringLiteral("Zan")).cell(0, 0), QStringLiteral("Занято"));
+        QCOMPARE(m_form->table(Grid::Zan).cell(0, 0), QStringLiteral("Занято"));
         tabs->setCurrentIndex(3);
-        QCOMPARE(session().GridMode, QStringLiteral("Nomera"));
+        QCOMPARE(m_gridState.GridMode, Grid::Nomera);
         QCOMPARE(get<QTableView>("SGNomera")->model()->rowCount(), 5);
         QCOMPARE(get<QTableView>("SGNomera")->model()->index(0, 3).data().toString(), QStringLiteral("1"));
     }
@@ -135,12 +142,12 @@ private slots:
         get<QTabWidget>("PageControl1")->setCurrentIndex(1);
         m_form->action(QStringLiteral("Свободные номера 3 местные"))->trigger();
         QCOMPARE(combo("CBGilci"), QStringLiteral("Свободные номера 3 местные"));
-        QCOMPARE(m_form->table(QStringLiteral("Svob")).rowCount(), 3 + 9);
+        QCOMPARE(m_form->table(Grid::Svob).rowCount(), 3 + 9);
         m_form->chooseBuilding = [] { return QStringLiteral("7"); };
         m_form->action(QStringLiteral("Выбранный корпус показать"))->trigger();
-        QCOMPARE(m_form->table(QStringLiteral("Svob")).rowCount(), 3);
+        QCOMPARE(m_form->table(Grid::Svob).rowCount(), 3);
         m_form->action(QStringLiteral("Номера с бронью"))->trigger();
-        QCOMPARE(Grid::RoomKeyRuns(m_form->table(QStringLiteral("Svob"))), QStringList{QStringLiteral("1к2")});
+        QCOMPARE(Grid::RoomKeyRuns(m_form->table(Grid::Svob)), QStringList{QStringLiteral("1к2")});
     }
 
     void freeRoomsAnyWritesTheFreeRoomsList()
@@ -158,7 +165,7 @@ private slots:
     void freePlacesAreMarkedInTheRoomsView()
     {
         get<QTabWidget>("PageControl1")->setCurrentIndex(3);
-        QAbstractItemModel *rooms = m_form->view(QStringLiteral("Nomera"))->model();
+        QAbstractItemModel *rooms = m_form->view(Grid::Nomera)->model();
         const auto marked = [rooms] {
             int n = 0;
             for (int r = 0; r < rooms->rowCount(); ++r)
@@ -170,7 +177,7 @@ private slots:
         m_form->action(QStringLiteral("Свободные места "))->trigger();
         QVERIFY(marked() > 0);
         // Only drawn: the cell texts stay as they were.
-        QVERIFY(!m_form->table(QStringLiteral("Nomera")).cell(10, 3).contains(QChar(0x25E6)));
+        QVERIFY(!m_form->table(Grid::Nomera).cell(10, 3).contains(QChar(0x25E6)));
     }
 
     void bookingATakenPlaceAsksFirst()
@@ -189,7 +196,7 @@ private slots:
 
     void movingNeedsAGuestPressedFirst()
     {
-        const int free = Grid::RowOfPlace(m_form->table(QStringLiteral("Shah")), QStringLiteral("1к4"), QStringLiteral("1"));
+        const int free = Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к4"), QStringLiteral("1"));
         clickCell("StringGridShah", 7, free);
         QVERIFY(!m_form->action(QStringLiteral("Переселить"))->isEnabled());
         m_form->moveGuest();
@@ -214,7 +221,7 @@ private slots:
         QFETCH(int, cards);
         QFETCH(QString, oldD2);
         RecordFile &main = session().cards.main();
-        const int free = Grid::RowOfPlace(m_form->table(QStringLiteral("Shah")), QStringLiteral("1к4"), QStringLiteral("1"));
+        const int free = Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к4"), QStringLiteral("1"));
         clickCell("StringGridShah", 6, 3); // the guest, 3 to 6 July
         clickCell("StringGridShah", 2 + day, free);
         QVERIFY(m_form->action(QStringLiteral("Переселить"))->isEnabled());
@@ -229,7 +236,7 @@ private slots:
         ReadCard(main, 0, first);
         QCOMPARE(first.D2, oldD2);
         QCOMPARE(first.Kv, split ? QStringLiteral("1к1") : QStringLiteral("1к4"));
-        const TextTable &shah = m_form->table(QStringLiteral("Shah"));
+        const TextTable &shah = m_form->table(Grid::Shah);
         const int newRow = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
         QVERIFY(shah.cell(2 + (split ? day : 3), newRow).startsWith(QLatin1Char('+')));
         QCOMPARE(shah.cell(2 + 4, 3).isEmpty(), !split);
@@ -248,7 +255,7 @@ private slots:
         QCOMPARE(c.Pol, QStringLiteral("б"));
         QCOMPARE(c.SostKli, QStringLiteral("Неоплачена Бронь"));
         QCOMPARE(session().OperDay, QDate(2008, 7, 10));
-        const TextTable &shah = m_form->table(QStringLiteral("Shah"));
+        const TextTable &shah = m_form->table(Grid::Shah);
         const int row = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
         QVERIFY(row > 0);
         QVERIFY(shah.cell(Grid::ColumnOfDate(Grid::DayDatesFrom(QDate(2008, 7, 1)), QDate(2008, 7, 10)), row).startsWith(QLatin1Char('+')));
@@ -281,7 +288,7 @@ private slots:
         get<QPushButton>("NaitiFIO")->click();
         QCOMPARE(combo("CBFIO"), QStringLiteral("Иванова А.П. 03.07-06.07"));
         QCOMPARE(combo("CBKorNom"), QStringLiteral("1к1 1"));
-        QCOMPARE(session().CurCard.Fam, QStringLiteral("Иванова"));
+        QCOMPARE(m_form->selection().CellCardRec, 0);
         get<QComboBox>("CBFIO")->setEditText(QStringLiteral("Никого"));
         get<QPushButton>("NaitiFIO")->click();
         QVERIFY(m_prompter->last().startsWith(QStringLiteral("Найти ФИО|")));

@@ -24,13 +24,12 @@ class TestGridSelection : public QObject
     std::unique_ptr<RecordFile> m_lines;
     Settings m_settings;
     AgentTable m_agents = agents();
-    TAnketa m_curCard;
     QDate m_operDay = July15;
-    QString m_mode = Grid::Shah;
+    Grid::View m_mode = Grid::Shah;
     GridSelection m_sel;
     Grid::ShahBuild m_shah;
 
-    Grid::SelectionContext ctx() { return {*m_cards->file, *m_lines, m_agents, m_settings, m_curCard, m_operDay, m_mode}; }
+    Grid::SelectionContext ctx() { return {*m_cards->file, *m_lines, m_agents, m_settings, m_operDay, m_mode}; }
     void build() { m_shah = Grid::BuildShah({room("1", "1", 2), room("2", "1", 1)}, *m_cards->file, m_agents, July15, July15); }
     Grid::CellInfo press(int column, int row)
     {
@@ -53,7 +52,6 @@ private slots:
         m_lines = std::make_unique<RecordFile>(m_cards->dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
         m_lines->createEmpty();
         m_sel = GridSelection();
-        m_curCard = TAnketa();
         m_operDay = July15;
         m_mode = Grid::Shah;
     }
@@ -81,8 +79,9 @@ private slots:
         QCOMPARE(info.korNom, QStringLiteral("1к1 1"));
         QCOMPARE(m_operDay, QDate(2008, 7, day));
         QCOMPARE(m_sel.SelStartDate, DateText(QDate(2008, 7, day)));
-        QCOMPARE(m_curCard.Kv, QStringLiteral("1к1"));
-        QCOMPARE(m_curCard.Mesto, QStringLiteral("1"));
+        QCOMPARE(m_sel.CellRoom, QStringLiteral("1к1"));
+        QCOMPARE(m_sel.CellPlace, QStringLiteral("1"));
+        QCOMPARE(m_sel.CellCardRec >= 0, found);
         if (!found) {
             QCOMPARE(info.infoLine, QStringLiteral("Сюда можно поселить/переселить"));
             QCOMPARE(info.agentName, QStringLiteral("прежняя"));
@@ -104,8 +103,7 @@ private slots:
         QCOMPARE(m_sel.SelDepCol, col(6));
         QCOMPARE(m_sel.BarStartCol, col(3));
         QCOMPARE(m_sel.BarEndCol, col(6));
-        QCOMPARE(m_curCard.Fam, QStringLiteral("Иванова"));
-        QCOMPARE(m_cards->file->pos(), 1);
+        QCOMPARE(m_sel.CellCardRec, 0);
     }
 
     void freeCellAfterAGuestKeepsTheGuest()
@@ -116,6 +114,8 @@ private slots:
         const Grid::CellInfo info = press(col(4), 4);
         QVERIFY(!info.found);
         QCOMPARE(m_sel.SelCardRec, 0);
+        QCOMPARE(m_sel.CellCardRec, -1); // nobody under the free cell
+        QCOMPARE(m_sel.CellPlace, QStringLiteral("2"));
         QCOMPARE(m_sel.SelCardRow, 3);
         QCOMPARE(m_sel.SelPlace, QStringLiteral("2"));
         QCOMPARE(m_sel.PrevStartRow, 3);
@@ -154,8 +154,10 @@ private slots:
         QVERIFY(info.residents[1].startsWith(QStringLiteral("Орлов А.П. 04-09=")));
         QCOMPARE(m_mode, Grid::Nomera);
         QCOMPARE(m_sel.SelPlace, QStringLiteral("1"));
-        QCOMPARE(Grid::ClickCell(m_sel, Grid::Nomera, rooms, m_shah.dayDate, col(5), 3, m_curCard), QStringLiteral("1к1"));
-        QCOMPARE(m_curCard.Mesto, QStringLiteral("3"));
+        QCOMPARE(m_sel.CellCardRec, 0);
+        QCOMPARE(Grid::ClickCell(m_sel, Grid::Nomera, rooms, m_shah.dayDate, col(5), 3), QStringLiteral("1к1"));
+        QCOMPARE(m_sel.CellPlace, QStringLiteral("3"));
+        QCOMPARE(m_sel.CellCardRec, -1); // a keyboard move finds nobody until the cell is pressed
     }
 
     void releaseOutsideTheDaysTakesTheLastColumn()

@@ -102,11 +102,9 @@ private slots:
         last.Kart = 17;
         cards.addCard(last);
         RecordFile &f = *cards.file;
-        TAnketa cur;
-        ReadCard(f, 1, cur);
-        Moving::WriteSplit(f, 1, QDate(2008, 7, 5), QStringLiteral("14:30"), target, QStringLiteral("02"), now, cur);
+        const Moving::Moved moved = Moving::WriteSplit(f, 1, QDate(2008, 7, 5), QStringLiteral("14:30"), target, QStringLiteral("02"), now);
         QCOMPARE(f.count(), qint64(4));
-        QCOMPARE(f.pos(), qint64(4));
+        QCOMPARE(moved.record, qint64(3)); // the guest's stay on the new place
         TAnketa oldPart, newPart;
         ReadCard(f, 1, oldPart);
         ReadCard(f, 3, newPart);
@@ -115,10 +113,9 @@ private slots:
         QCOMPARE(newPart.Fam, QStringLiteral("Второй"));
         QCOMPARE(newPart.Kv, target.roomKey);
         QCOMPARE(newPart.Kart, 18);
-        QCOMPARE(cur.Kv, target.roomKey);
+        QCOMPARE(moved.card.Kv, target.roomKey);
 
-        ReadCard(f, 0, cur);
-        Moving::WriteWhole(f, 0, target, cur);
+        QCOMPARE(Moving::WriteWhole(f, 0, target).record, qint64(0));
         QCOMPARE(f.count(), qint64(4));
         TAnketa first;
         ReadCard(f, 0, first);

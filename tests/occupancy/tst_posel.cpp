@@ -4,6 +4,8 @@
 
 #include "core/Accounts.h"
 #include "core/Session.h"
+#include "cards/CardState.h"
+#include "occupancy/GridState.h"
 #include "occupancy/screens/FormShah.h"
 #include "occupancy/screens/Posel.h"
 
@@ -30,6 +32,8 @@ class TestPosel : public QObject
 
     std::unique_ptr<TestHotel> m_hotel;
     std::unique_ptr<TestPrompter> m_prompter;
+    CardState m_cardState;
+    GridState m_gridState;
     std::unique_ptr<FormShah> m_grid;
     // What the clerk does in the form while the grid waits for it.
     std::function<void(TPosel &)> m_clerk;
@@ -104,7 +108,9 @@ private slots:
         AppendCard(cards(), card({}));
         AppendCard(cards(), card({.kv = "1к2", .mesto = "2", .d1 = "10.07.2008", .d2 = "12.07.2008", .fam = "бронь",
                                   .nam = "", .otec = "", .pol = "б", .oplat = ""}));
-        m_grid = std::make_unique<FormShah>(session(), *m_prompter);
+        m_cardState = CardState{};
+        m_gridState = GridState{};
+        m_grid = std::make_unique<FormShah>(session(), m_cardState, m_gridState, *m_prompter);
         m_grid->showGrid();
         m_clerk = {};
         m_grid->runPosel = [this](TPosel &form) {
@@ -128,7 +134,7 @@ private slots:
         QVERIFY(!m_grid->action(QStringLiteral("Показать эту Анкету"))->isEnabled());
         m_clerk = [this](TPosel &form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Карточка клиента"));
-            QCOMPARE(session().CardEditMode, QStringLiteral("New"));
+            QVERIFY(form.entering());
             QCOMPARE(field<QLineEdit>("EditKart")->text(), QStringLiteral("3"));
             QCOMPARE(field<QComboBox>("ComboBoxFam")->currentText(), QStringLiteral("Фамилия"));
             QCOMPARE(field<QComboBox>("Gragdanin")->currentText(), QStringLiteral("Россия"));
@@ -165,8 +171,9 @@ private slots:
         QCOMPARE(c.Kv + c.Mesto + c.D1 + c.D2, QStringLiteral("1к4105.07.200811.07.2008"));
         QCOMPARE(c.Admin, QStringLiteral("01"));
         QCOMPARE(QString::number(c.Klu4), c.S4et);
-        QCOMPARE(session().PoselMark, QStringLiteral("Posel"));
-        QCOMPARE(session().CardEditMode, QStringLiteral("Star"));
+        QCOMPARE(m_gridState.PoselMark, PoselOutcome::Posel);
+        QVERIFY(!m_grid->posel().entering());
+        QCOMPARE(m_cardState.CardEditMode, EditMode::Star); // the card editor's mode is not the form's
         QCOMPARE(m_grid->selection().SelCardRec, qint64(2));
         // The bar as the grid would draw it, and the grid's side boxes.
         QCOMPARE(shah(7, row), QStringLiteral("+$"));
@@ -211,7 +218,8 @@ private slots:
         if (departureBeforeArrival)
             QCOMPARE(m_prompter->last(), QStringLiteral("Уехал раньше чем приехал!|Запоминать не буду, пока не исправите"));
         QTEST(cards().count(), "cards");
-        QTEST(session().PoselMark, "mark");
+        const QString marks[] = {QString(), QStringLiteral("Posel"), QStringLiteral("Otkaz")};
+        QTEST(marks[int(m_gridState.PoselMark)], "mark");
     }
 
     void settlingABookingTurnsItIntoTheGuestsCard()
@@ -222,7 +230,7 @@ private slots:
         QVERIFY(in<QPushButton>(m_grid.get(), "AnkWkl")->isEnabled());
         QCOMPARE(shah(12, row), QStringLiteral("+?"));
         m_clerk = [this](TPosel &form) {
-            QCOMPARE(session().CardEditMode, QStringLiteral("Star"));
+            QVERIFY(!form.entering());
             QCOMPARE(field<QComboBox>("ComboBoxFam")->currentText(), QStringLiteral("бронь"));
             QVERIFY(field<QPushButton>("SpisUsl")->isEnabled());
             QVERIFY(field<QPushButton>("Standart")->isEnabled());
@@ -312,8 +320,7 @@ private slots:
         op.balance = Money::fromUnits(500);
         op.now = QDateTime(QDate(2008, 7, 5), QTime(13, 0));
         WriteTapeOperation(session().accounts.tape(), op);
-        ShowCardAt(cards(), 2, session().CurCard);
-        m_grid->posel().prepareShow();
+        QVERIFY(m_grid->posel().prepareShow({CardFileCode::Gla, 2}));
         QVERIFY(field<QPushButton>("ChekPosel")->isEnabled());
         QVERIFY(!field<QPushButton>("Standart")->isEnabled());
         QCOMPARE(field<QLineEdit>("pIDeb")->text(), QStringLiteral("   9000,00"));

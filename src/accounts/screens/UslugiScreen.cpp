@@ -71,8 +71,8 @@ Money moneyOf(const QString &text)
 
 using Controls::button;
 
-UslugiScreen::UslugiScreen(Session &session, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter)
+UslugiScreen::UslugiScreen(Session &session, Prompter &prompter, const CardRef &ref, AccountOpening opening, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_ref(ref), m_opening(opening)
 {
     setObjectName(QStringLiteral("Uslugi"));
     setWindowTitle(QStringLiteral("Услуги Автомат расчетов"));
@@ -209,25 +209,25 @@ void UslugiScreen::build()
     connect(oneBill, &QPushButton::clicked, this, [this, print] {
         guarded([&] {
             const Line window = editLine();
-            print([&](ReportDataFile &r) { Bills::printServiceBill(r, m_session, m_session.CurCard, Bills::roomInfoOf(m_room), window); });
+            print([&](ReportDataFile &r) { Bills::printServiceBill(r, m_session, m_card, Bills::roomInfoOf(m_room), window); });
         });
     });
     connect(bill, &QPushButton::clicked, this, [this, print] {
         guarded([&] {
             const Line window = editLine();
-            print([&](ReportDataFile &r) { Bills::printBill(r, m_session, m_session.CurCard, Bills::roomInfoOf(m_room), m_lines, window); });
+            print([&](ReportDataFile &r) { Bills::printBill(r, m_session, m_card, Bills::roomInfoOf(m_room), m_lines, window); });
         });
     });
     connect(invoice, &QPushButton::clicked, this, [this, print] {
         print([&](ReportDataFile &r) {
-            Bills::printInvoice(r, m_session, m_session.CurCard, m_header[QStringLiteral("FirmaP")]->text(), m_lines);
+            Bills::printInvoice(r, m_session, m_card, m_header[QStringLiteral("FirmaP")]->text(), m_lines);
         });
     });
     connect(act, &QPushButton::clicked, this, [this, print] {
-        print([&](ReportDataFile &r) { Bills::printAct(r, m_session, m_session.CurCard, m_header[QStringLiteral("FirmaP")]->text(), m_lines); });
+        print([&](ReportDataFile &r) { Bills::printAct(r, m_session, m_card, m_header[QStringLiteral("FirmaP")]->text(), m_lines); });
     });
     m_joint = joint;
-    m_joint->setEnabled(m_session.CardEditMode == QLatin1String("New"));
+    m_joint->setEnabled(m_opening == AccountOpening::NewCard);
     for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})
         commands->addWidget(b);
     commands->addStretch();
@@ -271,7 +271,7 @@ void UslugiScreen::build()
             m_prompter.message(QStringLiteral("Тариф"), QStringLiteral("Номера гостя нет в номерном фонде"), Prompter::Icon::Warning);
             return;
         }
-        const TAnketa &c = m_session.CurCard;
+        const TAnketa &c = m_card;
         TarifScreen screen(m_session, m_prompter, *m_room, m_from->date(), c.T1.left(5), m_to->date(), c.T2.left(5),
                            QStringLiteral("Тарификация проживания. Задайте каким-либо образом значение в клетке Тариф"), this);
         screen.exec();
@@ -402,14 +402,14 @@ void UslugiScreen::buildPayments(QWidget *parent)
     connect(turnover, &QPushButton::clicked, this, [this] {
         guarded([&] {
             ReportDataFile report(m_session);
-            Bills::printStatement(report, m_session, m_session.CurCard,
-                                  Payments::loadTape(m_session.accounts.tape(), m_session.CurCard.S4et, m_session.users));
+            Bills::printStatement(report, m_session, m_card,
+                                  Payments::loadTape(m_session.accounts.tape(), m_card.S4et, m_session.users));
         });
     });
     connect(receipt, &QPushButton::clicked, this, [this] {
         guarded([&] {
             ReportDataFile report(m_session);
-            Bills::printRefundReceipt(report, m_session, m_session.CurCard, moneyOf(m_refund->text()));
+            Bills::printRefundReceipt(report, m_session, m_card, moneyOf(m_refund->text()));
         });
     });
     const QList<QPushButton *> all = {total, settleBtn, recalc, m_saveOps, m_annul, m_cashProgram, order, turnover, receipt};
@@ -460,7 +460,8 @@ void UslugiScreen::setClipboard(const QString &amount)
 
 void UslugiScreen::loadTape()
 {
-    const Payments::TapeState s = Payments::loadTape(m_session.accounts.tape(), m_session.CurCard.S4et, m_session.users);
+    m_tapeState = Payments::loadTape(m_session.accounts.tape(), m_card.S4et, m_session.users);
+    const Payments::TapeState &s = m_tapeState;
     m_tape->setRowCount(int(s.rows.size()));
     for (int r = 0; r < int(s.rows.size()); ++r) {
         const Payments::TapeRow &row = s.rows[size_t(r)];
@@ -484,7 +485,7 @@ void UslugiScreen::loadTape()
                               : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
                                                                    : QStringLiteral("font-weight: bold;"));
     m_outgoing->setToolTip(SettlementText(s.outgoing().toFixed2()));
-    m_docNo->setText(QString::number(m_session.CurCard.Kart)); // the card number is the usual document number
+    m_docNo->setText(QString::number(m_card.Kart)); // the card number is the usual document number
     m_saveOps->setEnabled(false);
     m_annul->setEnabled(false);
     m_annulAt->setText(QStringLiteral("Дебет для Анулирования операции"));
@@ -580,28 +581,15 @@ void UslugiScreen::saveOperations()
     if (m_docNo->text().trimmed().isEmpty() && !(payment + refund).isZero()
         && m_prompter.ask(QStringLiteral("Отсутствует номер документа"), QStringLiteral("Вернуться и вставить ?")) == Prompter::Answer::Yes)
         return;
-    const TAnketa &c = m_session.CurCard;
-    TapeOperation op;
-    op.account = c.S4et;
-    op.charge = charge;
-    op.payment = payment;
-    op.balance = outgoing;
-    op.chargeDay = DayCount::fromDate(QDate::currentDate());
-    op.chargeDocNo = QString::number(c.Klu4);
-    op.paymentDate = DayCount::fromDate(m_docDate->date());
-    op.paymentDocNo = m_docNo->text();
-    op.tipDeneg = m_moneyKind->text();
-    op.firma = c.Firma;
-    op.kor = c.Kv.contains(QChar(0x043A)) ? c.Kv.left(c.Kv.indexOf(QChar(0x043A))) : QString();
-    op.admin = m_session.user.code;
-    op.now = QDateTime::currentDateTime();
+    const AccountDesk::Amounts amounts{charge, payment, outgoing, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
     // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.
-    if (!guarded([&] { WriteTapeOperation(m_session.accounts.tape(), op); }))
+    if (!guarded([&] {
+            const QString mark = AccountDesk::SaveOperations(m_session, m_card, amounts, m_paymentMark->currentText(),
+                                                             m_session.user, QDateTime::currentDateTime());
+            m_paymentMark->setEditText(mark);
+            m_card.OplatOtm = mark;
+        }))
         return;
-    if (outgoing.isZero()) {
-        m_paymentMark->setEditText(QStringLiteral("Оплачено"));
-        guarded([&] { writePaymentMark(); });
-    }
     loadTape();
 }
 
@@ -612,26 +600,24 @@ void UslugiScreen::selectTapeRow(int row)
     if (row < 0 || row >= m_tape->rowCount())
         return;
     m_tapeRow = row;
-    if (m_tape->item(row, 1)->text() == TapeKind::Charge) {
-        m_annulAt->setText(m_tape->item(row, 0)->text());
+    if (row < int(m_tapeState.rows.size()) && m_tapeState.rows[size_t(row)].kind == TapeKind::Charge) {
+        m_annulAt->setText(m_tapeState.rows[size_t(row)].date);
         m_annul->setEnabled(true);
     }
-    const Payments::TapeState s = Payments::loadTape(m_session.accounts.tape(), m_session.CurCard.S4et, m_session.users);
-    if (row < int(s.rows.size())) {
-        m_docDate->setDate(DayCount::toDate(s.rows[size_t(row)].documentDate));
-        m_docNo->setText(s.rows[size_t(row)].documentNo);
+    if (row < int(m_tapeState.rows.size())) {
+        m_docDate->setDate(DayCount::toDate(m_tapeState.rows[size_t(row)].documentDate));
+        m_docNo->setText(m_tapeState.rows[size_t(row)].documentNo);
     }
 }
 
 void UslugiScreen::annulSelected()
 {
-    if (m_tapeRow < 0 || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?")) != Prompter::Answer::Yes)
+    if (m_tapeRow < 0 || m_tapeRow >= int(m_tapeState.rows.size()) || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?")) != Prompter::Answer::Yes)
         return;
     m_annul->setEnabled(false);
     guarded([&] {
-        const Money amount = Money::parse(m_tape->item(m_tapeRow, 2)->text());
-        AnnulCharge(m_session.accounts.tape(), m_session.CurCard.S4et, amount, m_tape->item(m_tapeRow, 0)->text(), m_session.user.code,
-                    QDateTime::currentDateTime());
+        const Payments::TapeRow &row = m_tapeState.rows[size_t(m_tapeRow)];
+        AccountDesk::Annul(m_session, m_card, row.amount, row.date, m_session.user, QDateTime::currentDateTime());
     });
     loadTape();
 }
@@ -648,7 +634,7 @@ std::vector<TPraisRec> UslugiScreen::priceList() const
 
 void UslugiScreen::fillHeader()
 {
-    const TAnketa &c = m_session.CurCard;
+    const TAnketa &c = m_card;
     m_header[QStringLiteral("KartP")]->setText(QString::number(c.Kart));
     m_header[QStringLiteral("FIOP")]->setText(c.Fam.trimmed() + QLatin1Char(' ') + c.Nam.trimmed() + QLatin1Char(' ') + c.Otec.trimmed());
     m_header[QStringLiteral("KorNom")]->setText(c.Kv);
@@ -672,42 +658,36 @@ void UslugiScreen::buildResidents()
     // The residents of the room on the operating day, ten at most.
     m_residentCards.clear();
     m_residents->clear();
-    const TAnketa &shown = m_session.CurCard;
-    if (shown.Kv.trimmed().isEmpty())
-        return;
-    RecordFile &main = m_session.cards.main();
-    const qint64 pos = main.pos();
-    guarded([&] {
-        TAnketa card;
-        for (qint64 n = 0; n < main.count() && m_residentCards.size() < 10; ++n) {
-            ReadCard(main, n, card);
-            const auto d1 = DateTexts::parseDate(card.D1), d2 = DateTexts::parseDate(card.D2);
-            if (card.Kv.trimmed() != shown.Kv.trimmed() || !d1 || !d2 || *d1 > m_session.OperDay || *d2 < m_session.OperDay)
-                continue;
-            QString text = card.Mesto + QStringLiteral(". ") + ShortFio(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ')
-                + DayMonth(card.D1) + QLatin1Char('-') + DayMonth(card.D2);
-            if (card.Klu4 == shown.Klu4)
-                text += QLatin1Char(' ') + totalsOf(m_lines).total.toFixed2();
-            m_residents->addItem(text);
-            m_residentCards.push_back({card.Klu4, n});
-        }
-    });
-    main.seek(pos);
+    guarded([&] { m_residentCards = AccountDesk::Residents(m_session, m_card, m_session.OperDay); });
+    for (const AccountDesk::Resident &r : m_residentCards) {
+        const TAnketa &card = r.card;
+        QString text = card.Mesto + QStringLiteral(". ") + ShortFio(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ')
+            + DayMonth(card.D1) + QLatin1Char('-') + DayMonth(card.D2);
+        if (card.Klu4 == m_card.Klu4)
+            text += QLatin1Char(' ') + totalsOf(m_lines).total.toFixed2();
+        m_residents->addItem(text);
+    }
 }
 
 void UslugiScreen::selectResident(int index)
 {
     if (index < 0 || index >= int(m_residentCards.size()) || m_changed)
         return;
-    RecordFile &main = m_session.cards.main();
-    if (!guarded([&] { ReadCard(main, m_residentCards[size_t(index)].recordNo, m_session.CurCard); }))
+    const CardRef ref{CardFileCode::Gla, m_residentCards[size_t(index)].record};
+    // Another resident's account: the screen's card is his from now on, his stored lines shown.
+    std::optional<AccountDesk::Opened> opened;
+    if (!guarded([&] {
+            auto o = AccountDesk::Open(m_session, ref, AccountOpening::Stored);
+            if (m_prompter.shown(o))
+                opened = std::move(*o);
+        })
+        || !opened)
         return;
-    main.seek(m_residentCards[size_t(index)].recordNo + 1);
+    m_ref = ref;
+    m_card = opened->card;
     fillHeader();
-    const QString mode = m_session.CardEditMode;
-    m_session.CardEditMode = QStringLiteral("Star"); // the stored lines are always read here
-    loadLines();
-    m_session.CardEditMode = mode;
+    m_lines = opened->lines;
+    showTable();
     m_entryTotal = totalsOf(m_lines).total;
     m_entryTotalLabel->setText(m_entryTotal.toFixed2());
     loadTape();
@@ -719,12 +699,12 @@ void UslugiScreen::jointAccount()
 {
     takeUndo();
     m_joint->setEnabled(false);
-    const qint32 shownKey = m_session.CurCard.Klu4;
-    for (const Resident &r : m_residentCards) {
-        if (r.key == shownKey)
+    const qint32 shownKey = m_card.Klu4;
+    for (const AccountDesk::Resident &r : m_residentCards) {
+        if (r.card.Klu4 == shownKey)
             continue;
         guarded([&] {
-            for (const AccountLine &stored : LoadAccountLines(m_session.accounts.lines(), r.key)) {
+            for (const AccountLine &stored : LoadAccountLines(m_session.accounts.lines(), r.card.Klu4)) {
                 const TUslugaRec &l = stored.line;
                 if (l.Klu4 < 0)
                     continue;
@@ -750,7 +730,19 @@ void UslugiScreen::jointAccount()
 
 void UslugiScreen::open()
 {
-    const TAnketa &c = m_session.CurCard;
+    std::optional<AccountDesk::Opened> opened;
+    guarded([&] {
+        auto o = AccountDesk::Open(m_session, m_ref, m_opening);
+        if (m_prompter.shown(o))
+            opened = std::move(*o);
+    });
+    if (opened) {
+        m_card = opened->card;
+        m_room = opened->room;
+        m_lines = opened->lines;
+        m_changed = opened->automatic;
+    }
+    const TAnketa &c = m_card;
     fillHeader();
     for (const PriceEntry &e : m_session.prices.entries)
         m_name->addItem(e.name);
@@ -760,49 +752,24 @@ void UslugiScreen::open()
     if (const auto d2 = DateTexts::parseDate(c.D2))
         m_to->setDate(*d2);
 
-    // The room of the room fund.
-    for (const TNomerRec &room : readAllRecords<TNomerRec>(m_session.roomFile))
-        if (room.roomKey() == c.Kv.trimmed() && !c.Kv.trimmed().isEmpty()) {
-            m_roomPrice = room.CenaNom;
-            m_room = room;
-            m_placePrice->setText(room.Cena.toFixed2());
-            m_roomPriceLabel->setText(room.CenaNom.toFixed2());
-            break;
-        }
-    if (!m_roomPrice)
+    if (m_room) {
+        m_roomPrice = m_room->CenaNom;
+        m_placePrice->setText(m_room->Cena.toFixed2());
+        m_roomPriceLabel->setText(m_room->CenaNom.toFixed2());
+    } else {
         m_placePrice->setText(QStringLiteral("Нет"));
+    }
 
-    loadLines();
+    showTable();
     m_entryTotal = totalsOf(m_lines).total;
     m_entryTotalLabel->setText(m_entryTotal.toFixed2());
     buildResidents();
-    guarded([&] { writePaymentMark(); });
+    if (opened)
+        guarded([&] { writePaymentMark(); });
     loadTape();
     setClipboard(m_entryTotal.toFixed2());
     m_cashProgram->setEnabled(QFileInfo(m_session.settings.CashProgramPath).isFile());
-    m_session.CardEditMode = QStringLiteral("Star");
     m_undoButton->setEnabled(false);
-}
-
-void UslugiScreen::loadLines()
-{
-    const TAnketa &c = m_session.CurCard;
-    m_lines.clear();
-    if (m_session.CardEditMode != QLatin1String("New")) {
-        for (const AccountLine &stored : LoadAccountLines(m_session.accounts.lines(), c.Klu4)) {
-            const TUslugaRec &r = stored.line;
-            m_lines.push_back({r.Naim, DayCount::toDate(r.DataS), DayCount::toDate(r.DataPo), r.Kolvo, r.CenaUsl, r.Summa, r.Nds, r.Nsp, r.Wsego});
-        }
-    }
-    if (m_lines.empty()) {
-        // A new account, filled by the automaton from the price list.
-        guarded([&] {
-            m_lines = fillNewAccount(priceList(), DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_roomPrice,
-                                     m_session.settings);
-        });
-        m_changed = !m_lines.empty();
-    }
-    showTable();
 }
 
 void UslugiScreen::showTable()
@@ -901,7 +868,7 @@ void UslugiScreen::selectRow(int row)
 void UslugiScreen::chooseService(const QString &name)
 {
     guarded([&] {
-        const TAnketa &c = m_session.CurCard;
+        const TAnketa &c = m_card;
         showEdit(lineFromPriceList(priceList(), name, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings));
     });
 }
@@ -1036,31 +1003,15 @@ void UslugiScreen::exactStay()
 
 void UslugiScreen::writePaymentMark()
 {
-    const TAnketa &c = m_session.CurCard;
-    const QString account = c.S4et.trimmed();
-    RecordFile &main = m_session.cards.main();
-    TAnketa card;
-    for (qint64 n = 0; n < main.count(); ++n) {
-        ReadCard(main, n, card);
-        if (card.S4et.trimmed() != account)
-            continue;
-        if (card.OplatOtm != m_paymentMark->currentText()) {
-            card.OplatOtm = m_paymentMark->currentText();
-            WriteCardAt(main, n, card);
-        }
-        return;
-    }
+    AccountDesk::WritePaymentMark(m_session, m_card, m_paymentMark->currentText());
+    m_card.OplatOtm = m_paymentMark->currentText();
 }
 
 void UslugiScreen::save()
 {
     if (!guarded([&] {
-            std::vector<AccountRow> rows;
-            for (const Line &l : m_lines)
-                rows.push_back({l.name, DateText(l.from), DateText(l.to), l.quantity, l.price, l.sum, l.vat, l.salesTax, l.total});
-            const TAnketa &c = m_session.CurCard;
-            SaveAccountLines(m_session.accounts.lines(), c.Klu4, rows, c, c.Kv, QDateTime::currentDateTime());
-            writePaymentMark();
+            AccountDesk::SaveLines(m_session, m_card, m_lines, m_paymentMark->currentText(), QDateTime::currentDateTime());
+            m_card.OplatOtm = m_paymentMark->currentText();
         }))
         return;
     m_changed = false;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "accounts/AccountDesk.h"
+#include "accounts/AccountDesk.h"
 #include "accounts/AccountRules.h"
+#include "accounts/Payments.h"
+#include "accounts/Payments.h"
 
 #include <QDialog>
 #include <map>
@@ -15,15 +19,21 @@ class QPushButton;
 class QTableWidget;
 class Session;
 
-// "Услуги Автомат расчетов": the account of the card in the shared card buffer — the services
-// charged, with dates, quantity, price, VAT, sales tax and total — filled automatically for a
-// new account and saved to the account file.
+// "Услуги Автомат расчетов": the account of one card — the services charged, with dates,
+// quantity, price, VAT, sales tax and total — filled automatically for a new account and saved
+// to the account file. The screen holds the reference of its card from the moment it opens
+// (another resident's account, chosen in the room list, becomes its card).
 class UslugiScreen : public QDialog
 {
     Q_OBJECT
 
 public:
-    UslugiScreen(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+    UslugiScreen(Session &session, Prompter &prompter, const CardRef &ref, AccountOpening opening = AccountOpening::Stored,
+                 QWidget *parent = nullptr);
+
+    // The card the account belongs to, with the payment mark the screen left on it.
+    const CardRef &ref() const { return m_ref; }
+    const TAnketa &card() const { return m_card; }
 
     const std::vector<AccountRules::Line> &lines() const { return m_lines; }
     bool tableChanged() const { return m_changed; }
@@ -55,7 +65,6 @@ protected:
 private:
     void build();
     void open();
-    void loadLines();
     void showTable();
     void showEdit(const AccountRules::Line &line);
     AccountRules::Line editLine() const; // throws ConversionError
@@ -81,6 +90,10 @@ private:
 
     Session &m_session;
     Prompter &m_prompter;
+    CardRef m_ref;
+    TAnketa m_card;
+    AccountOpening m_opening;
+    Payments::TapeState m_tapeState;
     std::vector<AccountRules::Line> m_lines;
     std::vector<AccountRules::Line> m_undo;
     bool m_undoAvailable = false;
@@ -105,12 +118,7 @@ private:
     QDateEdit *m_docDate;
     QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
     int m_tapeRow = -1;
-    struct Resident
-    {
-        qint32 key;
-        qint64 recordNo;
-    };
-    std::vector<Resident> m_residentCards;
+    std::vector<AccountDesk::Resident> m_residentCards;
     QListWidget *m_residents;
     QPushButton *m_joint;
     std::map<QString, QLabel *> m_header;

@@ -1,7 +1,9 @@
 #include "cards/screens/CardEditor.h"
 
 #include "accounts/screens/UslugiScreen.h"
+#include "cards/CardDesk.h"
 #include "cards/CardRules.h"
+#include "occupancy/GridState.h"
 #include "core/AtomicFile.h"
 #include "documents/RegisterBook.h"
 #include "core/ColourFile.h"
@@ -56,8 +58,8 @@ QDateEdit *dateEdit(QWidget *parent, const char *name, const QString &hint = QSt
 }
 } // namespace
 
-CardEditor::CardEditor(Session &session, Prompter &prompter, QWidget *parent)
-    : QWidget(parent), m_session(session), m_prompter(prompter)
+CardEditor::CardEditor(Session &session, CardState &cards, const GridState &grid, Prompter &prompter, QWidget *parent)
+    : QWidget(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("CardEditor"));
     build();
@@ -460,7 +462,7 @@ void CardEditor::applyStartup()
     m_filling = true;
     m_operDay->setDate(m_session.OperDay);
     m_filling = false;
-    setText(m_firma, CardRules::newCardAgentName(QString(), m_session));
+    setText(m_firma, CardRules::newCardAgentName(QString(), m_session, m_cards.PrevCard));
     WindowColour::applyFromFile(window(), m_session.colourPath(), QStringLiteral("Form1"));
 }
 
@@ -524,7 +526,7 @@ void CardEditor::fillForm(const TAnketa &c)
 TAnketa CardEditor::formCard() const
 {
     // The fields without a control (state, tariff, room price) keep what the buffer holds.
-    TAnketa c = m_session.CurCard;
+    TAnketa c = m_cards.CurCard;
     m_bindings.read(c);
     for (const auto &[edit, field] : m_dateFields)
         c.*field = dateOf(edit);
@@ -541,14 +543,35 @@ TAnketa CardEditor::formCard() const
 
 void CardEditor::showCard(qint64 index)
 {
-    RecordFile &main = m_session.cards.main();
-    if (main.count() == 0)
+    const std::optional<qint64> record = ShownRecord(m_session.cards.main(), index);
+    if (!record)
         return;
-    if (!writeGuarded([&] { ShowCardAt(main, index, m_session.CurCard); }))
+    TAnketa card;
+    if (!writeGuarded([&] { card = LoadCard(m_session.cards.main(), *record); }))
         return;
-    fillForm(m_session.CurCard);
-    m_session.PrevCard = m_session.CurCard;
+    // A card shown is the card a save replaces: whatever was being entered is given up.
+    endEntering();
+    m_record = record;
+    m_cards.CurCard = card;
+    fillForm(card);
+    m_cards.PrevCard = card;
     refreshPosition();
+}
+
+void CardEditor::endEntering()
+{
+    if (m_cards.CardEditMode != EditMode::New)
+        return;
+    m_cards.CardEditMode = EditMode::Star;
+    setEntering(false);
+    for (QPushButton *b : {m_cancel, m_new, m_copy, m_search, m_delete})
+        b->setEnabled(true);
+}
+
+qint64 CardEditor::position() const
+{
+    const qint64 n = m_session.cards.main().count();
+    return m_record && m_cards.CardEditMode != EditMode::New ? qMin(*m_record, n) : n;
 }
 
 void CardEditor::setEntering(bool entering)
@@ -562,7 +585,7 @@ void CardEditor::setEntering(bool entering)
 void CardEditor::refreshPosition()
 {
     const RecordFile &main = m_session.cards.main();
-    m_navGroup->setTitle(CardRules::positionText(qMin(main.pos(), qMax<qint64>(main.count() - 1, 0)), main.count()));
+    m_navGroup->setTitle(CardRules::positionText(qMin(position(), qMax<qint64>(main.count() - 1, 0)), main.count()));
 }
 
 void CardEditor::refreshSlider(int position)
@@ -602,20 +625,20 @@ void CardEditor::activateEditor()
         for (QPushButton *b : {m_new, m_copy, m_cancel, m_search, m_delete})
             b->setEnabled(true);
     }
-    m_session.CardEditMode = QStringLiteral("Star");
+    m_cards.CardEditMode = EditMode::Star;
     if (n > 0)
         setEntering(false);
-    if (m_session.CardScreenReason == QStringLiteral("Анкета") && n > 0) {
-        const int no = qMax(1, m_session.CurCardNo);
+    if (m_cards.CardScreenReason == ScreenReason::Anketa && n > 0) {
+        const int no = qMax(1, m_cards.CurCardNo);
         showCard(no - 1);
-        m_curIndex = main.pos();
+        m_curIndex = position();
         refreshSlider(int(qMin<qint64>(no, n)));
     }
     if (n > 0) {
-        m_s4et->setText(m_session.CurCard.S4et);
-        m_klu4->setText(QString::number(m_session.CurCard.Klu4));
+        m_s4et->setText(m_cards.CurCard.S4et);
+        m_klu4->setText(QString::number(m_cards.CurCard.Klu4));
     }
-    m_session.CardScreenReason = QStringLiteral("Анкета");
+    m_cards.CardScreenReason = ScreenReason::Anketa;
 }
 
 // ---- The commands ------------------------------------------------------------------------
@@ -637,35 +660,33 @@ void CardEditor::save()
         return;
     TAnketa form = formCard();
     if (const auto refusal = CardRules::saveRefusal(form, m_session.settings)) {
-        m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
+        m_prompter.refuse(*refusal);
         return;
     }
     for (QPushButton *b : {m_cancel, m_new, m_copy, m_search, m_delete})
         b->setEnabled(true);
     setEntering(false);
 
-    form.Admin = m_session.user.code;
-    form.DWKorr = DayCount::fromDateTime(QDateTime::currentDateTime());
     RecordFile &main = m_session.cards.main();
-    const bool isNew = m_session.CardEditMode == QLatin1String("New");
-    const qint64 at = isNew ? main.count() : qMin(main.pos(), main.count());
+    const bool isNew = m_cards.CardEditMode == EditMode::New;
+    std::optional<CardDesk::Saved> saved;
     const bool written = writeGuarded([&] {
-        WriteCardAt(main, at, form);
-        // On disk at once, for every reader and against a power cut.
-        main.sync();
-        main.reopen();
+        auto outcome = CardDesk::SaveCard(m_session, isNew ? std::nullopt : m_record, form, m_session.user,
+                                          QDateTime::currentDateTime());
+        if (m_prompter.shown(outcome))
+            saved = std::move(*outcome);
     });
-    if (!written)
+    if (!written || !saved)
         return;
-    m_session.CurCard = form;
+    m_record = saved->ref.record;
+    m_cards.CurCard = saved->card;
     if (isNew) {
-        m_session.CardEditMode = QStringLiteral("Korr");
+        m_cards.CardEditMode = EditMode::Korr;
         refreshSlider(int(main.count()));
     }
-    m_session.PrevCard = m_session.CurCard;
-    main.seek(at);
-    m_curIndex = at;
-    m_changed->setText(DateTimeText(form.DWKorr));
+    m_cards.PrevCard = m_cards.CurCard;
+    m_curIndex = saved->ref.record;
+    m_changed->setText(DateTimeText(saved->card.DWKorr));
     m_adminFio->setText(m_session.user.name);
     refreshPosition();
     m_new->setFocus();
@@ -674,13 +695,12 @@ void CardEditor::save()
 void CardEditor::newCard()
 {
     setEntering(true);
-    m_session.CardEditMode = QStringLiteral("New");
+    m_cards.CardEditMode = EditMode::New;
     TAnketa form = formCard();
-    CardRules::applyNewDefaults(form, m_session);
-    const QString agent = CardRules::newCardAgentName(m_firma->currentText(), m_session);
+    CardRules::applyNewDefaults(form, m_session, m_cards.PrevCard, m_grid.StayPeriod);
+    const QString agent = CardRules::newCardAgentName(m_firma->currentText(), m_session, m_cards.PrevCard);
     RecordFile &main = m_session.cards.main();
     form.Kart = int(main.count()) + 1;
-    main.seek(main.count());
     fillForm(form);
     setText(m_firma, agent);
     newKeyFields();
@@ -694,13 +714,12 @@ void CardEditor::newCard()
 void CardEditor::copyCard()
 {
     setEntering(true);
-    m_session.CardEditMode = QStringLiteral("New");
+    m_cards.CardEditMode = EditMode::New;
     TAnketa form = formCard();
     if (m_prompter.ask(QStringLiteral("Тип копии"), QStringLiteral("Да-Родственник. Нет-Полная Копия")) == Prompter::Answer::Yes)
         CardRules::clearForRelative(form);
     RecordFile &main = m_session.cards.main();
     m_curIndex = main.count();
-    main.seek(main.count());
     form.Kart = int(main.count()) + 1;
     form.EstViza.clear();
     const QString agent = m_firma->currentText();
@@ -717,25 +736,24 @@ void CardEditor::cancel()
 {
     if (m_searching)
         runNameSearch();
+    const qint64 previous = position();
+    endEntering();
     setEntering(false);
-    m_session.CardEditMode = QStringLiteral("Star");
-    const qint64 previous = m_session.cards.main().pos();
+    m_cards.CardEditMode = EditMode::Star;
     showCard(m_curIndex);
     refreshSlider(int(qMin(previous, m_session.cards.main().count() - 1) + 1));
 }
 
 void CardEditor::deleteCard()
 {
-    if (!m_session.user.isChief()) {
-        m_prompter.message(QStringLiteral("Операция не выполнена"), QStringLiteral("Это может сделать только главный администратор"),
-                           Prompter::Icon::Warning);
+    if (const auto refusal = CardDesk::MayDelete(m_session.user)) {
+        m_prompter.refuse(*refusal);
         return;
     }
     RecordFile &main = m_session.cards.main();
     if (main.count() == 0)
         return;
-    const qint32 key = m_klu4->text().toInt();
-    const qint32 kart = m_kart->text().toInt();
+    const TAnketa shown = formCard();
     const Prompter::Answer a = m_prompter.ask(QStringLiteral("Удаление Анкеты из Главной картотеки"),
                                               QStringLiteral("Да-Удалить окончательно. Нет-В Архив"), Prompter::Buttons::YesNoCancel);
     if (a == Prompter::Answer::Cancel)
@@ -745,19 +763,20 @@ void CardEditor::deleteCard()
         m_progress->show();
     }
     const bool done = writeGuarded([&] {
-        CardRules::deleteCards(m_session.cards, m_session.accounts, kart, key, a == Prompter::Answer::No,
-                               [this](qint64 read, qint64 total) {
-                                   if (m_progress && (read % 4096 == 0 || read == total)) {
-                                       m_progress->setMaximum(int(total));
-                                       m_progress->setValue(int(read));
-                                   }
-                               });
+        m_prompter.shown(CardDesk::DeleteCard(m_session, shown, a == Prompter::Answer::No, m_session.user,
+                                              [this](qint64 read, qint64 total) {
+                                                  if (m_progress && (read % 4096 == 0 || read == total)) {
+                                                      m_progress->setMaximum(int(total));
+                                                      m_progress->setValue(int(read));
+                                                  }
+                                              }));
     });
     if (m_progress)
         m_progress->hide();
     if (!done)
         return;
     const qint64 n = main.count();
+    m_record.reset();
     if (n == 0) {
         // Nothing left to show: a new card is started, as on an empty index, so that no save
         // can bring the deleted card back.
@@ -780,7 +799,7 @@ void CardEditor::startNameSearch()
     m_iskat->show();
     m_save->setEnabled(false);
     TAnketa form = formCard();
-    CardRules::applyNewDefaults(form, m_session);
+    CardRules::applyNewDefaults(form, m_session, m_cards.PrevCard, m_grid.StayPeriod);
     fillForm(form);
     m_fam->setFocus();
     m_fam->lineEdit()->selectAll();
@@ -807,7 +826,7 @@ void CardEditor::runNameSearch()
 
 void CardEditor::searchByVoucher()
 {
-    if (m_nomPut->text().isEmpty() || m_session.CardEditMode == QLatin1String("New"))
+    if (m_nomPut->text().isEmpty() || m_cards.CardEditMode == EditMode::New)
         return;
     qint64 found = -1;
     if (!writeGuarded([&] { found = CardRules::findByVoucher(m_session.cards.main(), m_nomPut->text()); }) || found < 0)
@@ -833,14 +852,12 @@ void CardEditor::goFirst()
 
 void CardEditor::goNext()
 {
-    RecordFile &main = m_session.cards.main();
-    go(CardRules::next(main.count(), main.pos(), m_curIndex));
+    go(CardRules::next(m_session.cards.main().count(), position(), m_curIndex));
 }
 
 void CardEditor::goPrevious()
 {
-    RecordFile &main = m_session.cards.main();
-    go(CardRules::previous(main.count(), main.pos(), m_curIndex));
+    go(CardRules::previous(m_session.cards.main().count(), position(), m_curIndex));
 }
 
 void CardEditor::goLast()
@@ -850,7 +867,7 @@ void CardEditor::goLast()
 
 void CardEditor::onSliderMoved(int value)
 {
-    if (m_session.cards.main().count() == 0 || m_session.CardEditMode == QLatin1String("New") || value == 0)
+    if (m_session.cards.main().count() == 0 || m_cards.CardEditMode == EditMode::New || value == 0)
         return;
     m_curIndex = value - 1;
     showCard(m_curIndex);
@@ -883,42 +900,43 @@ void CardEditor::openAccount()
     RecordFile &main = m_session.cards.main();
     if (main.count() == 0)
         return;
-    const qint64 at = main.pos() >= main.count() ? 0 : main.pos();
-    if (!writeGuarded([&] { ReadCard(main, at, m_session.CurCard); main.seek(at); }))
-        return;
-    TAnketa &card = m_session.CurCard;
-    if (card.Mesto.trimmed().isEmpty() || card.Kv.trimmed().isEmpty()) {
-        m_prompter.message(QStringLiteral("У гостя нет места"), QStringLiteral("Размещайте гостей только через шахматки"),
-                           Prompter::Icon::Warning);
+    if (!m_record || m_cards.CardEditMode == EditMode::New) {
+        // Its lines would belong to a card that is not in the file: the card comes first.
+        m_prompter.refuse({Refusal::Reason::NotWritten, QStringLiteral("Анкета не записана"),
+                           QStringLiteral("Запомните новую анкету, затем открывайте её услуги")});
         return;
     }
-    if (card.Klu4 == 0) {
-        card.Klu4 = NewClientKey(QDateTime::currentDateTime());
-        if (!writeGuarded([&] { WriteCardAt(main, at, card); main.sync(); main.seek(at); }))
-            return;
-    }
+    const CardRef ref{CardFileCode::Gla, *m_record};
+    std::optional<TAnketa> card;
+    if (!writeGuarded([&] {
+            auto outcome = CardDesk::CardForAccount(m_session, ref, QDateTime::currentDateTime());
+            if (m_prompter.shown(outcome))
+                card = *outcome;
+        })
+        || !card)
+        return;
     m_session.OperDay = m_d1->date();
     {
-        UslugiScreen screen(m_session, m_prompter, window());
+        UslugiScreen screen(m_session, m_prompter, ref, AccountOpening::Stored, window());
         screen.exec();
     }
-    main.seek(at);
-    m_session.CardScreenReason = QStringLiteral("Услуги");
+    // The account may have changed the card (its key, its payment mark): the stored card is
+    // the one on screen from now on.
+    writeGuarded([&] {
+        if (auto stored = CardDesk::Load(m_session, ref))
+            m_cards.CurCard = *stored;
+    });
+    m_cards.CardScreenReason = ScreenReason::Uslugi;
     m_filling = true;
-    setDate(m_d1, m_session.CurCard.D1);
-    setDate(m_d2, m_session.CurCard.D2);
+    setDate(m_d1, m_cards.CurCard.D1);
+    setDate(m_d2, m_cards.CurCard.D2);
     m_filling = false;
     activateEditor();
 }
 
 void CardEditor::printRegisterBook(int from, int to)
 {
-    RecordFile &main = m_session.cards.main();
-    const qint64 onScreen = main.pos();
     writeGuarded([&] { Documents::printRegisterBook(m_session, from, to); });
-    // The pages are read from the first card on; the card on screen stays the one a save
-    // replaces.
-    main.seek(onScreen);
 }
 
 // ---- The helpers of the fields -------------------------------------------------------------
@@ -934,7 +952,7 @@ void CardEditor::checkKindCode()
 
 void CardEditor::checkRepeatedGuest()
 {
-    if (m_session.CardEditMode != QLatin1String("New"))
+    if (m_cards.CardEditMode != EditMode::New)
         return;
     std::optional<qint64> found;
     if (!writeGuarded([&] {
@@ -944,8 +962,6 @@ void CardEditor::checkRepeatedGuest()
     TAnketa earlier;
     if (!writeGuarded([&] { ReadCard(m_session.cards.main(), *found, earlier); }))
         return;
-    // The new card is still to be appended: the file stands after its end again.
-    m_session.cards.main().seek(m_session.cards.main().count());
     setDate(m_drogd, earlier.DRogd);
     if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?")) == Prompter::Answer::Yes) {
         m_filling = true;
@@ -966,18 +982,18 @@ void CardEditor::fillAddressFromBirthplace()
 
 void CardEditor::copyFromPrevious(QObject *field)
 {
-    m_fields.copyFromPrevious(field, m_session.PrevCard, m_session.agents);
+    m_fields.copyFromPrevious(field, m_cards.PrevCard, m_session.agents);
 }
 
 void CardEditor::copyHomeAddress()
 {
-    m_fields.copyHomeAddress(m_session.PrevCard);
+    m_fields.copyHomeAddress(m_cards.PrevCard);
     m_d1->setFocus();
 }
 
 void CardEditor::copyStayAddress()
 {
-    const TAnketa &p = m_session.PrevCard;
+    const TAnketa &p = m_cards.PrevCard;
     setText(m_kurNP, p.PrebNP);
     setText(m_ulG, p.PrebUl);
     m_dom->setText(p.PrebDom);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/CardRules.h"
+#include "cards/CardState.h"
 #include "core/Records.h"
 #include "ui/CardFields.h"
 
@@ -19,6 +20,7 @@ class QPushButton;
 class QSlider;
 class QTimeEdit;
 class Session;
+struct GridState;
 
 // The card editor: one guest card of the main file at a time, browsed, entered, copied,
 // saved, searched and deleted. Controls carry the names the front desk's screens have always
@@ -28,7 +30,7 @@ class CardEditor : public QWidget
     Q_OBJECT
 
 public:
-    CardEditor(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+    CardEditor(Session &session, CardState &cards, const GridState &grid, Prompter &prompter, QWidget *parent = nullptr);
 
     // After the start-up: the input lists from the dictionaries and the settings applied.
     void applyStartup();
@@ -61,6 +63,9 @@ public:
     // The register book pages of the cards numbered from..to.
     void printRegisterBook(int from, int to);
 
+    // The record of the main file on screen; nothing while a new card is entered.
+    std::optional<qint64> shownRecord() const { return m_record; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,8 +95,15 @@ private:
     void setTime(QTimeEdit *edit, const QString &timeText);
     void newKeyFields();
     bool writeGuarded(const std::function<void()> &work);
+    // The file position the navigation rules count from: the card on screen, or the end of
+    // the file while a new card is entered.
+    qint64 position() const;
+    void endEntering();
 
     Session &m_session;
+    CardState &m_cards;
+    const GridState &m_grid;
+    std::optional<qint64> m_record;
     Prompter &m_prompter;
     QProgressBar *m_progress = nullptr;
     qint64 m_curIndex = 0;

@@ -3,7 +3,9 @@
 #include "accounts/screens/PraisScreen.h"
 #include "admin/screens/SettingsScreen.h"
 #include "cards/CardRules.h"
+#include "cards/CardState.h"
 #include "cards/screens/CardEditor.h"
+#include "occupancy/GridState.h"
 #include "cards/screens/RegisterBookDialog.h"
 #include "core/Errors.h"
 #include "documents/ReportData.h"
@@ -75,12 +77,12 @@ const TemplateEntry templateEntries[] = {
 
 } // namespace
 
-MainWindow::MainWindow(Session &session, Prompter &prompter, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_prompter(prompter)
+MainWindow::MainWindow(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Картотека"));
-    m_editor = new CardEditor(session, prompter, this);
+    m_editor = new CardEditor(session, cards, grid, prompter, this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(m_editor);
     scroll->setWidgetResizable(true);
@@ -221,11 +223,11 @@ void MainWindow::openGrid()
                            Prompter::Icon::Information);
         return;
     }
-    FormShah grid(m_session, m_prompter, this);
+    FormShah grid(m_session, m_cards, m_grid, m_prompter, this);
     grid.showGrid();
     // "В Картотеке показать эту Анкету" closes the grid on the card wanted.
     if (grid.exec() == QDialog::Accepted)
-        m_session.CardScreenReason = QStringLiteral("Анкета");
+        m_cards.CardScreenReason = ScreenReason::Anketa;
     m_editor->activateEditor();
 }
 

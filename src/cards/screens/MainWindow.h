@@ -7,6 +7,8 @@ class CardEditor;
 class Prompter;
 class QProgressBar;
 class Session;
+struct CardState;
+struct GridState;
 
 // The program's main window: the card index ("Картотека") with the main menu of the whole
 // program. Menu items whose screens are not part of the program yet are disabled.
@@ -15,7 +17,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+    MainWindow(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent = nullptr);
 
     // After the start-up: the hotel's name in the caption, the window's colour.
     void applyStartup();
@@ -46,6 +48,8 @@ private:
     void printRegisterBook();
 
     Session &m_session;
+    CardState &m_cards;
+    GridState &m_grid;
     Prompter &m_prompter;
     CardEditor *m_editor = nullptr;
     QProgressBar *m_progress = nullptr;

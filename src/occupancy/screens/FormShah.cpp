@@ -4,6 +4,9 @@
 #include "ui/WindowColour.h"
 #include "ui/DataDialog.h"
 #include "occupancy/Moving.h"
+#include "occupancy/GridState.h"
+#include "cards/CardDesk.h"
+#include "cards/CardState.h"
 #include "documents/RegisterBook.h"
 #include "accounts/screens/UslugiScreen.h"
 #include "core/Errors.h"
@@ -43,9 +46,9 @@
 
 namespace {
 
-const std::array<QString, 4> ViewNames = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
+const std::array<Grid::View, 4> ViewNames = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
 
-int viewIndex(const QString &view)
+int viewIndex(Grid::View view)
 {
     for (size_t i = 0; i < ViewNames.size(); ++i)
         if (ViewNames[i] == view)
@@ -96,8 +99,8 @@ QString SpisKorp::choice() const
     return m_list->currentText();
 }
 
-FormShah::FormShah(Session &session, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_sel(session.GridSelection)
+FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -164,12 +167,14 @@ QTableView *FormShah::makeView(const char *name, GridTableModel *model)
                 // A keyboard move: the start cell and the card's room and place, no search.
                 if (!current.isValid() || m_moving || QApplication::mouseButtons() != Qt::NoButton)
                     return;
-                const QString name = viewOf(v->viewport());
-                if (name == Grid::Zan)
+                const std::optional<Grid::View> name = viewOf(v->viewport());
+                if (!name || *name == Grid::Zan)
                     return;
-                const QString korNom = Grid::ClickCell(m_sel, name, table(name), m_shah.dayDate,
+                const QString korNom = Grid::ClickCell(m_sel, *name, table(*name), m_shah.dayDate,
                                                        GridTableModel::tableColumn(current.column()),
-                                                       GridTableModel::tableRow(current.row()), m_session.CurCard);
+                                                       GridTableModel::tableRow(current.row()));
+                // No card is known under the cell until it is pressed.
+                setGuestCommands(false);
                 m_korNom->setEditText(korNom);
                 m_kalen->setText(DateText(m_shah.dayDate[size_t(GridTableModel::tableColumn(current.column()))]));
             });
@@ -365,7 +370,7 @@ void FormShah::buildMenus()
     m_roomMenu->addAction(QStringLiteral("Фото номера"), this, [this] { roomPhoto(); });
 }
 
-const TextTable &FormShah::table(const QString &view) const
+const TextTable &FormShah::table(Grid::View view) const
 {
     if (view == Grid::Svob)
         return m_svob;
@@ -376,20 +381,20 @@ const TextTable &FormShah::table(const QString &view) const
     return m_shah.table;
 }
 
-QTableView *FormShah::view(const QString &view) const
+QTableView *FormShah::view(Grid::View view) const
 {
     return m_views[size_t(viewIndex(view))];
 }
 
-QString FormShah::viewOf(QObject *viewport) const
+std::optional<Grid::View> FormShah::viewOf(QObject *viewport) const
 {
     for (size_t i = 0; i < m_views.size(); ++i)
         if (m_views[i] && (m_views[i]->viewport() == viewport || m_views[i] == viewport))
             return ViewNames[i];
-    return QString();
+    return std::nullopt;
 }
 
-void FormShah::showTable(const QString &name, const TextTable &t)
+void FormShah::showTable(Grid::View name, const TextTable &t)
 {
     const int i = viewIndex(name);
     m_models[size_t(i)]->setTable(t, m_shah.dayDate, m_session.OperDay);
@@ -420,26 +425,22 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     clearSideFields();
     m_zapisei->setText(QString::number(CardCount(m_session.cards.main())));
     if (showing) {
-        m_session.GridMode = Grid::Shah;
+        m_grid.GridMode = Grid::Shah;
         m_filterMenu->setEnabled(false);
         m_reportsMenu->setEnabled(true);
         m_sel.SelCardRec = -1;
+        m_sel.CellCardRec = -1;
         const QSignalBlocker block(m_period);
-        m_period->setValue(m_session.StayPeriod);
+        m_period->setValue(m_grid.StayPeriod);
     }
-    const qint64 position = m_session.cards.main().pos();
-    try {
-        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, baseDate,
-                                 m_session.OperDay, [this](int p) {
+    m_prompter.run([&] {
+        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, baseDate, m_session.OperDay,
+                                 [this](int p) {
                                      m_gauge->setValue(p);
                                      m_gauge->repaint();
                                  });
-    } catch (const KvError &e) {
-        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
-    }
-    // The card editor finds its card where it left it.
-    m_session.cards.main().seek(position);
-    m_session.DayDate = m_shah.dayDate;
+    }, Prompter::Icon::Critical);
+    m_grid.DayDate = m_shah.dayDate;
     m_gauge->setValue(0);
     showTable(Grid::Shah, m_shah.table);
 
@@ -481,7 +482,7 @@ void FormShah::showGrid()
 void FormShah::recompute()
 {
     m_session.OperDay = m_picker->date();
-    m_session.StayPeriod = m_period->value();
+    m_grid.StayPeriod = m_period->value();
     m_gilci->clear();
     m_gilci->setEditText(QString());
     m_korNom->setEditText(QString());
@@ -491,10 +492,10 @@ void FormShah::recompute()
 
 void FormShah::showFree()
 {
-    m_session.GridMode = Grid::Svob;
+    m_grid.GridMode = Grid::Svob;
     m_filterMenu->setEnabled(true);
     m_reportsMenu->setEnabled(false);
-    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_picker->date(), m_session.StayPeriod);
+    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_picker->date(), m_grid.StayPeriod);
     m_gilci->setEditText(s.caption);
     m_svob = std::move(s.svob);
     m_zan = std::move(s.zan);
@@ -505,7 +506,7 @@ void FormShah::showFree()
 void FormShah::showOccupied()
 {
     showFree();
-    m_session.GridMode = Grid::Zan;
+    m_grid.GridMode = Grid::Zan;
     m_filterMenu->setEnabled(false);
     m_reportsMenu->setEnabled(false);
     Grid::CountOccupied(m_zan);
@@ -515,7 +516,7 @@ void FormShah::showOccupied()
 
 void FormShah::showRooms()
 {
-    m_session.GridMode = Grid::Nomera;
+    m_grid.GridMode = Grid::Nomera;
     m_filterMenu->setEnabled(false);
     m_reportsMenu->setEnabled(false);
     m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
@@ -524,7 +525,7 @@ void FormShah::showRooms()
 
 void FormShah::refreshScreen()
 {
-    const QString mode = m_session.GridMode;
+    const Grid::View mode = m_grid.GridMode;
     buildShah(m_session.OperDay, true);
     m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
     m_models[3]->setTable(m_nomera, m_shah.dayDate, m_session.OperDay);
@@ -540,7 +541,7 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
         m_korNom->setEditText(chooseBuilding());
         building = m_korNom->currentText();
     }
-    m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_session.StayPeriod, filter, building);
+    m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_grid.StayPeriod, filter, building);
     showTable(Grid::Svob, m_svob);
     fillRoomKeys(m_svob);
     if (filter == Grid::RoomFilter::FreeAny)
@@ -558,23 +559,17 @@ void FormShah::printFreeRooms()
     for (const TNomerRec &room : Documents::roomsOfBuilding(m_shah.rooms, building))
         if (freeKeys.contains(room.roomKey()))
             rooms.push_back(room);
-    try {
-        Documents::printFreeRooms(m_session, rooms);
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Список не напечатан"), e.message(), Prompter::Icon::Critical);
-    }
+    m_prompter.run([&] { Documents::printFreeRooms(m_session, rooms); }, Prompter::Icon::Critical);
 }
 
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
 {
     m_gilci->setEditText(filter.caption);
-    try {
-        m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_picker->date(), m_period->value(),
-                                   filter.upper, filter.lower);
-    } catch (const KvError &e) {
-        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+    if (!m_prompter.run([&] {
+            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_picker->date(), m_period->value(), filter.upper,
+                                       filter.lower);
+        }, Prompter::Icon::Critical))
         return;
-    }
     showTable(Grid::Svob, m_svob);
     fillRoomKeys(m_svob);
 }
@@ -609,20 +604,18 @@ void FormShah::setGuestCommands(bool found)
     // The rest wait for their screens; they stay disabled either way.
 }
 
-void FormShah::pressCell(const QString &name, int column, int row)
+void FormShah::pressCell(Grid::View name, int column, int row)
 {
     Grid::SelectionContext ctx{m_session.cards.main(), m_session.accounts.lines(), m_session.agents,
-                               m_session.settings, m_session.CurCard, m_session.OperDay, m_session.GridMode};
+                               m_session.settings, m_session.OperDay, m_grid.GridMode};
     Grid::CellInfo info;
-    try {
-        if (name == Grid::Nomera)
-            info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah.dayDate, column, row, m_gilci->currentText());
-        else
-            info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah.dayDate, column, row, m_gilci->currentText());
-    } catch (const KvError &e) {
-        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+    if (!m_prompter.run([&] {
+            if (name == Grid::Nomera)
+                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah.dayDate, column, row, m_gilci->currentText());
+            else
+                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah.dayDate, column, row, m_gilci->currentText());
+        }, Prompter::Icon::Critical))
         return;
-    }
     if (!info.dayCell)
         return;
     m_firma->setText(info.agentName);
@@ -644,16 +637,16 @@ void FormShah::pressCell(const QString &name, int column, int row)
     m_kalen->setText(DateText(info.day));
     for (GridTableModel *m : m_models)
         m->setOperDay(m_session.OperDay);
-    if (name == Grid::Shah || name == Grid::Svob)
-        setGuestCommands(info.found);
+    // In every view: the commands on "this guest" follow the cell actually pressed.
+    setGuestCommands(info.found);
 }
 
-void FormShah::releaseCell(const QString &name, int column, int row)
+void FormShah::releaseCell(Grid::View name, int column, int row)
 {
-    Grid::ReleaseCell(m_sel, m_session.GridMode, name, table(name), m_shah.dayDate, column, row);
+    Grid::ReleaseCell(m_sel, m_grid.GridMode, name, table(name), m_shah.dayDate, column, row);
 }
 
-void FormShah::moveTo(const QString &name, int row, int column)
+void FormShah::moveTo(Grid::View name, int row, int column)
 {
     QTableView *v = view(name);
     const QModelIndex i = v->model()->index(GridTableModel::modelRow(row),
@@ -680,7 +673,7 @@ void FormShah::showEvent(QShowEvent *event)
 
 void FormShah::onRoomKeyTyped(const QString &text)
 {
-    const QString mode = m_session.GridMode;
+    const Grid::View mode = m_grid.GridMode;
     const int row = Grid::RowStartingWith(table(mode), text);
     if (row >= Grid::HeadingRows)
         moveTo(mode, row, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
@@ -688,7 +681,7 @@ void FormShah::onRoomKeyTyped(const QString &text)
 
 void FormShah::onResidentChosen(const QString &text)
 {
-    if (m_session.GridMode != Grid::Shah)
+    if (m_grid.GridMode != Grid::Shah)
         return;
     const int row = Grid::RowOfResident(m_shah.table, text);
     if (row >= Grid::HeadingRows)
@@ -698,7 +691,7 @@ void FormShah::onResidentChosen(const QString &text)
 void FormShah::onPickerChanged(const QDate &date)
 {
     m_session.OperDay = date;
-    const QString mode = m_session.GridMode;
+    const Grid::View mode = m_grid.GridMode;
     if (mode == Grid::Nomera)
         return;
     for (GridTableModel *m : m_models)
@@ -711,20 +704,16 @@ void FormShah::onPickerChanged(const QDate &date)
 void FormShah::findByName()
 {
     std::optional<Grid::Holder> found;
-    try {
-        found = Grid::FindByName(m_session.cards.main(), m_fio->currentText());
-    } catch (const KvError &e) {
-        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+    if (!m_prompter.run([&] { found = Grid::FindByName(m_session.cards.main(), m_fio->currentText()); }, Prompter::Icon::Critical))
         return;
-    }
     if (!found) {
         // Rather than show the last card of the file as if it were the one asked for.
         m_prompter.message(QStringLiteral("Найти ФИО"), QStringLiteral("Такого клиента в картотеке нет"));
         return;
     }
     const TAnketa &c = found->card;
-    ShowCardAt(m_session.cards.main(), found->recordNo, m_session.CurCard);
-    m_session.cards.main().seek(found->recordNo + 1);
+    // The card found is the card the commands on "this guest" work on.
+    m_sel.CellCardRec = found->recordNo;
     m_fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
                        + DayMonth(c.D2));
     m_korNom->setEditText(c.Kv);
@@ -743,13 +732,11 @@ void FormShah::roomState()
 {
     const QDate day = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
     QStringList lines;
-    try {
-        for (const Grid::Holder &h : Grid::RoomResidents(m_session.cards.main(), m_sel.SelRoomKey, day))
-            lines << Grid::HolderInfoLine(h.card, m_session.settings);
-    } catch (const KvError &e) {
-        m_prompter.message(windowTitle(), e.message(), Prompter::Icon::Critical);
+    if (!m_prompter.run([&] {
+            for (const Grid::Holder &h : Grid::RoomResidents(m_session.cards.main(), m_sel.SelRoomKey, day))
+                lines << Grid::HolderInfoLine(h.card, m_session.settings);
+        }, Prompter::Icon::Critical))
         return;
-    }
     for (const TNomerRec &room : m_shah.rooms)
         if (room.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
             lines << Grid::RoomProperties(room);
@@ -787,44 +774,35 @@ void FormShah::roomPhoto()
 
 void FormShah::openAccount()
 {
-    // The selected guest's card is the record before the file position.
-    RecordFile &main = m_session.cards.main();
-    const qint64 at = main.pos() - 1;
-    if (at < 0 || at >= main.count())
+    if (m_sel.CellCardRec < 0)
         return;
-    try {
-        ReadCard(main, at, m_session.CurCard);
-        if (m_session.CurCard.Klu4 == 0) {
-            m_session.CurCard.Klu4 = NewClientKey(QDateTime::currentDateTime());
-            WriteCardAt(main, at, m_session.CurCard);
-            main.sync();
-        }
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Critical);
+    const CardRef ref{CardFileCode::Gla, m_sel.CellCardRec};
+    bool ready = false;
+    m_prompter.run([&] { ready = m_prompter.shown(CardDesk::EnsureClientKey(m_session, ref, QDateTime::currentDateTime())); },
+                   Prompter::Icon::Critical);
+    if (!ready)
         return;
-    }
-    main.seek(at + 1);
-    UslugiScreen screen(m_session, m_prompter, this);
+    UslugiScreen screen(m_session, m_prompter, ref, AccountOpening::Stored, this);
     screen.exec();
 }
 
 void FormShah::bookThisPlace()
 {
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from || m_session.CurCard.Kv.trimmed().isEmpty())
+    if (!from || m_sel.CellRoom.trimmed().isEmpty())
         return;
-    FormBron dialog(m_session, *from, from->addDays(m_session.StayPeriod - 1),
-                    QStringLiteral("Номер ") + m_session.CurCard.Kv + QStringLiteral(" м ") + m_session.CurCard.Mesto,
+    FormBron dialog(m_session, *from, from->addDays(m_grid.StayPeriod - 1),
+                    QStringLiteral("Номер ") + m_sel.CellRoom + QStringLiteral(" м ") + m_sel.CellPlace,
                     int(m_session.cards.main().count()) + 1, this);
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
-    bookPlaces(dialog.request(), {{m_session.CurCard.Kv, m_session.CurCard.Mesto}}, dialog.kart());
+    bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
 }
 
 std::vector<Booking::Place> FormShah::draggedPlaces() const
 {
     std::vector<Booking::Place> places;
-    const TextTable &t = table(m_session.GridMode);
+    const TextTable &t = table(m_grid.GridMode);
     const int first = qMin(m_sel.PrevStartRow, m_sel.PrevEndRow), last = qMax(m_sel.PrevStartRow, m_sel.PrevEndRow);
     for (int r = qMax(first, Grid::HeadingRows); r <= last && r < t.rowCount(); ++r)
         if (!t.cell(1, r).trimmed().isEmpty())
@@ -843,26 +821,29 @@ void FormShah::moveGuest()
     if (!moveDay)
         return;
     const Moving::Target target{m_sel.SelRoomKey, m_sel.SelPlace};
-    TAnketa &guest = m_session.CurCard;
-    if (!m_prompter.run([&] { ShowCardAt(main, m_sel.SelCardRec, guest); }, Prompter::Icon::Critical))
+    const qint64 record = m_sel.SelCardRec;
+    std::optional<TAnketa> guest;
+    if (!m_prompter.run([&] {
+            auto loaded = CardDesk::Load(m_session, {CardFileCode::Gla, record});
+            if (m_prompter.shown(loaded))
+                guest = *loaded;
+        }, Prompter::Icon::Critical)
+        || !guest)
         return;
     bool split = false;
-    if (Moving::StayContains(guest, *moveDay))
+    if (Moving::StayContains(*guest, *moveDay))
         split = m_prompter.ask(QStringLiteral("Переселение"), QStringLiteral("Оставить часть на старом месте?"))
                 == Prompter::Answer::Yes;
     const QString time = split ? askMoveTime() : QString();
     m_prompter.run([&] {
-        if (split)
-            Moving::WriteSplit(main, m_sel.SelCardRec, *moveDay, time, target, m_session.user.code,
-                               QDateTime::currentDateTime(), guest);
-        else
-            Moving::WriteWhole(main, m_sel.SelCardRec, target, guest);
+        const Moving::Moved moved = split ? Moving::WriteSplit(main, record, *moveDay, time, target, m_session.user.code,
+                                                               QDateTime::currentDateTime())
+                                          : Moving::WriteWhole(main, record, target);
+        m_sel.SelCardRec = moved.record;
     }, Prompter::Icon::Critical);
-    const qint64 position = main.pos();
     m_session.OperDay = *moveDay;
     // The exact bars at once, rather than a sketch until the next recompute.
     refreshScreen();
-    main.seek(position);
 }
 
 bool FormShah::poselBusy()
@@ -879,7 +860,7 @@ bool FormShah::poselBusy()
 TPosel &FormShah::posel()
 {
     if (!m_posel) {
-        m_posel = std::make_unique<TPosel>(m_session, m_prompter, this);
+        m_posel = std::make_unique<TPosel>(m_session, m_cards, m_grid, m_prompter, this);
         m_posel->setGrid(this);
     }
     return *m_posel;
@@ -892,8 +873,8 @@ void FormShah::settleHere()
         return;
     RecordFile &main = m_session.cards.main();
     const QString hour = m_session.settings.SettleHour;
-    CheckIn::Placement p{*from, from->addDays(m_session.StayPeriod - 1), hour, hour, m_session.CurCard.Kv,
-                         m_session.CurCard.Mesto, int(main.count()) + 1, NewClientKey(QDateTime::currentDateTime())};
+    CheckIn::Placement p{*from, from->addDays(m_grid.StayPeriod - 1), hour, hour, m_sel.CellRoom,
+                         m_sel.CellPlace, int(main.count()) + 1, NewClientKey(QDateTime::currentDateTime())};
     TPosel &form = posel();
     form.prepareNew(p);
     runPosel(form);
@@ -904,12 +885,18 @@ void FormShah::sellFurtherStay()
     RecordFile &main = m_session.cards.main();
     if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count() || poselBusy())
         return;
-    if (!m_prompter.run([&] { ShowCardAt(main, m_sel.SelCardRec, m_session.CurCard); }, Prompter::Icon::Critical))
+    std::optional<TAnketa> loaded;
+    if (!m_prompter.run([&] {
+            auto card = CardDesk::Load(m_session, {CardFileCode::Gla, m_sel.SelCardRec});
+            if (m_prompter.shown(card))
+                loaded = *card;
+        }, Prompter::Icon::Critical)
+        || !loaded)
         return;
-    const TAnketa guest = m_session.CurCard;
+    const TAnketa guest = *loaded;
     TPosel &form = posel();
     if (!form.prepareFurtherStay(guest, m_sel.SelRoomKey, m_sel.SelPlace, int(main.count()) + 1,
-                                 NewClientKey(QDateTime::currentDateTime()), m_session.StayPeriod))
+                                 NewClientKey(QDateTime::currentDateTime()), m_grid.StayPeriod))
         return;
     form.show();
     form.raise();
@@ -917,23 +904,23 @@ void FormShah::sellFurtherStay()
 
 void FormShah::showGuestCard()
 {
-    if (poselBusy())
+    // The card under the cell pressed last; a free place shows none.
+    if (m_sel.CellCardRec < 0 || poselBusy())
         return;
     TPosel &form = posel();
-    form.prepareShow();
-    runPosel(form);
+    if (form.prepareShow({CardFileCode::Gla, m_sel.CellCardRec}))
+        runPosel(form);
 }
 
-TextTable *FormShah::currentTable()
+TextTable &FormShah::tableOf(Grid::View view)
 {
-    const QString mode = m_session.GridMode;
-    if (mode == Grid::Svob)
-        return &m_svob;
-    if (mode == Grid::Zan)
-        return &m_zan;
-    if (mode == Grid::Nomera)
-        return &m_nomera;
-    return &m_shah.table;
+    if (view == Grid::Svob)
+        return m_svob;
+    if (view == Grid::Zan)
+        return m_zan;
+    if (view == Grid::Nomera)
+        return m_nomera;
+    return m_shah.table;
 }
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)
@@ -942,24 +929,38 @@ void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentN
     m_firma->setText(agentName);
 }
 
-void FormShah::redrawStay(const TAnketa &card, bool entered)
+GridSpot FormShah::selectedSpot() const
 {
-    const QString mode = m_session.GridMode;
-    TextTable &t = *currentTable();
+    return {m_grid.GridMode, m_sel.CurRow, m_sel.BarRow, m_sel.BarStartCol, m_sel.BarEndCol, m_sel.SelArrCol, m_sel.SelDepCol};
+}
+
+GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot &spot)
+{
     const CheckIn::Columns stay = CheckIn::StayColumns(m_shah.dayDate, card);
-    if (mode == Grid::Nomera) {
+    GridSpot drawn = spot;
+    drawn.barRow = spot.row;
+    drawn.barStart = drawn.arrCol = stay.first;
+    drawn.barEnd = drawn.depCol = stay.last;
+    // Another view is shown now: its rows are not the spot's, and the bar comes with the next
+    // rebuild of the grid.
+    if (spot.view != m_grid.GridMode)
+        return drawn;
+    TextTable &t = tableOf(spot.view);
+    if (spot.row < Grid::HeadingRows || spot.row >= t.rowCount())
+        return drawn;
+    if (spot.view == Grid::Nomera) {
         m_prompter.run([&] {
-            CheckIn::CountInRoomRow(t, m_sel.CurRow, !entered,
-                                    entered ? std::nullopt : std::optional(CheckIn::Columns{m_sel.SelArrCol, m_sel.SelDepCol}),
-                                    stay);
+            CheckIn::CountInRoomRow(t, spot.row, !entered,
+                                    entered ? std::nullopt : std::optional(CheckIn::Columns{spot.arrCol, spot.depCol}), stay);
         });
     } else {
         std::optional<CheckIn::RecordedBar> erase;
         if (!entered)
-            erase = CheckIn::RecordedBar{m_sel.BarRow, {m_sel.BarStartCol, m_sel.BarEndCol}};
-        CheckIn::DrawPlaceBar(t, m_sel.CurRow, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
+            erase = CheckIn::RecordedBar{spot.barRow, {spot.barStart, spot.barEnd}};
+        CheckIn::DrawPlaceBar(t, spot.row, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
     }
-    m_models[size_t(viewIndex(mode))]->setTable(t, m_shah.dayDate, m_session.OperDay);
+    m_models[size_t(viewIndex(spot.view))]->setTable(t, m_shah.dayDate, m_session.OperDay);
+    return drawn;
 }
 
 void FormShah::showCardCount(qint64 count)
@@ -993,7 +994,6 @@ void FormShah::groupOperation(BronGrup::Operation operation)
 void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
     RecordFile &main = m_session.cards.main();
-    const qint64 position = main.pos();
     // A place already held would be hidden by the later card: the clerk decides first.
     std::vector<Booking::Taken> taken;
     if (!m_prompter.run([&] { taken = Booking::takenPlaces(main, places, r.arrival, r.departure); }))
@@ -1010,12 +1010,7 @@ void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::
     const QDateTime now = QDateTime::currentDateTime();
     std::vector<TAnketa> cards = kart > 0 ? std::vector<TAnketa>{Booking::singlePlaceCard(r, places.front(), kart, m_session, now)}
                                           : Booking::blockCards(r, places, main.count(), m_session, now);
-    m_prompter.run([&] {
-        for (const TAnketa &c : cards)
-            AppendCard(main, c);
-        main.sync();
-    }, Prompter::Icon::Critical);
-    main.seek(position);
+    m_prompter.run([&] { Booking::writeBookings(main, cards); }, Prompter::Icon::Critical);
     m_session.OperDay = r.arrival;
     // The exact bars at once, rather than a sketch until the next recompute.
     refreshScreen();
@@ -1023,15 +1018,17 @@ void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::
 
 void FormShah::showInCardIndex()
 {
-    m_session.CurCardNo = int(m_session.cards.main().pos());
+    // The card under the cell pressed last, else the last card of the file.
+    m_cards.CurCardNo = m_sel.CellCardRec >= 0 ? int(m_sel.CellCardRec + 1) : int(m_session.cards.main().count());
     accept();
 }
 
 bool FormShah::eventFilter(QObject *watched, QEvent *event)
 {
-    const QString name = viewOf(watched);
-    if (name.isEmpty())
+    const std::optional<Grid::View> shown = viewOf(watched);
+    if (!shown)
         return QDialog::eventFilter(watched, event);
+    const Grid::View name = *shown;
     QTableView *v = view(name);
     const auto cellAt = [v](const QPoint &pos, int &column, int &row) {
         const QModelIndex i = v->indexAt(pos);
@@ -1071,7 +1068,7 @@ bool FormShah::eventFilter(QObject *watched, QEvent *event)
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Menu)
             break;
         QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
-        if (name == Grid::Shah)
+        if (name == Grid::Shah || name == Grid::Nomera)
             pressCell(name, m_sel.CurCol, m_sel.CurRow);
         else if (name == Grid::Svob)
             clearSideFields();
@@ -1085,7 +1082,7 @@ bool FormShah::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FormShah::onMouseMove(const QString &name, const QModelIndex &index)
+void FormShah::onMouseMove(Grid::View name, const QModelIndex &index)
 {
     if (name == Grid::Zan)
         return;

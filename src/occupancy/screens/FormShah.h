@@ -25,6 +25,8 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class Session;
+struct CardState;
+struct GridState;
 
 // The building chooser: "Любой" or one of the buildings of the room fund.
 class SpisKorp : public QDialog
@@ -45,7 +47,7 @@ class FormShah : public QDialog, private PoselGrid
     Q_OBJECT
 
 public:
-    FormShah(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+    FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent = nullptr);
 
     // Opening the grid: the month of the operating day.
     void showGrid();
@@ -59,8 +61,8 @@ public:
     void refreshScreen();
 
     // The cell commands: a press or release on a cell of the view (table coordinates).
-    void pressCell(const QString &view, int column, int row);
-    void releaseCell(const QString &view, int column, int row);
+    void pressCell(Grid::View view, int column, int row);
+    void releaseCell(Grid::View view, int column, int row);
     void findByName();
     void roomState();
     void roomPhoto();
@@ -85,8 +87,8 @@ public:
     std::function<int(TPosel &)> runPosel = [](TPosel &f) { return f.exec(); };
 
     const GridSelection &selection() const { return m_sel; }
-    const TextTable &table(const QString &view) const;
-    QTableView *view(const QString &view) const;
+    const TextTable &table(Grid::View view) const;
+    QTableView *view(Grid::View view) const;
     QAction *action(const QString &caption) const { return m_actions.value(caption); }
 
 protected:
@@ -98,20 +100,22 @@ private:
     void buildMenus();
     QTableView *makeView(const char *name, GridTableModel *model);
     void buildShah(const QDate &baseDate, bool showing);
-    void showTable(const QString &view, const TextTable &table);
+    void showTable(Grid::View view, const TextTable &table);
     void fillRoomKeys(const TextTable &table);
     void clearSideFields();
     void setGuestCommands(bool found);
-    void moveTo(const QString &view, int row, int column);
+    void moveTo(Grid::View view, int row, int column);
     void onTab(int index);
     void onRoomKeyTyped(const QString &text);
     void onResidentChosen(const QString &text);
     void onPickerChanged(const QDate &date);
-    void onMouseMove(const QString &view, const QModelIndex &index);
-    QString viewOf(QObject *viewport) const;
+    void onMouseMove(Grid::View view, const QModelIndex &index);
+    std::optional<Grid::View> viewOf(QObject *viewport) const;
     QAction *command(QMenu *menu, const QString &caption, std::function<void()> run = {});
 
     Session &m_session;
+    CardState &m_cards;
+    GridState &m_grid;
     Prompter &m_prompter;
     GridSelection &m_sel;
     void printFreeRooms();
@@ -120,9 +124,10 @@ private:
     void groupOperation(BronGrup::Operation operation);
     std::vector<Booking::Place> draggedPlaces() const;
     void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
-    void redrawStay(const TAnketa &card, bool entered) override;
+    GridSpot selectedSpot() const override;
+    GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
     void showCardCount(qint64 count) override;
-    TextTable *currentTable();
+    TextTable &tableOf(Grid::View view);
     // The check-in form is open beside the grid: it is brought forward and the clerk told.
     bool poselBusy();
 public:

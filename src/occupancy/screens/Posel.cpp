@@ -4,7 +4,10 @@
 #include "accounts/PriceList.h"
 #include "accounts/screens/TarifScreen.h"
 #include "accounts/screens/UslugiScreen.h"
+#include "cards/CardDesk.h"
 #include "cards/CardRules.h"
+#include "cards/CardState.h"
+#include "occupancy/GridState.h"
 #include "core/CardFiles.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
@@ -54,8 +57,8 @@ QString padded(Money m)
 
 } // namespace
 
-TPosel::TPosel(Session &session, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter)
+TPosel::TPosel(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_cards(cards), m_gridState(grid), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Posel"));
     setWindowTitle(QStringLiteral("Карточка клиента"));
@@ -484,13 +487,13 @@ void TPosel::fillForm(const TAnketa &c)
 
 void TPosel::prepareNew(const CheckIn::Placement &placement, const QString &accommodationType, const QString &mealType)
 {
-    m_session.CardEditMode = QStringLiteral("New");
+    m_entering = true;
     m_record = -1;
     TAnketa c = CheckIn::NewGuestCard(placement);
     c.TRazm = accommodationType;
     c.TPit = mealType;
-    m_session.CurCard.Klu4 = c.Klu4;
-    m_session.CurCard.S4et = c.S4et;
+    m_card = c;
+    captureSpot();
     fillForm(c);
     m_adminFio->setText(m_session.user.name);
     afterOpening();
@@ -506,23 +509,37 @@ bool TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, co
         }))
         return false;
     m_record = -1;
-    m_session.CurCard.Klu4 = key;
-    m_session.CurCard.S4et = c.S4et;
-    m_session.CardEditMode = QStringLiteral("New");
-    RecordFile &main = m_session.cards.main();
-    main.seek(main.count());
+    m_entering = true;
+    m_card = c;
+    captureSpot();
     fillForm(c);
     m_adminFio->setText(m_session.user.name);
     afterOpening();
     return true;
 }
 
-void TPosel::prepareShow()
+bool TPosel::prepareShow(const CardRef &ref)
 {
-    m_session.CardEditMode = QStringLiteral("Star");
-    m_record = m_session.GridSelection.SelCardRec;
-    fillForm(m_session.CurCard);
+    std::optional<TAnketa> card;
+    if (!guarded([&] {
+            auto loaded = CardDesk::Load(m_session, ref);
+            if (m_prompter.shown(loaded))
+                card = *loaded;
+        })
+        || !card)
+        return false;
+    m_entering = false;
+    m_record = ref.record;
+    m_card = *card;
+    captureSpot();
+    fillForm(m_card);
     afterOpening();
+    return true;
+}
+
+void TPosel::captureSpot()
+{
+    m_spot = m_grid ? m_grid->selectedSpot() : GridSpot{};
 }
 
 void TPosel::afterOpening()
@@ -532,7 +549,7 @@ void TPosel::afterOpening()
         agents << name;
     setItems(m_firma, agents);
 
-    const bool entered = m_session.CardEditMode == QLatin1String("New");
+    const bool entered = m_entering;
     const qint32 key = m_klu4->text().toInt();
     CheckIn::Services services;
     m_estViza->setText(QStringLiteral("Нет"));
@@ -654,7 +671,7 @@ void TPosel::departureNow()
 
 TAnketa TPosel::formCard() const
 {
-    TAnketa c = m_session.CurCard;
+    TAnketa c = m_card;
     m_bindings.read(c);
     c.OtkUl = c.OtkUl.trimmed();
     c.Kart = m_kart->text().toInt();
@@ -683,8 +700,7 @@ bool TPosel::save()
                            Prompter::Icon::Warning);
         return false;
     }
-    TAnketa &card = m_session.CurCard;
-    card = formCard();
+    TAnketa card = formCard();
     card.Admin = m_session.user.code;
     card.DWKorr = DayCount::fromDateTime(QDateTime::currentDateTime());
     // A card without a tariff yet is still the guest's card: an empty price is none.
@@ -694,30 +710,27 @@ bool TPosel::save()
     if (m_grid)
         m_grid->showSavedGuest(CheckIn::OccupantLine(card, m_session.settings), m_firma->currentText());
 
-    const bool entered = m_session.CardEditMode == QLatin1String("New");
-    RecordFile &main = m_session.cards.main();
-    GridSelection &sel = m_session.GridSelection;
-    if (sel.SelCardRec < 0)
-        sel.SelCardRec = 0;
+    const bool entered = m_entering;
     // The card the form holds, not whatever the grid points at by now: the form may have
     // stayed open beside the grid while the clerk pressed other cells.
-    const qint64 at = CheckIn::RecordToWrite(entered, m_record >= 0 ? m_record : sel.SelCardRec, main.count());
+    std::optional<CardDesk::Saved> saved;
     if (!guarded([&] {
-            WriteCardAt(main, at, card);
-            main.sync();
-        }))
+            auto outcome = CardDesk::WriteCard(m_session, entered || m_record < 0 ? std::nullopt : std::optional(m_record), card);
+            if (m_prompter.shown(outcome))
+                saved = std::move(*outcome);
+        })
+        || !saved)
         return false;
-    sel.SelCardRec = at;
-    m_record = at;
-    // The grid's commands find the card worked on as the record before the position.
-    main.seek(at + 1);
-    m_session.PrevCard = card;
+    m_record = saved->ref.record;
+    m_card = card;
+    m_entering = false;
+    m_gridState.GridSelection.SelCardRec = m_record;
+    m_cards.PrevCard = card;
     m_standart->setEnabled(m_spUsl->count() == 0);
     m_spisUsl->setEnabled(true);
     if (m_grid)
-        m_grid->redrawStay(card, entered);
-    m_session.CardEditMode = QStringLiteral("Star");
-    m_session.PoselMark = CheckIn::Saved;
+        m_spot = m_grid->redrawStay(card, entered, m_spot);
+    m_gridState.PoselMark = PoselOutcome::Posel;
     m_adminFio->setText(m_session.user.name);
     m_changed->setText(DateTimeText(card.DWKorr));
     if (m_avto->text() != CheckIn::NoCar)
@@ -731,7 +744,7 @@ bool TPosel::save()
 
 void TPosel::leave()
 {
-    if (m_session.CardEditMode == QLatin1String("New")) {
+    if (m_entering) {
         switch (m_prompter.ask(QStringLiteral("Вы ввели нового клиента"), QStringLiteral("Сохранить этого клиента?"),
                                Prompter::Buttons::YesNoCancel)) {
         case Prompter::Answer::Cancel:
@@ -740,10 +753,12 @@ void TPosel::leave()
             save();
             break;
         case Prompter::Answer::No:
-            m_session.PoselMark = CheckIn::Declined;
+            m_gridState.PoselMark = PoselOutcome::Otkaz;
             break;
         }
     }
+    // The new guest was taken or given up: the form enters nothing any more.
+    m_entering = false;
     QDialog::done(QDialog::Accepted);
     if (m_grid)
         m_grid->showCardCount(CardCount(m_session.cards.main()));
@@ -758,7 +773,7 @@ void TPosel::reject()
 
 void TPosel::copyRegistration()
 {
-    m_fields.copyHomeAddress(m_session.PrevCard);
+    m_fields.copyHomeAddress(m_cards.PrevCard);
 }
 
 void TPosel::toggleMark()
@@ -768,27 +783,39 @@ void TPosel::toggleMark()
 
 void TPosel::openAccount()
 {
-    // A card from before the accounts has no key: it gets one, written with the card, so that
-    // its account lines belong to it alone.
-    if (m_klu4->text().toInt() == 0) {
-        const qint32 key = NewClientKey(QDateTime::currentDateTime());
-        m_klu4->setText(QString::number(key));
-        m_s4et->setText(AccountNumberOf(key));
-        if (!save())
-            return;
-    }
-    m_session.PoselMark = CheckIn::Saved;
+    if (m_entering || m_record < 0)
+        return;
+    const CardRef ref{CardFileCode::Gla, m_record};
+    std::optional<TAnketa> stored;
+    if (!guarded([&] {
+            auto outcome = CardDesk::EnsureClientKey(m_session, ref, QDateTime::currentDateTime());
+            if (m_prompter.shown(outcome))
+                stored = *outcome;
+        })
+        || !stored)
+        return;
+    // A card from before the accounts got its key with the account: the form writes it too.
+    m_card.Klu4 = stored->Klu4;
+    m_card.S4et = stored->S4et;
+    m_klu4->setText(QString::number(stored->Klu4));
+    m_s4et->setText(stored->S4et);
+    m_gridState.PoselMark = PoselOutcome::Posel;
+    QString mark = stored->OplatOtm;
     {
-        UslugiScreen screen(m_session, m_prompter, this);
+        UslugiScreen screen(m_session, m_prompter, ref, AccountOpening::Stored, this);
         runDialog(screen);
+        if (screen.card().S4et.trimmed() == m_card.S4et.trimmed())
+            mark = screen.card().OplatOtm;
     }
-    // The account screen may have changed the lines, the tape and the payment mark.
+    // The account screen may have changed the lines, the tape and the payment mark: the form
+    // keeps the mark, so that its next save does not write the old one back.
+    m_card.OplatOtm = mark;
+    setText(m_oplat, mark);
     CheckIn::Services services;
-    guarded([&] { services = CheckIn::ServicesOf(m_session.accounts.lines(), m_session.CurCard.Klu4); });
+    guarded([&] { services = CheckIn::ServicesOf(m_session.accounts.lines(), m_card.Klu4); });
     showServices(services);
     if (!services.lines.isEmpty())
         m_sumUsl->setText(padded(services.sum));
-    setText(m_oplat, m_session.CurCard.OplatOtm);
     showAccountState();
     setCommands(false);
 }
@@ -847,7 +874,7 @@ void TPosel::printBill()
                                m_d1->date(), m_d2->date()};
     guarded([&] {
         ReportDataFile report(m_session);
-        Bills::printFormBill(report, m_session, form);
+        Bills::printFormBill(report, m_session, form, m_klu4->text().toInt());
     });
 }
 
@@ -872,7 +899,7 @@ void TPosel::chooseColour()
 
 void TPosel::checkReturningGuest()
 {
-    if (m_session.CardEditMode != QLatin1String("New") || m_session.cards.main().count() == 0)
+    if (!m_entering || m_session.cards.main().count() == 0)
         return;
     std::optional<qint64> found;
     TAnketa earlier;
@@ -901,7 +928,7 @@ void TPosel::fillRegionFromTown()
 
 void TPosel::copyFromPrevious(QObject *field)
 {
-    m_fields.copyFromPrevious(field, m_session.PrevCard, m_session.agents);
+    m_fields.copyFromPrevious(field, m_cards.PrevCard, m_session.agents);
 }
 
 void TPosel::addToList(QComboBox *box)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/CardFiles.h"
 #include "core/Records.h"
 #include "occupancy/CheckIn.h"
+#include "occupancy/GridModel.h"
 #include "ui/CardFields.h"
 
 #include <QDialog>
@@ -18,6 +20,18 @@ class QListWidget;
 class QPushButton;
 class QTimeEdit;
 class Session;
+struct CardState;
+struct GridState;
+
+// Where in the grid the form was opened: the view, the row of the place and the bar of the card
+// shown. A save draws the card's bar there, whatever the clerk pressed meanwhile.
+struct GridSpot
+{
+    Grid::View view = Grid::View::Shah;
+    int row = Grid::HeadingRows;
+    int barRow = Grid::HeadingRows, barStart = Grid::FirstDayColumn, barEnd = Grid::FirstDayColumn;
+    int arrCol = Grid::FirstDayColumn, depCol = Grid::FirstDayColumn;
+};
 
 // What the check-in form changes in the grid view it was opened from.
 class PoselGrid
@@ -26,8 +40,11 @@ public:
     virtual ~PoselGrid() = default;
     // The occupant line and agent box of the grid screen after a save.
     virtual void showSavedGuest(const QString &occupantLine, const QString &agentName) = 0;
-    // The saved card's bar in the current view; `entered` when the card was new.
-    virtual void redrawStay(const TAnketa &card, bool entered) = 0;
+    // The cell the grid's selection stands on now.
+    virtual GridSpot selectedSpot() const = 0;
+    // The saved card's bar at the spot the form was opened for; `entered` when the card was new.
+    // Returns the spot of the bar as drawn, for the next save of the same card.
+    virtual GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) = 0;
     // The card count box, on every close of the form.
     virtual void showCardCount(qint64 count) = 0;
 };
@@ -39,18 +56,23 @@ class TPosel : public QDialog
     Q_OBJECT
 
 public:
-    TPosel(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+    TPosel(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent = nullptr);
 
     void setGrid(PoselGrid *grid) { m_grid = grid; }
 
     // The openings: a new guest in a chosen place; a further stay of the guest in `guest`;
-    // the card in the shared card buffer. Each leaves the form ready to be shown.
+    // a card of the main file. Each leaves the form ready to be shown.
     void prepareNew(const CheckIn::Placement &placement, const QString &accommodationType = QString(),
                     const QString &mealType = QString());
     // False when the guest's card holds no departure date to follow.
     bool prepareFurtherStay(const TAnketa &guest, const QString &roomKey, const QString &place, int kart, qint32 key,
                             int stayPeriod);
-    void prepareShow();
+    // False when the card cannot be read (it is named in a message).
+    bool prepareShow(const CardRef &ref);
+
+    // The record the form writes; nothing while a new card is not written yet.
+    std::optional<qint64> record() const { return m_record >= 0 ? std::optional(m_record) : std::nullopt; }
+    bool entering() const { return m_entering; }
 
     // The commands.
     bool save();
@@ -66,7 +88,7 @@ public:
     void sendMail();
     void chooseColour();
 
-    // The form as a card, the fields without a control taken from the shared card buffer.
+    // The form as a card, the fields without a control taken from the card the form opened.
     TAnketa formCard() const;
 
     // Shows a screen the form opens modally; the tests answer it.
@@ -96,10 +118,19 @@ private:
     void nextField(QWidget *from);
     bool guarded(const std::function<void()> &work);
 
+    void captureSpot();
+
     Session &m_session;
+    CardState &m_cards;
+    GridState &m_gridState;
     Prompter &m_prompter;
     PoselGrid *m_grid = nullptr;
     bool m_filling = false;
+    // A new guest's card is being entered and is not in the file yet.
+    bool m_entering = false;
+    // The card the form opened: what the form writes for the fields it has no control for.
+    TAnketa m_card;
+    GridSpot m_spot;
     // The record the form shows or last wrote; -1 while a new card is not written yet.
     qint64 m_record = -1;
     QWidget *m_entered = nullptr;

@@ -1,0 +1,45 @@
+# The rules libraries: one per subsystem, each over the ones it names. A rules library sees
+# QtCore only; an include of a subsystem it does not build on, or of a screen, stops the
+# configuration, so that no rule comes to depend the wrong way.
+
+set(KVARTAN_SUBSYSTEMS core cards occupancy accounts roomfund agents registers documents admin)
+
+function(kvartan_rules_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(kvartan_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(kvartan_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(kvartan_${name} PUBLIC Qt6::Core kvartan_options)
+  set(allowed ${name})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(kvartan_${name} PUBLIC kvartan_${dep})
+    list(APPEND allowed ${dep})
+    get_property(deps_of_dep GLOBAL PROPERTY KVARTAN_ALLOWED_${dep})
+    list(APPEND allowed ${deps_of_dep})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY KVARTAN_ALLOWED_${name} ${allowed})
+
+  file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(file IN LISTS ARG_SOURCES headers)
+    get_filename_component(path ${file} ABSOLUTE)
+    file(STRINGS ${path} includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX MATCH "^#include \"([a-z]+)/" _ "${line}")
+      set(folder ${CMAKE_MATCH_1})
+      if(folder STREQUAL "" OR NOT folder IN_LIST KVARTAN_SUBSYSTEMS AND NOT folder STREQUAL "ui")
+        continue()
+      endif()
+      if(line MATCHES "/screens/" OR folder STREQUAL "ui" OR NOT folder IN_LIST allowed)
+        message(FATAL_ERROR "${path}: ${line} — the ${name} rules may include only ${allowed}, and no screen")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Screens of a subsystem go into the one screens library, above every rules library.
+function(kvartan_screens)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(path ${file} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY KVARTAN_SCREEN_SOURCES ${path})
+  endforeach()
+endfunction()
