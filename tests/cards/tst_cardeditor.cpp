@@ -183,6 +183,47 @@ private slots:
         QCOMPARE(stored(1).Nam, QStringLiteral("Пётр"));
     }
 
+    // A card being entered is not in the file: its account cannot open, and the card that was
+    // on screen before keeps its record and its account lines.
+    void theAccountOfACardBeingEnteredWaitsForItsSave()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петров")});
+        TUslugaRec line;
+        line.Klu4 = 900000001;
+        line.Naim = QStringLiteral("Сауна");
+        AppendAccountLine(m_app->session().accounts.lines(), line);
+        const QByteArray before = Bytes::readFile(main().path());
+        const QByteArray linesBefore = Bytes::readFile(m_app->session().accounts.lines().path());
+        click("New");
+        setCombo("ComboBoxFam", QStringLiteral("Сидоров"));
+        m_app->mainWindow()->editor()->openAccount();
+        QCOMPARE(m_prompter->last(), QStringLiteral("Анкета не записана|Запомните новую анкету, затем открывайте её услуги"));
+        QCOMPARE(Bytes::readFile(main().path()), before);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Сидоров")); // nothing typed is lost
+        click("Save");
+        QCOMPARE(CardCount(main()), 3);
+        QCOMPARE(Bytes::readFile(main().path()).left(2 * TAnketa::Size), before);
+        QCOMPARE(stored(2).Fam, QStringLiteral("Сидоров"));
+        QCOMPARE(Bytes::readFile(m_app->session().accounts.lines().path()), linesBefore);
+    }
+
+    // Showing a card ends the entering of a new one: the next save replaces the card shown.
+    void navigatingAwayFromANewCardSavesTheCardShown()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петров"), guest(3, "Сидоров")});
+        click("New");
+        click("SpeedButNext");
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::Star);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Петров"));
+        QCOMPARE(m_app->mainWindow()->editor()->shownRecord(), std::optional<qint64>(1));
+        setCombo("ComboBoxNam", QStringLiteral("Павел"));
+        click("Save");
+        QCOMPARE(CardCount(main()), 3);
+        QCOMPARE(stored(1).Nam, QStringLiteral("Павел"));
+        QCOMPARE(stored(1).Kart, 2);
+        QCOMPARE(stored(2).Fam, QStringLiteral("Сидоров"));
+    }
+
     void copyForARelative()
     {
         TAnketa a = guest(1, "Иванов");

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "cards/CardState.h"
 #include "occupancy/GridState.h"
+#include "accounts/screens/UslugiScreen.h"
 #include "occupancy/screens/FormShah.h"
 #include "occupancy/screens/Posel.h"
 
@@ -18,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -278,8 +281,12 @@ private slots:
         // save still rewrites the card of the form, and the grid opens no second form.
         clickCell(6, 3);
         QCOMPARE(m_grid->selection().SelCardRec, qint64(0));
+        const QStringList guestRow = GridFixture::cells(m_grid->table(Grid::Shah), 3, 3, 12);
         type("EditNom", QStringLiteral("999999"));
         QVERIFY(form.save());
+        // The bar is the form's card's, on its own row; the guest pressed keeps hers.
+        QCOMPARE(GridFixture::cells(m_grid->table(Grid::Shah), 3, 3, 12), guestRow);
+        QVERIFY(shah(9, rowOf("1к4", "1")).startsWith(QLatin1Char('+')));
         QCOMPARE(cards().count(), qint64(3));
         QCOMPARE(cardAt(2).Nom, QStringLiteral("999999"));
         QCOMPARE(cardAt(0).Fam, QStringLiteral("Иванова"));
@@ -287,6 +294,121 @@ private slots:
         m_grid->action(QStringLiteral("Показать эту Анкету"))->trigger();
         QCOMPARE(m_prompter->last(), QStringLiteral("Карточка клиента|Сначала закончите с открытой карточкой клиента"));
         QCOMPARE(field<QLineEdit>("EditNom")->text(), QStringLiteral("999999"));
+    }
+
+    // "Анкета" shows the card under the cell pressed last, in every view: after a guest and
+    // then a free cell (or a keyboard move) there is none, and nothing is written.
+    void showTheCardFollowsTheCellPressedLast_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("places, arrow key") << 0;
+        QTest::newRow("occupied places") << 2;
+        QTest::newRow("rooms") << 3;
+    }
+    void showTheCardFollowsTheCellPressedLast()
+    {
+        QFETCH(int, view);
+        const QByteArray before = Bytes::readFile(cards().path());
+        auto *tabs = in<QTabWidget>(m_grid.get(), "PageControl1");
+        tabs->setCurrentIndex(view);
+        const char *names[] = {"StringGridShah", "StringGridSvob", "StringGridZan", "SGNomera"};
+        QTableView *v = in<QTableView>(m_grid.get(), names[view]);
+        const auto press = [&](int row, int column) {
+            const QModelIndex i = v->model()->index(row, column);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        };
+        press(0, 3); // the guest of room 1к1 on 4 July
+        QVERIFY(in<QPushButton>(m_grid.get(), "AnkWkl")->isEnabled());
+        if (view == 0) {
+            v->setFocus();
+            QTest::keyClick(v, Qt::Key_Down);
+        } else {
+            press(v->model()->rowCount() - 1, 3); // a free room or place
+        }
+        QVERIFY(!in<QPushButton>(m_grid.get(), "AnkWkl")->isEnabled());
+        bool opened = false;
+        m_clerk = [&](TPosel &form) {
+            opened = true;
+            form.save();
+            form.leave();
+        };
+        m_grid->showGuestCard();
+        QVERIFY(!opened);
+        QCOMPARE(Bytes::readFile(cards().path()), before);
+    }
+
+    // A new guest not taken leaves no mode behind: another guest's account opens on its
+    // stored lines.
+    void aDeclinedNewGuestLeavesTheNextAccountAlone()
+    {
+        TAnketa guest = cardAt(0);
+        guest.Klu4 = 900000001;
+        guest.S4et = QStringLiteral("900000001");
+        WriteCardAt(cards(), 0, guest);
+        TUslugaRec sauna;
+        sauna.Klu4 = guest.Klu4;
+        sauna.Naim = QStringLiteral("Сауна");
+        sauna.Kolvo = Money::fromUnits(1);
+        sauna.CenaUsl = sauna.Summa = sauna.Wsego = Money::fromUnits(700);
+        AppendAccountLine(session().accounts.lines(), sauna);
+        const QByteArray lines = Bytes::readFile(session().accounts.lines().path());
+
+        clickCell(7, rowOf("1к4", "1"));
+        m_clerk = [this](TPosel &form) {
+            m_prompter->answers.push_back(Prompter::Answer::No);
+            form.leave();
+        };
+        m_grid->action(QStringLiteral("Разместить на это место"))->trigger();
+        QCOMPARE(m_gridState.PoselMark, PoselOutcome::Otkaz);
+
+        clickCell(6, 3);
+        QStringList shown;
+        bool changed = true;
+        m_grid->runAccount = [&](QDialog &d) {
+            auto &screen = static_cast<UslugiScreen &>(d);
+            changed = screen.tableChanged();
+            auto *t = screen.findChild<QTableWidget *>(QStringLiteral("UslTab"));
+            for (int r = 0; r < t->rowCount(); ++r)
+                shown << t->item(r, 0)->text().trimmed();
+            m_prompter->answers.push_back(Prompter::Answer::No);
+            d.reject();
+            return int(QDialog::Rejected);
+        };
+        m_grid->action(QStringLiteral("Услуги Ордер Счет Фактура"))->trigger();
+        QCOMPARE(shown, strings({"Сауна", "Всего"}));
+        QVERIFY(!changed);
+        QCOMPARE(Bytes::readFile(session().accounts.lines().path()), lines);
+    }
+
+    // The payment taken in the account screen is the form's too: its next save keeps the mark.
+    void aPaymentInTheAccountSurvivesTheFormsSave()
+    {
+        TAnketa guest = cardAt(0);
+        guest.OplatOtm.clear();
+        guest.Klu4 = 900000001;
+        guest.S4et = QStringLiteral("900000001");
+        WriteCardAt(cards(), 0, guest);
+        clickCell(6, 3);
+        m_clerk = [this](TPosel &form) {
+            form.runDialog = [](QDialog &d) {
+                auto *charge = d.findChild<QLineEdit *>(QStringLiteral("KOplate"));
+                auto *payment = d.findChild<QLineEdit *>(QStringLiteral("Plateg"));
+                charge->setText(QStringLiteral("3300"));
+                emit charge->editingFinished();
+                payment->setText(QStringLiteral("3300"));
+                emit payment->editingFinished();
+                d.findChild<QPushButton *>(QStringLiteral("ZapBalans"))->click();
+                return int(QDialog::Rejected);
+            };
+            form.openAccount();
+            QCOMPARE(field<QComboBox>("pOplatOtm")->currentText(), QStringLiteral("Оплачено"));
+            QVERIFY(form.save());
+            form.leave();
+        };
+        m_prompter->answers.push_back(Prompter::Answer::No); // the account's table is not stored
+        m_grid->action(QStringLiteral("Показать эту Анкету"))->trigger();
+        QCOMPARE(cardAt(0).OplatOtm, QStringLiteral("Оплачено"));
+        QCOMPARE(ReadTape(session().accounts.tape(), guest.S4et).back().entry.SumOp, Money());
     }
 
     void standardServicesAndTheAccountState()

@@ -783,7 +783,7 @@ void FormShah::openAccount()
     if (!ready)
         return;
     UslugiScreen screen(m_session, m_prompter, ref, AccountOpening::Stored, this);
-    screen.exec();
+    runAccount(screen);
 }
 
 void FormShah::bookThisPlace()

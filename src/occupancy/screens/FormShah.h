@@ -134,6 +134,8 @@ public:
     // The bookings of these places, one card each (the single booking's number `kart`, or
     // numbered after the file's cards when -1).
     void bookPlaces(const Booking::Request &request, const std::vector<Booking::Place> &places, int kart);
+    // Shows the account screen modally; the tests answer it.
+    std::function<int(QDialog &)> runAccount = [](QDialog &d) { return d.exec(); };
     // Shows a booking dialog modally; the tests answer it.
     std::function<int(QDialog &)> runBookingDialog = [](QDialog &d) { return d.exec(); };
 private: // the session's, shared with the screens the grid opens

@@ -1,0 +1,131 @@
+#include "core/TestSupport.h"
+
+#include "accounts/AccountDesk.h"
+#include "cards/CardDesk.h"
+#include "core/CardFiles.h"
+#include "core/Session.h"
+
+#include <QTest>
+
+namespace {
+
+TAnketa guest(int kart, const char *fam, const char *room = "1к2")
+{
+    TAnketa c;
+    c.Kart = kart;
+    c.Fam = QString::fromUtf8(fam);
+    c.Pol = QStringLiteral("М");
+    c.D1 = QStringLiteral("18.12.2026");
+    c.D2 = QStringLiteral("21.12.2026");
+    c.T1 = c.T2 = QStringLiteral("12:00");
+    c.Kv = QString::fromUtf8(room);
+    c.Mesto = c.Kv.isEmpty() ? QString() : QStringLiteral("1");
+    c.NomPut = QStringLiteral("А1");
+    c.StatusKl = QStringLiteral("Гость");
+    return c;
+}
+
+const QDateTime Now(QDate(2026, 12, 19), QTime(10, 30));
+
+} // namespace
+
+// The card operations under the screens: each writes the record it names and no other.
+class TestCardDesk : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHotel> m_hotel;
+    Session &session() { return *m_hotel->session; }
+    RecordFile &main() { return session().cards.main(); }
+    QByteArray record(qint64 n) { return Bytes::readFile(main().path()).mid(int(n * TAnketa::Size), TAnketa::Size); }
+    const LoggedUser clerk{QStringLiteral("02"), QStringLiteral("Портье 1"), QStringLiteral("W")};
+
+private slots:
+    void init()
+    {
+        m_hotel = std::make_unique<TestHotel>(Now);
+        for (TAnketa c : {guest(1, "Иванов"), guest(2, "Петров", ""), guest(3, "Сидоров")})
+            AppendCard(main(), c);
+    }
+
+    void aSaveWritesItsOwnRecordOrAppends()
+    {
+        const QByteArray first = record(0), third = record(2);
+        TAnketa changed = guest(2, "Петрова", "");
+        const auto saved = CardDesk::SaveCard(session(), 1, changed, clerk, Now);
+        QVERIFY(saved);
+        QCOMPARE(saved->ref, (CardRef{CardFileCode::Gla, 1}));
+        QCOMPARE(LoadCard(main(), 1).Fam, QStringLiteral("Петрова"));
+        QCOMPARE(LoadCard(main(), 1).Admin, QStringLiteral("02"));
+        QCOMPARE(record(0), first);
+        QCOMPARE(record(2), third);
+        const auto added = CardDesk::SaveCard(session(), std::nullopt, guest(4, "Орлов"), clerk, Now);
+        QCOMPARE(added->ref.record, qint64(3));
+        QCOMPARE(main().count(), qint64(4));
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("a record that is gone") << 0 << int(Refusal::Reason::NoCard);
+        QTest::newRow("a stay that ends before it begins") << 1 << int(Refusal::Reason::DepartureBeforeArrival);
+        QTest::newRow("the account of a guest without a place") << 2 << int(Refusal::Reason::NoPlace);
+        QTest::newRow("deletion by a clerk") << 3 << int(Refusal::Reason::NotChief);
+    }
+    void refusalsWriteNothing()
+    {
+        QFETCH(int, operation);
+        const QByteArray before = Bytes::readFile(main().path());
+        std::optional<Refusal> refusal;
+        switch (operation) {
+        case 0: {
+            const auto r = CardDesk::WriteCard(session(), 7, guest(8, "Никто"));
+            refusal = r.refusal();
+            break;
+        }
+        case 1: {
+            TAnketa c = guest(1, "Иванов");
+            c.D2 = QStringLiteral("01.12.2026");
+            refusal = CardDesk::SaveCard(session(), 0, c, clerk, Now).refusal();
+            break;
+        }
+        case 2: refusal = CardDesk::CardForAccount(session(), {CardFileCode::Gla, 1}, Now).refusal(); break;
+        case 3: refusal = CardDesk::DeleteCard(session(), guest(1, "Иванов"), true, clerk).refusal(); break;
+        }
+        QTEST(int(refusal->reason), "reason");
+        QVERIFY(!refusal->text.isEmpty());
+        QCOMPARE(Bytes::readFile(main().path()), before);
+    }
+
+    void aCardWithoutAKeyGetsOneInItsOwnRecord()
+    {
+        const QByteArray first = record(0), second = record(1);
+        const auto keyed = CardDesk::EnsureClientKey(session(), {CardFileCode::Gla, 2}, Now);
+        QVERIFY(keyed->Klu4 != 0);
+        QCOMPARE(keyed->S4et, AccountNumberOf(keyed->Klu4));
+        QCOMPARE(LoadCard(main(), 2).Klu4, keyed->Klu4);
+        QCOMPARE(record(0), first);
+        QCOMPARE(record(1), second);
+        // A card with a key keeps it, byte for byte.
+        const QByteArray third = record(2);
+        QCOMPARE(CardDesk::EnsureClientKey(session(), {CardFileCode::Gla, 2}, Now.addSecs(60))->Klu4, keyed->Klu4);
+        QCOMPARE(record(2), third);
+    }
+
+    void anAccountThatComesOutAtZeroIsMarkedPaid()
+    {
+        TAnketa c = *CardDesk::EnsureClientKey(session(), {CardFileCode::Gla, 0}, Now);
+        const AccountDesk::Amounts half{Money::fromUnits(3300), Money::fromUnits(1000), Money::fromUnits(-2300), Now.date(),
+                                        QStringLiteral("1"), QStringLiteral("Н")};
+        QCOMPARE(AccountDesk::SaveOperations(session(), c, half, QString(), clerk, Now), QString());
+        QCOMPARE(LoadCard(main(), 0).OplatOtm, QString());
+        const AccountDesk::Amounts rest{Money(), Money::fromUnits(2300), Money(), Now.date(), QStringLiteral("2"), QStringLiteral("Н")};
+        QCOMPARE(AccountDesk::SaveOperations(session(), c, rest, QString(), clerk, Now), AccountDesk::PaidMark);
+        QCOMPARE(LoadCard(main(), 0).OplatOtm, AccountDesk::PaidMark);
+        QCOMPARE(ReadTape(session().accounts.tape(), c.S4et).back().entry.TipOp, TapeKind::Balance);
+    }
+};
+
+KV_TEST_CLASS(TestCardDesk)
+#include "tst_carddesk.moc"
