@@ -11,18 +11,8 @@ namespace {
 
 TAnketa guest(int kart, const char *fam, const char *room = "1к2")
 {
-    TAnketa c;
-    c.Kart = kart;
-    c.Fam = QString::fromUtf8(fam);
-    c.Pol = QStringLiteral("М");
-    c.D1 = QStringLiteral("18.12.2026");
-    c.D2 = QStringLiteral("21.12.2026");
-    c.T1 = c.T2 = QStringLiteral("12:00");
-    c.Kv = QString::fromUtf8(room);
-    c.Mesto = c.Kv.isEmpty() ? QString() : QStringLiteral("1");
-    c.NomPut = QStringLiteral("А1");
-    c.StatusKl = QStringLiteral("Гость");
-    return c;
+    return TestCards::card({.kv = room, .mesto = *room ? "1" : "", .d1 = "18.12.2026", .d2 = "21.12.2026", .fam = fam,
+                            .pol = "М", .oplat = "", .kart = kart, .nomPut = "А1", .status = "Гость"});
 }
 
 const QDateTime Now(QDate(2026, 12, 19), QTime(10, 30));

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/Cp1251.h"
+#include "core/Records.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 
@@ -108,3 +109,31 @@ QByteArray readFile(const QString &path)
 }
 
 } // namespace Bytes
+
+namespace TestCards {
+
+TAnketa card(const CardFields &s)
+{
+    TAnketa c;
+    c.Kart = s.kart;
+    c.Kv = QString::fromUtf8(s.kv);
+    c.Mesto = QString::fromUtf8(s.mesto);
+    c.D1 = QString::fromUtf8(s.d1);
+    c.D2 = QString::fromUtf8(s.d2);
+    c.T1 = QStringLiteral("14:00");
+    c.T2 = QStringLiteral("12:00");
+    c.Fam = QString::fromUtf8(s.fam);
+    c.Nam = QString::fromUtf8(s.nam);
+    c.Otec = QString::fromUtf8(s.otec);
+    c.Pol = QString::fromUtf8(s.pol);
+    c.OplatOtm = QString::fromUtf8(s.oplat);
+    c.Firma = QString::fromUtf8(s.firma);
+    c.Klu4 = s.key;
+    if (s.key != 0)
+        c.S4et = QString::number(s.key);
+    c.NomPut = QString::fromUtf8(s.nomPut);
+    c.StatusKl = QString::fromUtf8(s.status);
+    return c;
+}
+
+} // namespace TestCards

@@ -26,6 +26,30 @@ int runAll(int argc, char **argv);
     static TestRegistry::Registrar kvRegistrar_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
 
 class Session;
+struct TAnketa;
+
+// The one builder of guest cards for the tests: a card with the fields a test names, the rest
+// as a settled guest usually has them (designated initialisers: card({.fam = "Орлов"})).
+namespace TestCards {
+struct CardFields
+{
+    const char *kv = "1к1";
+    const char *mesto = "1";
+    const char *d1 = "03.07.2008";
+    const char *d2 = "06.07.2008";
+    const char *fam = "Иванова";
+    const char *nam = "Анна";
+    const char *otec = "Петровна";
+    const char *pol = "Ж";
+    const char *oplat = "Оплачено";
+    const char *firma = "";
+    int kart = 0;
+    qint32 key = 0;          // the account number follows the key
+    const char *nomPut = ""; // voucher
+    const char *status = "";
+};
+TAnketa card(const CardFields &fields);
+} // namespace TestCards
 
 // A hotel freshly installed from the installation content in a temporary folder and started
 // at `now`.

@@ -14,24 +14,6 @@ TNomerRec room(const char *korp, const char *nom, int mest, const char *klas)
     return r;
 }
 
-TAnketa card(const CardFields &s)
-{
-    TAnketa c;
-    c.Kv = QString::fromUtf8(s.kv);
-    c.Mesto = QString::fromUtf8(s.mesto);
-    c.D1 = QString::fromUtf8(s.d1);
-    c.D2 = QString::fromUtf8(s.d2);
-    c.T1 = QStringLiteral("14:00");
-    c.T2 = QStringLiteral("12:00");
-    c.Fam = QString::fromUtf8(s.fam);
-    c.Nam = QString::fromUtf8(s.nam);
-    c.Otec = QString::fromUtf8(s.otec);
-    c.Pol = QString::fromUtf8(s.pol);
-    c.OplatOtm = QString::fromUtf8(s.oplat);
-    c.Firma = QString::fromUtf8(s.firma);
-    return c;
-}
-
 Cards::Cards()
     : file(std::make_unique<RecordFile>(dir.filePath(QStringLiteral("Anketi.dat")), TAnketa::Size))
 {

@@ -3,6 +3,7 @@
 #include "core/AgentTable.h"
 #include "core/CardFiles.h"
 #include "core/Records.h"
+#include "core/TestSupport.h"
 #include "core/TextTable.h"
 
 #include <QStringList>
@@ -16,20 +17,8 @@ namespace GridFixture {
 
 TNomerRec room(const char *korp, const char *nom, int mest, const char *klas = "ст");
 
-struct CardFields
-{
-    const char *kv = "1к1";
-    const char *mesto = "1";
-    const char *d1 = "03.07.2008";
-    const char *d2 = "06.07.2008";
-    const char *fam = "Иванова";
-    const char *nam = "Анна";
-    const char *otec = "Петровна";
-    const char *pol = "Ж";
-    const char *oplat = "Оплачено";
-    const char *firma = "";
-};
-TAnketa card(const CardFields &fields);
+using TestCards::CardFields;
+using TestCards::card;
 
 struct Cards
 {
