@@ -7,6 +7,7 @@
 
 #include "SyntheticHotel.h"
 
+#include "cards/CardListModel.h"
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
@@ -470,6 +471,36 @@ qint64 gridScroll(Bench &b)
     });
 }
 
+// The card list as a view shows it: one screen of 40 rows with all their columns at 200
+// places spread evenly over the file. The places lie far apart, so each one is read from
+// the file anew.
+qint64 cardListScreens(Bench &b)
+{
+    RecordFile file(b.path(CardFiles::MainPath), TAnketa::Size);
+    opened(file);
+    const AgentTable agents;
+    const Settings settings;
+    CardListModel model(agents, settings);
+    model.setFile(&file);
+    constexpr int Screens = 200, Rows = 40;
+    const int last = model.rowCount() - Rows;
+    check(last > Screens, "the card file is too small for the card list figure");
+    quint64 sum = 0;
+    const qint64 ns = timed([&] {
+        for (int s = 0; s < Screens; ++s) {
+            const int top = int(qint64(last) * s / (Screens - 1));
+            for (int r = top; r < top + Rows; ++r)
+                for (int c = 0; c < CardListModel::ColumnCount; ++c)
+                    sum += quint64(model.index(r, c).data().toString().size());
+        }
+    });
+    // A screen straddles at most two blocks.
+    check(model.blocksRead() <= 2 * Screens, "the card list read more blocks than the screens hold");
+    check(sum > 0, "the card list showed nothing");
+    b.sink += sum;
+    return ns;
+}
+
 qint64 filler1000(Bench &b) { return runFiller(b, 1000); }
 qint64 filler10000(Bench &b) { return runFiller(b, 10000); }
 qint64 fillerBaseline1000(Bench &b) { return fillerBaseline(b, 1000); }
@@ -501,6 +532,8 @@ const std::vector<Figure> &figures()
         // Compared with decoding every card: the grid should add little to reading the file.
         {QStringLiteral("Shah build over all cards"), CardFiles::MainPath, TAnketa::Size, shahBuild, decodeEveryCard},
         {QStringLiteral("grid screen scrolled through all its columns"), CardFiles::MainPath, TAnketa::Size, gridScroll},
+        // Compared with reading the whole file: the list reads only the blocks on screen.
+        {QStringLiteral("card list, 200 screens of 40 rows"), CardFiles::MainPath, TAnketa::Size, cardListScreens},
         // The raw read here is the data file and the template read, plus an empty process.
         {QStringLiteral("formfill of 1,000 rows"), QString(), 0, filler1000, fillerBaseline1000},
         {QStringLiteral("formfill of 10,000 rows"), QString(), 0, filler10000, fillerBaseline10000},
