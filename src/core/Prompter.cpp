@@ -4,11 +4,16 @@
 
 bool Prompter::run(const std::function<void()> &command, Icon icon)
 {
+    return run(command, icon, QStringLiteral("Операция не выполнена"));
+}
+
+bool Prompter::run(const std::function<void()> &command, Icon icon, const QString &title)
+{
     try {
         command();
         return true;
     } catch (const KvError &e) {
-        message(QStringLiteral("Операция не выполнена"), e.message(), icon);
+        message(title, e.message(), icon);
         return false;
     }
 }

@@ -34,6 +34,8 @@ public:
     // Runs a command; a failure of the file layer or of a conversion ends it with its message
     // under the title "Операция не выполнена". Returns whether the command ran to its end.
     bool run(const std::function<void()> &command, Icon icon = Icon::Warning);
+    // The same under a title that says what failed ("Прайс не записан").
+    bool run(const std::function<void()> &command, Icon icon, const QString &title);
     // The one way a refusal reaches the user: its title and text as a warning.
     void refuse(const Refusal &refusal);
     // Shows the refusal of an outcome; true when the operation was done.

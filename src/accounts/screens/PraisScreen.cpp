@@ -151,7 +151,7 @@ void PraisScreen::save()
         m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
         return;
     }
-    try {
+    m_prompter.run([&] {
         const QString path = currentFile();
         if (path == m_session.priceFile.path()) {
             m_session.prices = PriceList::save(m_session.priceFile, table);
@@ -159,9 +159,7 @@ void PraisScreen::save()
             RecordFile other(path, TPraisRec::Size);
             m_session.prices = PriceList::save(other, table);
         }
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Прайс не записан"), e.message(), Prompter::Icon::Critical);
-    }
+    }, Prompter::Icon::Critical, QStringLiteral("Прайс не записан"));
 }
 
 void PraisScreen::saveAs()
@@ -185,7 +183,7 @@ void PraisScreen::loadOther()
         m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
         return;
     }
-    try {
+    m_prompter.run([&] {
         RecordFile other(*file, TPraisRec::Size);
         other.openReadOnly();
         const std::vector<PriceEntry> loaded = PriceList::load(other);
@@ -194,9 +192,7 @@ void PraisScreen::loadOther()
         m_session.prices.entries = inMemory;
         showRows(loaded);
         refreshCaption();
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Прайс не прочитан"), e.message(), Prompter::Icon::Critical);
-    }
+    }, Prompter::Icon::Critical, QStringLiteral("Прайс не прочитан"));
 }
 
 void PraisScreen::print()
@@ -213,14 +209,12 @@ void PraisScreen::print()
 void PraisScreen::done(int result)
 {
     // The count in use is that of the file in use.
-    try {
+    m_prompter.run([&] {
         RecordFile file(currentFile(), TPraisRec::Size);
         if (file.exists()) {
             file.openReadOnly();
             m_session.prices = Prices::buildTable(file);
         }
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Прайс не прочитан"), e.message(), Prompter::Icon::Critical);
-    }
+    }, Prompter::Icon::Critical, QStringLiteral("Прайс не прочитан"));
     QDialog::done(result);
 }

@@ -113,7 +113,7 @@ UsersTableScreen::UsersTableScreen(Session &session, Prompter &prompter, QWidget
 
 void UsersTableScreen::readFile()
 {
-    try {
+    m_prompter.run([&] {
         if (!m_session.userFile.isOpen())
             m_session.userFile.openOrCreate();
         m_session.userFile.scan([&](qint64 n, const char *rec) {
@@ -129,9 +129,7 @@ void UsersTableScreen::readFile()
             m_grid->item(row, ColAccess)->setText(r.Dostup);
             return true;
         });
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Пароли не прочитаны"), e.message(), Prompter::Icon::Warning);
-    }
+    }, Prompter::Icon::Warning, QStringLiteral("Пароли не прочитаны"));
 }
 
 void UsersTableScreen::save()

@@ -233,11 +233,9 @@ void MainWindow::openGrid()
 
 void MainWindow::editTemplate(const QString &code)
 {
-    try {
+    m_prompter.run([&] {
         ReportDataFile(m_session).EditTemplate(code);
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Шаблон не открыт"), e.message(), Prompter::Icon::Critical);
-    }
+    }, Prompter::Icon::Critical, QStringLiteral("Шаблон не открыт"));
 }
 
 void MainWindow::editWorkbook(const QString &name)
