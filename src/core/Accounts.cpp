@@ -1,5 +1,8 @@
 #include "core/Accounts.h"
 
+#include <QMap>
+#include <optional>
+
 #include "core/Conversions.h"
 #include "core/Errors.h"
 
@@ -74,6 +77,46 @@ void writeEntry(RecordFile &tape, qint64 n, const TKassaRec &entry)
     RecordCodec::encode(entry, buf);
     tape.write(n, buf);
 }
+
+// The writes of one tape operation, all or nothing: the records it overwrites are kept, and
+// a failure puts them back and cuts the tape to its former length, so that the tape is byte
+// for byte what it was and a retry writes the operation once.
+class TapeChange
+{
+public:
+    explicit TapeChange(RecordFile &tape) : m_tape(tape), m_count(tape.count()) {}
+
+    void write(qint64 n, const TKassaRec &entry)
+    {
+        if (n < m_count && !m_kept.contains(n))
+            m_kept.insert(n, m_tape.read(n));
+        try {
+            writeEntry(m_tape, n, entry);
+        } catch (...) {
+            undo();
+            throw;
+        }
+    }
+
+    void commit() { m_tape.sync(); }
+
+private:
+    void undo() noexcept
+    {
+        try {
+            for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+                m_tape.write(it.key(), it.value().constData());
+            m_tape.truncate(m_count);
+            m_tape.sync();
+        } catch (...) {
+            // The first failure is the one reported; the tape's own message names the file.
+        }
+    }
+
+    RecordFile &m_tape;
+    qint64 m_count;
+    QMap<qint64, QByteArray> m_kept;
+};
 
 } // namespace
 
@@ -235,6 +278,10 @@ std::vector<TapeEntry> ReadTape(RecordFile &tape, const QString &account)
 
 void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
 {
+    // An entry without an account would be every keyless guest's at once.
+    if (op.account.trimmed().isEmpty())
+        throw KvError(QStringLiteral("У карточки нет номера счёта: операция в кассовую ленту не записана"));
+    TapeChange change(tape);
     const QByteArray wanted = Cp1251::encode(op.account.trimmed());
     const unsigned char balanceByte = kindByte(TapeKind::Balance);
     qint64 pos = tape.count();
@@ -261,7 +308,7 @@ void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
         e.SumOp = op.charge;
         e.DataDok = DayCount::datePart(op.chargeDay);
         e.NomDok = op.chargeDocNo;
-        writeEntry(tape, pos, e);
+        change.write(pos, e);
         pos = tape.count();
         chargeWritten = true;
     }
@@ -270,7 +317,7 @@ void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
         e.SumOp = op.payment;
         e.DataDok = op.paymentDate;
         e.NomDok = op.paymentDocNo;
-        writeEntry(tape, pos, e);
+        change.write(pos, e);
         pos = chargeWritten ? pos + 1 : tape.count();
     }
     TKassaRec b;
@@ -283,7 +330,8 @@ void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
     b.Firma = op.firma;
     b.Kor = op.kor;
     b.Admin = op.admin;
-    writeEntry(tape, pos, b);
+    change.write(pos, b);
+    change.commit();
 }
 
 int AnnulCharge(RecordFile &tape, const QString &account, Money amount, const QString &writtenAt,
@@ -293,30 +341,40 @@ int AnnulCharge(RecordFile &tape, const QString &account, Money amount, const QS
     const unsigned char chargeByte = kindByte(TapeKind::Charge);
     const unsigned char balanceByte = kindByte(TapeKind::Balance);
     const double moment = DayCount::fromDateTime(now);
-    int annulled = 0;
+    // The charges first, then the balance credited with every one of them: the balance stays
+    // the sum of the tape's payments less its charges.
+    std::vector<TapeEntry> charges;
+    std::optional<TapeEntry> balance;
     tape.scan([&](qint64 n, const char *rec) {
         if (accountBytesOf(rec) != wanted)
             return true;
         if (isKind(rec, chargeByte)) {
             TKassaRec e = RecordCodec::decoded<TKassaRec>(rec);
-            if (e.SumOp == amount && DayMonthTime(e.DataWr) == writtenAt) {
-                e.TipOp = TapeKind::Annulled;
-                e.DataWr = moment;
-                e.Admin = admin;
-                writeEntry(tape, n, e);
-                ++annulled;
-            }
+            if (e.SumOp == amount && DayMonthTime(e.DataWr) == writtenAt)
+                charges.push_back({n, e});
             return true;
         }
         if (isKind(rec, balanceByte)) {
-            TKassaRec b = RecordCodec::decoded<TKassaRec>(rec);
-            b.SumOp += amount;
-            b.DataWr = moment;
-            b.Admin = admin;
-            writeEntry(tape, n, b);
+            balance = TapeEntry{n, RecordCodec::decoded<TKassaRec>(rec)};
             return false;
         }
         return true;
     });
-    return annulled;
+    if (charges.empty())
+        return 0;
+    TapeChange change(tape);
+    for (TapeEntry &c : charges) {
+        c.entry.TipOp = TapeKind::Annulled;
+        c.entry.DataWr = moment;
+        c.entry.Admin = admin;
+        change.write(c.recordNo, c.entry);
+    }
+    if (balance) {
+        balance->entry.SumOp += amount * qint64(charges.size());
+        balance->entry.DataWr = moment;
+        balance->entry.Admin = admin;
+        change.write(balance->recordNo, balance->entry);
+    }
+    change.commit();
+    return int(charges.size());
 }

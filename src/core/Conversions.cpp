@@ -482,11 +482,13 @@ QString MoneyCommaForm(const QString &moneyText)
 
 QString AmountInWords(Money amount, const Settings &settings)
 {
-    const qint64 raw = amount.raw();
+    // Rounded to kopecks first, so that 99,995 reads "100 рублей 00 копеек", never
+    // "99 рублей 100 копеек".
+    const qint64 raw = amount.roundedToKopecks().raw();
     const quint64 magnitude = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
     const quint64 w = magnitude / quint64(Money::Scale);
     const qint64 fraction = qint64(magnitude % quint64(Money::Scale)); // 1/10000
-    const qint64 k = DivRoundHalfEven(fraction, 100);
+    const qint64 k = fraction / 100;
 
     if (w >= 1000000000000ULL)
         return QStringLiteral("Слишком много денег");

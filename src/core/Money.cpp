@@ -66,14 +66,40 @@ std::optional<Money> Money::tryParse(const QString &text)
         if (aboveHalf || (half && (raw & 1)))
             ++raw;
     }
+    if (raw > Int128(MaxRaw))
+        return std::nullopt;
     return fromRaw(qint64(negative ? -raw : raw));
 }
+
+namespace {
+
+// Whole digits beyond the largest amount: the text is a number, but too big an amount.
+bool tooLarge(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+)([.,]\\d*)?$"));
+    const auto m = number.match(text.trimmed());
+    return m.hasMatch() && m.captured(1).size() > 12;
+}
+
+ConversionError amountTooLarge(const QString &text)
+{
+    return ConversionError(QStringLiteral("Сумма «%1» больше допустимой (999 999 999 999,99)").arg(text.trimmed()));
+}
+
+} // namespace
 
 Money Money::parse(const QString &text)
 {
     if (auto m = tryParse(text))
         return *m;
+    if (tooLarge(text))
+        throw amountTooLarge(text);
     throw ConversionError::notMoney(text);
+}
+
+Money Money::parseAmount(const QString &text)
+{
+    return parse(text).roundedToKopecks();
 }
 
 QString Money::toText() const
@@ -115,7 +141,11 @@ Money Money::roundedToKopecks() const
 
 Money Money::operator*(Money o) const
 {
-    return fromRaw(DivRoundHalfEven(Int128(m_raw) * o.m_raw, Scale));
+    const Int128 product = DivRoundHalfEvenWide(Int128(m_raw) * o.m_raw, Scale);
+    if (product > Int128(MaxRaw) || product < -Int128(MaxRaw))
+        throw ConversionError(QStringLiteral("Произведение %1 × %2 больше допустимой суммы (999 999 999 999,99)")
+                                  .arg(toFixed2(), o.toFixed2()));
+    return fromRaw(qint64(product));
 }
 
 Money Money::dividedBy(double divisor) const

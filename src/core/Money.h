@@ -11,6 +11,8 @@ class Money
 {
 public:
     static constexpr qint64 Scale = 10000;
+    // The largest amount the hotel may enter: sums of many such amounts still fit the type.
+    static constexpr qint64 MaxRaw = 99999999999999 * 100; // 999 999 999 999,99
 
     constexpr Money() = default;
     static constexpr Money fromRaw(qint64 raw) { Money m; m.m_raw = raw; return m; }
@@ -19,9 +21,14 @@ public:
     static Money fromDouble(double value);
 
     // Digits with an optional sign and a decimal comma or point; blanks around are ignored;
-    // decimals beyond four are rounded half to even. Throws ConversionError.
+    // decimals beyond four are rounded half to even. An amount beyond 999 999 999 999,99 is
+    // refused. Throws ConversionError.
     static Money parse(const QString &text);
     static std::optional<Money> tryParse(const QString &text);
+    // An amount as the hotel enters it (from the keyboard, a price list, a tariff): rounded to
+    // kopecks half to even at once, so that the screen, the file and the paper agree.
+    static Money parseAmount(const QString &text);
+    bool isWithinLimit() const { return m_raw >= -MaxRaw && m_raw <= MaxRaw; }
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }
@@ -43,7 +50,8 @@ public:
     Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
     Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
     Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
-    // Products and quotients rounded half to even to four decimals.
+    // Products and quotients rounded half to even to four decimals. A product beyond the
+    // largest amount throws ConversionError rather than wrap.
     Money operator*(Money o) const;
     Money operator*(qint64 factor) const { return fromRaw(m_raw * factor); }
     Money dividedBy(double divisor) const;

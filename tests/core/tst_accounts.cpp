@@ -4,6 +4,7 @@
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
+#include "core/IoFaults.h"
 
 #include <QDir>
 #include <QTest>
@@ -111,6 +112,7 @@ private slots:
         m_files = std::make_unique<AccountFiles>(InstallFolder(m_dir->path()));
         m_files->openAll();
     }
+    void cleanup() { IoFaults::clear(); }
 
     void saveWithAnEmptyTableWritesNothing()
     {
@@ -246,10 +248,51 @@ private slots:
         const int n = AnnulCharge(m_files->tape(), QStringLiteral("100"), Money::fromUnits(300),
                                   QStringLiteral("05.07 10:15"), QStringLiteral("01"), moment);
         QCOMPARE(n, 2);
-        QCOMPARE(tapeKinds(), (strings({"100:А300", "100:А300", "100:Д200", "101:Д300", "100:Б-500", "100:Д300"})));
+        // Both charges annulled, both credited: the balance is again payments less charges.
+        QCOMPARE(tapeKinds(), (strings({"100:А300", "100:А300", "100:Д200", "101:Д300", "100:Б-200", "100:Д300"})));
         const auto entries = ReadTape(m_files->tape(), QStringLiteral("100"));
         QCOMPARE(entries[0].entry.Admin, QStringLiteral("01"));
         QCOMPARE(entries[0].entry.DataWr, DayCount::fromDateTime(moment));
+    }
+
+    void annullingNothingCreditsNothing()
+    {
+        putTape({tapeEntry(QStringLiteral("100"), TapeKind::Charge, 300), tapeEntry(QStringLiteral("100"), TapeKind::Balance, -300)});
+        const QByteArray before = Bytes::readFile(m_files->tape().path());
+        QCOMPARE(AnnulCharge(m_files->tape(), QStringLiteral("100"), Money::parse(QStringLiteral("299,99")),
+                             DayMonthTime(0), QStringLiteral("01"), moment), 0);
+        QCOMPARE(Bytes::readFile(m_files->tape().path()), before);
+    }
+
+    // A tape save that fails at any of its writes leaves the tape as it was; the retry writes
+    // the operation once.
+    void aFailedTapeSaveChangesNothing_data()
+    {
+        QTest::addColumn<int>("failingWrite");
+        QTest::newRow("the charge over the old balance") << 0;
+        QTest::newRow("the payment") << 1;
+        QTest::newRow("the new balance") << 2;
+    }
+    void aFailedTapeSaveChangesNothing()
+    {
+        QFETCH(int, failingWrite);
+        putTape({tapeEntry(QStringLiteral("100"), TapeKind::Charge, 1000), tapeEntry(QStringLiteral("7"), TapeKind::Charge, 5),
+                 tapeEntry(QStringLiteral("100"), TapeKind::Balance, -1000)});
+        const QByteArray before = Bytes::readFile(m_files->tape().path());
+        IoFaults::failAfter(failingWrite);
+        QVERIFY_THROWS_EXCEPTION(FileError, WriteTapeOperation(m_files->tape(), save(500, 1500, 0)));
+        IoFaults::clear();
+        QCOMPARE(Bytes::readFile(m_files->tape().path()), before);
+        WriteTapeOperation(m_files->tape(), save(500, 1500, 0));
+        QCOMPARE(tapeKinds(), (strings({"100:Д1000", "7:Д5", "100:Д500", "100:К1500", "100:Б0"})));
+    }
+
+    void aTapeOperationNeedsAnAccount()
+    {
+        TapeOperation op = save(100, 0, -100);
+        op.account = QStringLiteral("  ");
+        QVERIFY_THROWS_EXCEPTION(KvError, WriteTapeOperation(m_files->tape(), op));
+        QCOMPARE(m_files->tape().count(), 0);
     }
 };
 

@@ -418,8 +418,6 @@ private slots:
         row("2 hryvnia", "2", 1, u"Две гривны 00 копеек");
         row("12000", "12000", 0, u"Двенадцать тысяч рублей 00 копеек");
         row("sign dropped", "-5", 0, u"Пять рублей 00 копеек");
-        row("too much", "1000000000000", 0, u"Слишком много денег");
-        row("too much negative", "-1000000000000", 0, u"Слишком много денег");
         row("largest", "999999999999.99", 0,
             u"Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов "
             u"девятьсот девяносто девять тысяч девятьсот девяносто девять рублей 99 копеек");
@@ -461,6 +459,47 @@ private slots:
     {
         const QString lowest = AmountInWords(Money::fromRaw(std::numeric_limits<qint64>::min()), withValuta(0));
         QCOMPARE(lowest, S(u"Слишком много денег"));
+        // Beyond what can be entered, the words say so rather than wrap.
+        QCOMPARE(AmountInWords(Money::fromUnits(1000000000000), withValuta(0)), S(u"Слишком много денег"));
+        QCOMPARE(AmountInWords(Money::fromUnits(-1000000000000), withValuta(0)), S(u"Слишком много денег"));
+        // Half a kopeck that rounds up to a whole rouble carries into the roubles.
+        QCOMPARE(AmountInWords(Money::parse(QStringLiteral("33,665")) * Money::fromUnits(3), withValuta(0)),
+                 S(u"Сто один рубль 00 копеек"));
+    }
+
+    // Amounts as the hotel enters them are kopecks; beyond the largest amount they are refused,
+    // and so is a product that would not fit.
+    void amountsEnteredAndTheirLimits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("three decimals") << "100,555" << "100,56";
+        QTest::newRow("half a kopeck to even") << "1,1250" << "1,12";
+        QTest::newRow("the largest") << "999999999999,99" << "999999999999,99";
+        QTest::newRow("beyond the largest") << "999999999999999" << "";
+        QTest::newRow("negative beyond") << "-1000000000000" << "";
+    }
+    void amountsEnteredAndTheirLimits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        if (stored.isEmpty()) {
+            try {
+                Money::parseAmount(typed);
+                QFAIL("accepted");
+            } catch (const ConversionError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("больше допустимой")), qPrintable(e.message()));
+            }
+            return;
+        }
+        QCOMPARE(Money::parseAmount(typed).toText(), stored);
+    }
+
+    void productsThatWouldOverflowAreRefused()
+    {
+        const Money price = Money::parse(QStringLiteral("999999999999"));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, price * Money::fromUnits(10));
+        QCOMPARE((Money::parse(QStringLiteral("1234,56")) * Money::fromUnits(3)).toText(), QStringLiteral("3703,68"));
     }
 
     void balance_data()
