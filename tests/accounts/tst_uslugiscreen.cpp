@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -33,12 +33,21 @@ TAnketa guestIn1k2()
     return c;
 }
 
-QStringList column(QTableWidget *t, int c)
+QStringList column(QTableView *t, int c)
 {
     QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text().trimmed() : QString());
+    const QAbstractItemModel *m = t->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, c).data().toString().trimmed();
     return out;
+}
+
+// A clerk's click on a row of the table.
+void clickRow(QTableView *t, int row)
+{
+    const QRect cell = t->visualRect(t->model()->index(row, 0));
+    QVERIFY(!cell.isEmpty());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 } // namespace
@@ -53,7 +62,7 @@ class TestUslugiScreen : public QObject
     static constexpr CardRef Guest{CardFileCode::Gla, 0};
 
     Session &session() { return *m_hotel->session; }
-    static QTableWidget *table(UslugiScreen &s) { return s.findChild<QTableWidget *>(QStringLiteral("UslTab")); }
+    static QTableView *table(UslugiScreen &s) { return s.findChild<QTableView *>(QStringLiteral("UslTab")); }
     static void click(UslugiScreen &s, const char *name) { s.findChild<QPushButton *>(QLatin1String(name))->click(); }
 
 private slots:
@@ -67,7 +76,7 @@ private slots:
     void newAccountIsFilledFromThePriceList()
     {
         UslugiScreen screen(session(), m_prompter, Guest);
-        QTableWidget *t = table(screen);
+        QTableView *t = table(screen);
         QCOMPARE(column(t, 0), strings({"Проживание", "Завтрак", "Обед", "Ужин", "Всего"}));
         QCOMPARE(column(t, 3), strings({"3", "3", "3", "3", ""}));
         QCOMPARE(column(t, 1)[1], QStringLiteral("19.12.26")); // breakfast from the next morning
@@ -123,13 +132,15 @@ private slots:
         QCOMPARE(column(table(screen), 0)[4], QStringLiteral("Сауна"));
         QCOMPARE(column(table(screen), 8).last(), QStringLiteral("2700,00"));
         click(screen, "Otkat");
-        QCOMPARE(table(screen)->rowCount(), 5);
+        QCOMPARE(table(screen)->model()->rowCount(), 5);
         QVERIFY(!screen.findChild<QPushButton *>(QStringLiteral("Otkat"))->isEnabled());
         // Accommodation is never deleted.
-        table(screen)->setCurrentCell(0, 0);
-        emit table(screen)->cellClicked(0, 0);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        clickRow(table(screen), 0);
+        QCOMPARE(screen.findChild<QComboBox *>(QStringLiteral("UslName"))->currentText(), QStringLiteral("Проживание"));
         click(screen, "DelUsl");
-        QCOMPARE(table(screen)->rowCount(), 5);
+        QCOMPARE(table(screen)->model()->rowCount(), 5);
     }
 
     void residentsOfTheRoomAndTheJointAccount()
