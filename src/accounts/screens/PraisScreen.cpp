@@ -3,7 +3,6 @@
 #include "accounts/PriceList.h"
 #include "accounts/PriceListModel.h"
 #include "core/Conversions.h"
-#include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TypedFile.h"
