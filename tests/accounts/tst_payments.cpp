@@ -62,15 +62,9 @@ private slots:
     {
         m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2026, 12, 18), QTime(15, 0)));
         m_prompter = TestPrompter();
-        TAnketa c;
-        c.Kart = 1;
-        c.D1 = QStringLiteral("18.12.2026");
-        c.D2 = QStringLiteral("21.12.2026");
-        c.T1 = c.T2 = QStringLiteral("12:00");
-        c.Kv = QStringLiteral("1к2");
-        c.Mesto = QStringLiteral("1");
-        c.Klu4 = 900000001;
-        c.S4et = QStringLiteral("900000001");
+        // Not marked paid: a save that closes the account marks it.
+        const TAnketa c = TestCards::card({.kv = "1к2", .d1 = "18.12.2026", .t1 = "12:00", .d2 = "21.12.2026", .t2 = "12:00",
+                                           .oplat = "", .kart = 1, .key = 900000001});
         session().user = {QStringLiteral("01"), QStringLiteral("Главный"), QStringLiteral("Z")};
         AppendCard(session().cards.main(), c);
     }

@@ -15,22 +15,11 @@
 
 namespace {
 
+// A man of agent 1 in place 1 of 1к2 for three nights, his account not yet paid.
 TAnketa guestIn1k2()
 {
-    TAnketa c;
-    c.Kart = 1;
-    c.Fam = QStringLiteral("Иванов");
-    c.D1 = QStringLiteral("18.12.2026");
-    c.T1 = QStringLiteral("14:00");
-    c.D2 = QStringLiteral("21.12.2026");
-    c.T2 = QStringLiteral("12:00");
-    c.Kv = QStringLiteral("1к2");
-    c.Mesto = QStringLiteral("1");
-    c.Pol = QStringLiteral("М");
-    c.Klu4 = 900000001;
-    c.S4et = QStringLiteral("900000001");
-    c.Firma = QStringLiteral("1");
-    return c;
+    return TestCards::card({.kv = "1к2", .d1 = "18.12.2026", .d2 = "21.12.2026", .fam = "Иванов", .nam = "", .otec = "",
+                            .pol = "М", .oplat = "", .firma = "1", .kart = 1, .key = 900000001});
 }
 
 QStringList column(QTableView *t, int c)
