@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -167,6 +168,28 @@ private slots:
         QCOMPARE(text(screen, "IDeb"), QStringLiteral("0,00"));
         QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("0,00"));
         QCOMPARE(cell(screen, 0, 1), QStringLiteral("А"));
+    }
+
+    // A tape that cannot be read when another resident's account is chosen is named in a
+    // message; the entries of the account shown before do not stay on screen as his.
+    void unreadableTapeShowsNoEntriesOfTheAccountBefore()
+    {
+        withTape({entry("Д", 3000), entry("Б", -3000)});
+        AppendCard(session().cards.main(), TestCards::card({.kv = "1к2", .mesto = "2", .d1 = "18.12.2026", .d2 = "21.12.2026",
+                                                            .fam = "Петрова", .oplat = "", .kart = 2, .key = 900000002}));
+        session().OperDay = QDate(2026, 12, 19);
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        get<QPushButton>(screen, "ZapTabUsl")->click();
+        QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 1);
+        session().accounts.tape().close();
+        auto *residents = get<QListWidget>(screen, "RGSpisokGilcov");
+        QCOMPARE(residents->count(), 2);
+        emit residents->itemClicked(residents->item(1));
+        QCOMPARE(screen.card().Fam, QStringLiteral("Петрова"));
+        QVERIFY2(m_prompter.last().startsWith(QStringLiteral("Операция не выполнена|")), qPrintable(m_prompter.last()));
+        QVERIFY2(m_prompter.last().contains(QStringLiteral("Kassa.dat")), qPrintable(m_prompter.last()));
+        QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 0);
+        QCOMPARE(text(screen, "IDeb"), QStringLiteral("0,00"));
     }
 
     void paymentWithoutDocumentAsks()

@@ -473,8 +473,9 @@ void UslugiScreen::setClipboard(const QString &amount)
 
 void UslugiScreen::loadTape()
 {
-    // A tape that cannot be read leaves the entries shown before; the fields follow them.
-    guarded([&] { m_tapeModel->reload(m_session.accounts.tape(), m_card.S4et, m_session.users); });
+    // A tape that cannot be read shows no entries rather than those of the account shown before.
+    if (!guarded([&] { m_tapeModel->reload(m_session.accounts.tape(), m_card.S4et, m_session.users); }))
+        m_tapeModel->setState({});
     const Payments::TapeState &s = m_tapeModel->state();
     m_debit->setText(moneyCell(s.debit));
     m_credit->setText(moneyCell(s.credit));
