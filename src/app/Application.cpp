@@ -4,7 +4,6 @@
 #include "admin/screens/StartWindow.h"
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
-#include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -48,12 +47,9 @@ Application::~Application() = default;
 
 int Application::start()
 {
-    try {
-        Startup::prepareInstallFolder(m_root, m_contentDir);
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
+    const QString notStarted = QStringLiteral("Квартан не запущен");
+    if (!m_prompter.run([&] { Startup::prepareInstallFolder(m_root, m_contentDir); }, Prompter::Icon::Critical, notStarted))
         return 1;
-    }
 
     // A second start on the same folder ends at once, silently.
     m_instance = std::make_unique<SingleInstance>(m_root);
@@ -77,14 +73,14 @@ int Application::start()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     StartWindowObserver observer(*m_start);
-    try {
-        Startup::run(*m_session, m_contentDir, QDateTime::currentDateTime(), &observer);
-        StartCardState(m_cardState, *m_session);
-        m_gridState = GridState{};
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
+    if (!m_prompter.run(
+            [&] {
+                Startup::run(*m_session, m_contentDir, QDateTime::currentDateTime(), &observer);
+                StartCardState(m_cardState, *m_session);
+                m_gridState = GridState{};
+            },
+            Prompter::Icon::Critical, notStarted))
         return 1;
-    }
 
     m_main->applyStartup();
     m_start->readyForLogin(true);
@@ -129,25 +125,17 @@ void Application::exitProgram()
         return;
     m_ended = true;
     // The entries added to the input lists go back to their dictionaries.
-    if (m_session->dictionaries.changed) {
-        try {
-            m_session->dictionaries.writeBack(m_session->folder);
-        } catch (const KvError &e) {
-            m_prompter.message(QStringLiteral("Словари не записаны"), e.message(), Prompter::Icon::Critical);
-        }
-    }
+    if (m_session->dictionaries.changed)
+        m_prompter.run([&] { m_session->dictionaries.writeBack(m_session->folder); }, Prompter::Icon::Critical,
+                       QStringLiteral("Словари не записаны"));
     m_session->closeDataFiles();
     const QString baza = QDir::toNativeSeparators(m_session->folder.path(QStringLiteral("Baza")));
     const QString backups = QDir::toNativeSeparators(m_session->folder.path(QStringLiteral("Backup")));
     if (m_prompter.ask(QStringLiteral("При аварии - нет!.Последние 10 копий в ") + backups,
                        QStringLiteral("Получить резервную копию папки ") + baza + QStringLiteral(" ?"))
-        == Prompter::Answer::Yes) {
-        try {
-            Backup::MakeBackup(m_session->folder);
-        } catch (const KvError &e) {
-            m_prompter.message(QStringLiteral("Резервная копия не сделана"), e.message(), Prompter::Icon::Critical);
-        }
-    }
+        == Prompter::Answer::Yes)
+        m_prompter.run([&] { Backup::MakeBackup(m_session->folder); }, Prompter::Icon::Critical,
+                       QStringLiteral("Резервная копия не сделана"));
     emit finished(0);
 }
 
@@ -163,10 +151,8 @@ void Application::restoreFromBackup()
                                                m_session->settings.BackupFolder, QStringLiteral("Резерв Архив zip (*.zip)"));
     if (!archive || !QFileInfo(*archive).isFile())
         return;
-    try {
-        Backup::RestoreBackup(m_session->folder, *archive, [this] { m_session->closeDataFiles(); });
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Восстановление не выполнено"), e.message(), Prompter::Icon::Critical);
+    if (!m_prompter.run([&] { Backup::RestoreBackup(m_session->folder, *archive, [this] { m_session->closeDataFiles(); }); },
+                        Prompter::Icon::Critical, QStringLiteral("Восстановление не выполнено"))) {
         // A refusal comes before any file was closed or replaced; after a failure while
         // replacing the files on disk are mixed, and the program must not go on with them.
         if (!m_session->cards.main().isOpen())

@@ -6,11 +6,13 @@
 #include "core/Session.h"
 
 #include <QClipboard>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -45,6 +47,10 @@ class TestPayments : public QObject
     }
     template <class W>
     static W *get(UslugiScreen &s, const char *name) { return s.findChild<W *>(QLatin1String(name)); }
+    static QString cell(UslugiScreen &s, int row, int column)
+    {
+        return get<QTableView>(s, "TPlategei")->model()->index(row, column).data().toString();
+    }
     static QString text(UslugiScreen &s, const char *name)
     {
         if (auto *l = get<QLabel>(s, name))
@@ -57,15 +63,9 @@ private slots:
     {
         m_hotel = std::make_unique<TestHotel>(QDateTime(QDate(2026, 12, 18), QTime(15, 0)));
         m_prompter = TestPrompter();
-        TAnketa c;
-        c.Kart = 1;
-        c.D1 = QStringLiteral("18.12.2026");
-        c.D2 = QStringLiteral("21.12.2026");
-        c.T1 = c.T2 = QStringLiteral("12:00");
-        c.Kv = QStringLiteral("1к2");
-        c.Mesto = QStringLiteral("1");
-        c.Klu4 = 900000001;
-        c.S4et = QStringLiteral("900000001");
+        // Not marked paid: a save that closes the account marks it.
+        const TAnketa c = TestCards::card({.kv = "1к2", .d1 = "18.12.2026", .t1 = "12:00", .d2 = "21.12.2026", .t2 = "12:00",
+                                           .oplat = "", .kart = 1, .key = 900000001});
         session().user = {QStringLiteral("01"), QStringLiteral("Главный"), QStringLiteral("Z")};
         AppendCard(session().cards.main(), c);
     }
@@ -92,8 +92,8 @@ private slots:
         QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("-1000,00"));
         QCOMPARE(get<QLabel>(screen, "IshSaldo")->toolTip(), QStringLiteral("Долг клиента"));
         QVERIFY(get<QLabel>(screen, "IshSaldo")->styleSheet().contains(QStringLiteral("#c00000")));
-        QCOMPARE(get<QTableWidget>(screen, "TPlategei")->rowCount(), 2);
-        QCOMPARE(get<QTableWidget>(screen, "TPlategei")->item(0, 0)->text(), QStringLiteral("18.12 15:30"));
+        QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 2);
+        QCOMPARE(cell(screen, 0, 0), QStringLiteral("18.12 15:30"));
         get<QPushButton>(screen, "BitBtn4")->click();
         QCOMPARE(text(screen, "Plateg"), QStringLiteral("1000,00"));
         QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("0,00"));
@@ -124,18 +124,72 @@ private slots:
         QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("0,00"));
     }
 
+    // "Опл,Воз <-Ис." settles the balance as it stands with the typed charge, and the save
+    // writes that balance: the account closes at zero and is marked paid.
+    void settlingAfterATypedCharge()
+    {
+        withTape({entry("Д", 3000), entry("К", 3000), entry("Б", 0)});
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        get<QLineEdit>(screen, "KOplate")->setText(QStringLiteral("500"));
+        emit get<QLineEdit>(screen, "KOplate")->editingFinished();
+        QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("-500,00"));
+        get<QPushButton>(screen, "BitBtn4")->click();
+        QCOMPARE(text(screen, "Plateg"), QStringLiteral("500,00"));
+        QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("0,00"));
+        get<QPushButton>(screen, "ZapBalans")->click();
+        QVERIFY2(m_prompter.asked.isEmpty(), qPrintable(m_prompter.asked.join(QLatin1Char('\n'))));
+        QStringList kinds;
+        for (const TapeEntry &t : ReadTape(session().accounts.tape(), QStringLiteral("900000001")))
+            kinds << t.entry.TipOp + t.entry.SumOp.toText();
+        QCOMPARE(kinds, strings({"Д3000", "К3000", "Д500", "К500", "Б0"}));
+        TAnketa stored;
+        ReadCard(session().cards.main(), 0, stored);
+        QCOMPARE(stored.OplatOtm, QStringLiteral("Оплачено"));
+    }
+
     void annulmentCreditsTheBalance()
     {
         withTape({entry("Д", 3000), entry("Б", -3000)});
         UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
-        emit get<QTableWidget>(screen, "TPlategei")->cellClicked(0, 0);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        get<QLineEdit>(screen, "NDok")->clear();
+        QTableView *tape = get<QTableView>(screen, "TPlategei");
+        const QRect first = tape->visualRect(tape->model()->index(0, 0));
+        QVERIFY(!first.isEmpty());
+        QTest::mouseClick(tape->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(text(screen, "DWAnC4eta"), QStringLiteral("18.12 15:30"));
+        // The entry's document comes into the payment fields.
+        QCOMPARE(text(screen, "NDok"), QStringLiteral("7"));
+        QCOMPARE(get<QDateEdit>(screen, "DDok")->date(), QDate(2026, 12, 18));
         m_prompter.answers.push_back(Prompter::Answer::Yes);
         get<QPushButton>(screen, "Anulir")->click();
         QCOMPARE(m_prompter.last(), QStringLiteral("Откат будет невозможен!|Продолжить ?"));
         QCOMPARE(text(screen, "IDeb"), QStringLiteral("0,00"));
         QCOMPARE(text(screen, "WhSaldo"), QStringLiteral("0,00"));
-        QCOMPARE(get<QTableWidget>(screen, "TPlategei")->item(0, 1)->text(), QStringLiteral("А"));
+        QCOMPARE(cell(screen, 0, 1), QStringLiteral("А"));
+    }
+
+    // A tape that cannot be read when another resident's account is chosen is named in a
+    // message; the entries of the account shown before do not stay on screen as his.
+    void unreadableTapeShowsNoEntriesOfTheAccountBefore()
+    {
+        withTape({entry("Д", 3000), entry("Б", -3000)});
+        AppendCard(session().cards.main(), TestCards::card({.kv = "1к2", .mesto = "2", .d1 = "18.12.2026", .d2 = "21.12.2026",
+                                                            .fam = "Петрова", .oplat = "", .kart = 2, .key = 900000002}));
+        session().OperDay = QDate(2026, 12, 19);
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        get<QPushButton>(screen, "ZapTabUsl")->click();
+        QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 1);
+        session().accounts.tape().close();
+        auto *residents = get<QListWidget>(screen, "RGSpisokGilcov");
+        QCOMPARE(residents->count(), 2);
+        emit residents->itemClicked(residents->item(1));
+        QCOMPARE(screen.card().Fam, QStringLiteral("Петрова"));
+        QVERIFY2(m_prompter.last().startsWith(QStringLiteral("Операция не выполнена|")), qPrintable(m_prompter.last()));
+        QVERIFY2(m_prompter.last().contains(QStringLiteral("Kassa.dat")), qPrintable(m_prompter.last()));
+        QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 0);
+        QCOMPARE(text(screen, "IDeb"), QStringLiteral("0,00"));
     }
 
     void paymentWithoutDocumentAsks()

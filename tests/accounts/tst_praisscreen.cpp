@@ -5,15 +5,47 @@
 #include "core/Cp1251.h"
 #include "core/Session.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 class TestPraisScreen : public QObject
 {
     Q_OBJECT
 
-    static QTableWidget *table(PraisScreen &s) { return s.findChild<QTableWidget *>(QStringLiteral("SGPrais")); }
+    static QTableView *table(PraisScreen &s) { return s.findChild<QTableView *>(QStringLiteral("SGPrais")); }
+    static QString cell(PraisScreen &s, int row, int column) { return table(s)->model()->index(row, column).data().toString(); }
+    static int rows(PraisScreen &s) { return table(s)->model()->rowCount(); }
+    // A clerk's click on a cell, and the text typed into it.
+    static void clickCell(PraisScreen &s, int row, int column)
+    {
+        QTableView *t = table(s);
+        const QRect rect = t->visualRect(t->model()->index(row, column));
+        QVERIFY(!rect.isEmpty());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static void type(PraisScreen &s, int row, int column, const QString &text)
+    {
+        clickCell(s, row, column);
+        QTest::keyClick(table(s), Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(table(s)->indexWidget(table(s)->model()->index(row, column)));
+        QVERIFY(editor);
+        editor->selectAll();
+        for (const QChar ch : text) // Cyrillic letters have no key of their own in QTest
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits the typed text on its next turn of the event loop.
+        QCoreApplication::processEvents();
+        QCOMPARE(cell(s, row, column).trimmed(), text);
+    }
+    static void shown(PraisScreen &s)
+    {
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+    }
     static void click(PraisScreen &s, const char *name) { s.findChild<QPushButton *>(QLatin1String(name))->click(); }
 
 private slots:
@@ -22,10 +54,10 @@ private slots:
         TestHotel hotel(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
         TestPrompter prompter;
         PraisScreen screen(*hotel.session, prompter);
-        QCOMPARE(table(screen)->rowCount(), 17);
-        QCOMPARE(table(screen)->item(1, 0)->text(), QStringLiteral("Завтрак"));
-        QCOMPARE(table(screen)->item(1, 4)->text(), QStringLiteral("1"));
-        QCOMPARE(table(screen)->horizontalHeaderItem(7)->text(), QStringLiteral("Н") + QLatin1Char('c') + QStringLiteral("П%"));
+        QCOMPARE(rows(screen), 17);
+        QCOMPARE(cell(screen, 1, 0), QStringLiteral("Завтрак"));
+        QCOMPARE(cell(screen, 1, 4), QStringLiteral("1"));
+        QCOMPARE(table(screen)->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Н") + QLatin1Char('c') + QStringLiteral("П%"));
         QVERIFY(screen.windowTitle().endsWith(QStringLiteral("  Baza\\prais.dat")));
     }
 
@@ -35,8 +67,12 @@ private slots:
         TestPrompter prompter;
         PraisScreen screen(*hotel.session, prompter);
         const QByteArray before = Bytes::readFile(hotel.session->priceFile.path());
-        table(screen)->setCurrentCell(0, 0);
+        shown(screen);
+        clickCell(screen, 0, 0);
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("Usluga"))->text(), QStringLiteral("Проживание"));
         click(screen, "Udalit");
+        QCOMPARE(rows(screen), 16);
+        QCOMPARE(cell(screen, 0, 0), QStringLiteral("Завтрак"));
         click(screen, "BitBtn2");
         QCOMPARE(prompter.last(), QStringLiteral("Первая услуга должна быть Проживание|Запоминать не буду"));
         QCOMPARE(Bytes::readFile(hotel.session->priceFile.path()), before);
@@ -47,12 +83,14 @@ private slots:
         TestHotel hotel(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
         TestPrompter prompter;
         PraisScreen screen(*hotel.session, prompter);
-        table(screen)->setCurrentCell(0, 0);
+        shown(screen);
+        clickCell(screen, 0, 0);
         click(screen, "Dobavit");
-        QCOMPARE(table(screen)->item(1, 0)->text(), QStringLiteral("Услуга?"));
-        QCOMPARE(table(screen)->item(1, 2)->text(), QStringLiteral("20.12.2026"));
-        table(screen)->item(1, 0)->setText(QStringLiteral("Сауна"));
-        table(screen)->item(1, 1)->setText(QStringLiteral("750,5"));
+        QCOMPARE(cell(screen, 1, 0), QStringLiteral("Услуга?"));
+        QCOMPARE(cell(screen, 1, 2), QStringLiteral("20.12.2026"));
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("Usluga"))->text(), QStringLiteral("Услуга?"));
+        type(screen, 1, 0, QStringLiteral("Сауна"));
+        type(screen, 1, 1, QStringLiteral("750,5"));
         click(screen, "BitBtn2");
         QVERIFY(prompter.asked.isEmpty());
         QCOMPARE(hotel.session->priceFile.count(), 18);
@@ -67,7 +105,8 @@ private slots:
         TestPrompter prompter;
         PraisScreen screen(*hotel.session, prompter);
         const QByteArray before = Bytes::readFile(hotel.session->priceFile.path());
-        table(screen)->item(2, 1)->setText(QStringLiteral("дорого"));
+        shown(screen);
+        type(screen, 2, 1, QStringLiteral("дорого"));
         click(screen, "BitBtn2");
         QVERIFY2(prompter.last().startsWith(QStringLiteral("Прайс не записан|Строка 3 («Обед»)")), qPrintable(prompter.last()));
         QCOMPARE(Bytes::readFile(hotel.session->priceFile.path()), before);
@@ -101,7 +140,7 @@ private slots:
         QCOMPARE(prompter.last(), QStringLiteral("Файл не выбран|Сожалею"));
         prompter.files.push_back(hotel.session->priceFile.path());
         click(screen, "Zagruz");
-        QCOMPARE(table(screen)->rowCount(), 17);
+        QCOMPARE(rows(screen), 17);
         QCOMPARE(hotel.session->PriceListFile, QStringLiteral("Baza/prais.dat"));
     }
 };

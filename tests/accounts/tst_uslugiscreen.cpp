@@ -10,35 +10,33 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
 
+// A man of agent 1 in place 1 of 1к2 for three nights, his account not yet paid.
 TAnketa guestIn1k2()
 {
-    TAnketa c;
-    c.Kart = 1;
-    c.Fam = QStringLiteral("Иванов");
-    c.D1 = QStringLiteral("18.12.2026");
-    c.T1 = QStringLiteral("14:00");
-    c.D2 = QStringLiteral("21.12.2026");
-    c.T2 = QStringLiteral("12:00");
-    c.Kv = QStringLiteral("1к2");
-    c.Mesto = QStringLiteral("1");
-    c.Pol = QStringLiteral("М");
-    c.Klu4 = 900000001;
-    c.S4et = QStringLiteral("900000001");
-    c.Firma = QStringLiteral("1");
-    return c;
+    return TestCards::card({.kv = "1к2", .d1 = "18.12.2026", .d2 = "21.12.2026", .fam = "Иванов", .nam = "", .otec = "",
+                            .pol = "М", .oplat = "", .firma = "1", .kart = 1, .key = 900000001});
 }
 
-QStringList column(QTableWidget *t, int c)
+QStringList column(QTableView *t, int c)
 {
     QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text().trimmed() : QString());
+    const QAbstractItemModel *m = t->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, c).data().toString().trimmed();
     return out;
+}
+
+// A clerk's click on a row of the table.
+void clickRow(QTableView *t, int row)
+{
+    const QRect cell = t->visualRect(t->model()->index(row, 0));
+    QVERIFY(!cell.isEmpty());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 } // namespace
@@ -53,7 +51,7 @@ class TestUslugiScreen : public QObject
     static constexpr CardRef Guest{CardFileCode::Gla, 0};
 
     Session &session() { return *m_hotel->session; }
-    static QTableWidget *table(UslugiScreen &s) { return s.findChild<QTableWidget *>(QStringLiteral("UslTab")); }
+    static QTableView *table(UslugiScreen &s) { return s.findChild<QTableView *>(QStringLiteral("UslTab")); }
     static void click(UslugiScreen &s, const char *name) { s.findChild<QPushButton *>(QLatin1String(name))->click(); }
 
 private slots:
@@ -67,7 +65,7 @@ private slots:
     void newAccountIsFilledFromThePriceList()
     {
         UslugiScreen screen(session(), m_prompter, Guest);
-        QTableWidget *t = table(screen);
+        QTableView *t = table(screen);
         QCOMPARE(column(t, 0), strings({"Проживание", "Завтрак", "Обед", "Ужин", "Всего"}));
         QCOMPARE(column(t, 3), strings({"3", "3", "3", "3", ""}));
         QCOMPARE(column(t, 1)[1], QStringLiteral("19.12.26")); // breakfast from the next morning
@@ -123,13 +121,15 @@ private slots:
         QCOMPARE(column(table(screen), 0)[4], QStringLiteral("Сауна"));
         QCOMPARE(column(table(screen), 8).last(), QStringLiteral("2700,00"));
         click(screen, "Otkat");
-        QCOMPARE(table(screen)->rowCount(), 5);
+        QCOMPARE(table(screen)->model()->rowCount(), 5);
         QVERIFY(!screen.findChild<QPushButton *>(QStringLiteral("Otkat"))->isEnabled());
         // Accommodation is never deleted.
-        table(screen)->setCurrentCell(0, 0);
-        emit table(screen)->cellClicked(0, 0);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        clickRow(table(screen), 0);
+        QCOMPARE(screen.findChild<QComboBox *>(QStringLiteral("UslName"))->currentText(), QStringLiteral("Проживание"));
         click(screen, "DelUsl");
-        QCOMPARE(table(screen)->rowCount(), 5);
+        QCOMPARE(table(screen)->model()->rowCount(), 5);
     }
 
     void residentsOfTheRoomAndTheJointAccount()

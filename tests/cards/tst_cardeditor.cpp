@@ -23,25 +23,12 @@
 
 namespace {
 
+// A man settled in 1к2, not yet paid, with his own number and key.
 TAnketa guest(int kart, const char *fam, const char *nam = "Иван", const char *otec = "Петрович")
 {
-    TAnketa c;
-    c.Kart = kart;
-    c.Fam = QString::fromUtf8(fam);
-    c.Nam = QString::fromUtf8(nam);
-    c.Otec = QString::fromUtf8(otec);
-    c.Pol = QStringLiteral("М");
-    c.D1 = QStringLiteral("18.12.2026");
-    c.T1 = QStringLiteral("12:00");
-    c.D2 = QStringLiteral("22.12.2026");
-    c.T2 = QStringLiteral("12:00");
-    c.DRogd = QStringLiteral("01.02.1980");
-    c.Kogda = QStringLiteral("01.01.1901");
-    c.Klu4 = 900000000 + kart;
-    c.S4et = QString::number(c.Klu4);
-    c.Kv = QStringLiteral("1к2");
-    c.Mesto = QStringLiteral("1");
-    return c;
+    return TestCards::card({.kv = "1к2", .d1 = "18.12.2026", .t1 = "12:00", .d2 = "22.12.2026", .fam = fam, .nam = nam,
+                            .otec = otec, .pol = "М", .dRogd = "01.02.1980", .kogda = "01.01.1901", .oplat = "",
+                            .kart = kart, .key = 900000000 + kart});
 }
 
 } // namespace

@@ -9,15 +9,10 @@
 
 namespace {
 
+// A card that only its number, name and key tell apart from the others.
 TAnketa person(int kart, const char *fam, const char *nam = "", const char *otec = "", qint32 key = 0)
 {
-    TAnketa c;
-    c.Kart = kart;
-    c.Fam = QString::fromUtf8(fam);
-    c.Nam = QString::fromUtf8(nam);
-    c.Otec = QString::fromUtf8(otec);
-    c.Klu4 = key ? key : 1000 + kart;
-    return c;
+    return TestCards::card({.fam = fam, .nam = nam, .otec = otec, .kart = kart, .key = key ? key : 1000 + kart});
 }
 
 } // namespace

@@ -120,12 +120,14 @@ TAnketa card(const CardFields &s)
     c.Mesto = QString::fromUtf8(s.mesto);
     c.D1 = QString::fromUtf8(s.d1);
     c.D2 = QString::fromUtf8(s.d2);
-    c.T1 = QStringLiteral("14:00");
-    c.T2 = QStringLiteral("12:00");
+    c.T1 = QString::fromUtf8(s.t1);
+    c.T2 = QString::fromUtf8(s.t2);
     c.Fam = QString::fromUtf8(s.fam);
     c.Nam = QString::fromUtf8(s.nam);
     c.Otec = QString::fromUtf8(s.otec);
     c.Pol = QString::fromUtf8(s.pol);
+    c.DRogd = QString::fromUtf8(s.dRogd);
+    c.Kogda = QString::fromUtf8(s.kogda);
     c.OplatOtm = QString::fromUtf8(s.oplat);
     c.Firma = QString::fromUtf8(s.firma);
     c.Klu4 = s.key;

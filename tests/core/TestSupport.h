@@ -36,11 +36,15 @@ struct CardFields
     const char *kv = "1к1";
     const char *mesto = "1";
     const char *d1 = "03.07.2008";
+    const char *t1 = "14:00";
     const char *d2 = "06.07.2008";
+    const char *t2 = "12:00";
     const char *fam = "Иванова";
     const char *nam = "Анна";
     const char *otec = "Петровна";
     const char *pol = "Ж";
+    const char *dRogd = "";  // date of birth
+    const char *kogda = "";  // passport issued
     const char *oplat = "Оплачено";
     const char *firma = "";
     int kart = 0;

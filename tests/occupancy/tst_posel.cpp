@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -367,9 +366,9 @@ private slots:
         m_grid->runAccount = [&](QDialog &d) {
             auto &screen = static_cast<UslugiScreen &>(d);
             changed = screen.tableChanged();
-            auto *t = screen.findChild<QTableWidget *>(QStringLiteral("UslTab"));
+            const QAbstractItemModel *t = screen.findChild<QTableView *>(QStringLiteral("UslTab"))->model();
             for (int r = 0; r < t->rowCount(); ++r)
-                shown << t->item(r, 0)->text().trimmed();
+                shown << t->index(r, 0).data().toString().trimmed();
             m_prompter->answers.push_back(Prompter::Answer::No);
             d.reject();
             return int(QDialog::Rejected);

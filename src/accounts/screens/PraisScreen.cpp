@@ -1,8 +1,8 @@
 #include "accounts/screens/PraisScreen.h"
 
 #include "accounts/PriceList.h"
+#include "accounts/PriceListModel.h"
 #include "core/Conversions.h"
-#include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TypedFile.h"
@@ -16,7 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,12 +35,11 @@ PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
     WindowColour::apply(this, m_session.SecondaryColour);
     auto *layout = new QVBoxLayout(this);
 
-    m_table = new QTableWidget(0, 8, this);
+    m_model = new PriceListModel(this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("SGPrais"));
     m_table->setToolTip(QStringLiteral("Щелкните мышкой клетку"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("Цена"), QStringLiteral("Дата ввода"),
-                                        QStringLiteral("Тип"), QStringLiteral("С"), QStringLiteral("По"),
-                                        QStringLiteral("НДС%"), QStringLiteral("Н") + QLatin1Char('c') + QStringLiteral("П%")});
+    m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -84,11 +84,11 @@ PraisScreen::PraisScreen(Session &session, Prompter &prompter, QWidget *parent)
     connect(load, &QPushButton::clicked, this, &PraisScreen::loadOther);
     connect(print, &QPushButton::clicked, this, &PraisScreen::print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) {
-        m_usluga->setText(row >= 0 && m_table->item(row, 0) ? m_table->item(row, 0)->text() : QString());
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        m_usluga->setText(current.isValid() ? m_model->entry(current.row()).name : QString());
     });
 
-    showRows(m_session.prices.entries);
+    m_model->setEntries(m_session.prices.entries);
     refreshCaption();
     resize(820, 560);
 }
@@ -103,50 +103,22 @@ void PraisScreen::refreshCaption()
     setWindowTitle(Caption + QStringLiteral("  ") + m_session.PriceListFile);
 }
 
-void PraisScreen::showRows(const std::vector<PriceEntry> &rows)
-{
-    m_table->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const PriceEntry &e = rows[size_t(r)];
-        const QStringList cells = {e.name, e.price.rightJustified(10), e.date, e.type, e.startOffset, e.endOffset, e.vat, e.salesTax};
-        for (int c = 0; c < 8; ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            if (c > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_table->setItem(r, c, item);
-        }
-    }
-}
-
-std::vector<PriceEntry> PraisScreen::rows() const
-{
-    std::vector<PriceEntry> out;
-    const auto text = [this](int r, int c) { return m_table->item(r, c) ? m_table->item(r, c)->text() : QString(); };
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        out.push_back({text(r, 0), text(r, 1).trimmed(), text(r, 2), text(r, 3), text(r, 4), text(r, 5), text(r, 6), text(r, 7)});
-    return out;
-}
-
 void PraisScreen::addRow()
 {
-    const int at = m_table->currentRow() + 1;
-    m_table->insertRow(at);
-    const QStringList cells = {QStringLiteral("Услуга?"), QStringLiteral("00,00"), DateText(m_session.OperDay), QStringLiteral("0"),
-                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-    for (int c = 0; c < 8; ++c)
-        m_table->setItem(at, c, new QTableWidgetItem(cells[c]));
-    m_table->setCurrentCell(at, 0);
+    m_model->setNewEntryDate(m_session.OperDay);
+    const int at = m_model->addBelow(m_table->currentIndex().isValid() ? m_table->currentIndex().row() : -1);
+    m_table->setCurrentIndex(m_model->index(at, PriceListModel::Name));
 }
 
 void PraisScreen::removeRow()
 {
-    if (m_table->currentRow() >= 0)
-        m_table->removeRow(m_table->currentRow());
+    if (m_table->currentIndex().isValid())
+        m_model->removeRows(m_table->currentIndex().row(), 1);
 }
 
 void PraisScreen::save()
 {
-    const std::vector<PriceEntry> table = rows();
+    const std::vector<PriceEntry> &table = m_model->entries();
     if (const auto refusal = PriceList::saveRefusal(table)) {
         m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
         return;
@@ -190,7 +162,7 @@ void PraisScreen::loadOther()
         m_session.PriceListFile = QDir(m_session.folder.root()).relativeFilePath(*file);
         std::vector<PriceEntry> inMemory(loaded.begin(), loaded.begin() + qMin<qsizetype>(qsizetype(loaded.size()), PriceTable::MaxEntries));
         m_session.prices.entries = inMemory;
-        showRows(loaded);
+        m_model->setEntries(loaded);
         refreshCaption();
     }, Prompter::Icon::Critical, QStringLiteral("Прайс не прочитан"));
 }

@@ -6,7 +6,8 @@
 
 class Prompter;
 class QLabel;
-class QTableWidget;
+class PriceListModel;
+class QTableView;
 class Session;
 
 // "Услуги Прайс и правила автомата": the services that can be charged, their prices and the
@@ -29,13 +30,12 @@ protected:
     void done(int result) override;
 
 private:
-    void showRows(const std::vector<PriceEntry> &rows);
-    std::vector<PriceEntry> rows() const;
     void refreshCaption();
     QString currentFile() const;
 
     Session &m_session;
     Prompter &m_prompter;
-    QTableWidget *m_table;
+    PriceListModel *m_model;
+    QTableView *m_table;
     QLabel *m_usluga;
 };

@@ -3,7 +3,6 @@
 #include "accounts/AccountRules.h"
 #include "core/AtomicFile.h"
 #include "core/Conversions.h"
-#include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "documents/Spreadsheet.h"

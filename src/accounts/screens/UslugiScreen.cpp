@@ -1,17 +1,18 @@
 #include "accounts/screens/UslugiScreen.h"
 
+#include "accounts/AccountLinesModel.h"
 #include "accounts/Bills.h"
 #include "accounts/Payments.h"
-#include "documents/ReportData.h"
 #include "accounts/PriceList.h"
+#include "accounts/TapeModel.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
-#include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TypedFile.h"
+#include "documents/ReportData.h"
 #include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
@@ -32,7 +33,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace AccountRules;
@@ -56,10 +58,21 @@ QLabel *field(QWidget *parent, const char *name)
     return l;
 }
 
-QString shortDate(const QDate &d)
+// The totals row "Всего" stands out in bold; the model has no fonts to give, being QtCore.
+class TotalsRowBold : public QStyledItemDelegate
 {
-    return d.toString(QStringLiteral("dd.MM.yy"));
-}
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto *lines = qobject_cast<const AccountLinesModel *>(index.model());
+        if (lines && lines->isTotalsRow(index.row()))
+            option->font.setBold(true);
+    }
+};
 
 // An empty cell of the edit window counts as zero.
 Money moneyOf(const QString &text)
@@ -130,11 +143,11 @@ void UslugiScreen::build()
     hg->addWidget(m_entryTotalLabel, 3, 5);
     root->addWidget(head);
 
-    m_table = new QTableWidget(0, 9, this);
+    m_linesModel = new AccountLinesModel(this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("UslTab"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."),
-                                        QStringLiteral("Цена"), QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"),
-                                        QStringLiteral("Всего")});
+    m_table->setModel(m_linesModel);
+    m_table->setItemDelegate(new TotalsRowBold(m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -312,7 +325,7 @@ void UslugiScreen::build()
     connect(m_price, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
     connect(m_vat, &QLineEdit::editingFinished, this, &UslugiScreen::leftVat);
     connect(m_tax, &QLineEdit::editingFinished, this, &UslugiScreen::leftSalesTax);
-    connect(m_table, &QTableWidget::cellClicked, this, [this](int row) { selectRow(row); });
+    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_paymentMark, &QComboBox::textActivated, this, [this] { changed(); });
     resize(1240, 680);
 }
@@ -320,11 +333,11 @@ void UslugiScreen::build()
 void UslugiScreen::buildPayments(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(parent);
-    m_tape = new QTableWidget(0, 5, parent);
+    m_tapeModel = new TapeModel(this);
+    m_tape = new QTableView(parent);
     m_tape->setObjectName(QStringLiteral("TPlategei"));
     m_tape->setToolTip(QStringLiteral("Предыдущие операции"));
-    m_tape->setHorizontalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Оп"), QStringLiteral("Сумма"), QStringLiteral("НП"),
-                                       QStringLiteral("Документ оформил")});
+    m_tape->setModel(m_tapeModel);
     m_tape->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tape->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tape->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
@@ -422,7 +435,7 @@ void UslugiScreen::buildPayments(QWidget *parent)
     connect(recalc, &QPushButton::clicked, this, &UslugiScreen::refundWithRecalculation);
     connect(m_saveOps, &QPushButton::clicked, this, &UslugiScreen::saveOperations);
     connect(m_annul, &QPushButton::clicked, this, &UslugiScreen::annulSelected);
-    connect(m_tape, &QTableWidget::cellClicked, this, [this](int row) { selectTapeRow(row); });
+    connect(m_tape, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectTapeRow(index.row()); });
     connect(m_moneyKind, &QPushButton::clicked, this, [this] {
         m_moneyKind->setText(m_moneyKind->text() == QStringLiteral("Н") ? QStringLiteral("П") : QStringLiteral("Н"));
         m_saveOps->setEnabled(true);
@@ -460,31 +473,17 @@ void UslugiScreen::setClipboard(const QString &amount)
 
 void UslugiScreen::loadTape()
 {
-    m_tapeState = Payments::loadTape(m_session.accounts.tape(), m_card.S4et, m_session.users);
-    const Payments::TapeState &s = m_tapeState;
-    m_tape->setRowCount(int(s.rows.size()));
-    for (int r = 0; r < int(s.rows.size()); ++r) {
-        const Payments::TapeRow &row = s.rows[size_t(r)];
-        const QStringList cells = {row.date, row.kind, moneyCell(row.amount), row.money, row.document};
-        for (int c = 0; c < 5; ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            if (c == 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_tape->setItem(r, c, item);
-        }
-    }
+    // A tape that cannot be read shows no entries rather than those of the account shown before.
+    if (!guarded([&] { m_tapeModel->reload(m_session.accounts.tape(), m_card.S4et, m_session.users); }))
+        m_tapeModel->setState({});
+    const Payments::TapeState &s = m_tapeModel->state();
     m_debit->setText(moneyCell(s.debit));
     m_credit->setText(moneyCell(s.credit));
     m_incoming->setText(moneyCell(s.incoming));
     setAmount(m_charge, Money());
     setAmount(m_payment, Money());
     setAmount(m_refund, Money());
-    m_outgoing->setText(moneyCell(s.outgoing()));
-    const auto colour = BalanceColour(s.outgoing().toFixed2());
-    m_outgoing->setStyleSheet(colour == BalanceColourKind::Red ? QStringLiteral("color: #c00000; font-weight: bold;")
-                              : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
-                                                                   : QStringLiteral("font-weight: bold;"));
-    m_outgoing->setToolTip(SettlementText(s.outgoing().toFixed2()));
+    showOutgoing(s.outgoing());
     m_docNo->setText(QString::number(m_card.Kart)); // the card number is the usual document number
     m_saveOps->setEnabled(false);
     m_annul->setEnabled(false);
@@ -492,29 +491,31 @@ void UslugiScreen::loadTape()
     m_tapeRow = -1;
 }
 
+void UslugiScreen::showOutgoing(Money balance)
+{
+    m_pendingBalance = balance;
+    m_outgoing->setText(moneyCell(balance));
+    const auto colour = BalanceColour(balance.toFixed2());
+    m_outgoing->setStyleSheet(colour == BalanceColourKind::Red ? QStringLiteral("color: #c00000; font-weight: bold;")
+                              : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
+                                                                   : QStringLiteral("font-weight: bold;"));
+    m_outgoing->setToolTip(SettlementText(balance.toFixed2()));
+}
+
 void UslugiScreen::amountsChanged()
 {
-    try {
-        const Money incoming = Money::parse(m_incoming->text());
+    guarded([&] {
         const Money charge = Money::parse(m_charge->text());
         const Money payment = Money::parse(m_payment->text());
-        const Money out = Payments::outgoingBalance(incoming, charge, payment);
-        m_outgoing->setText(moneyCell(out));
-        const auto colour = BalanceColour(out.toFixed2());
-        m_outgoing->setStyleSheet(colour == BalanceColourKind::Red ? QStringLiteral("color: #c00000; font-weight: bold;")
-                                  : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
-                                                                       : QStringLiteral("font-weight: bold;"));
-        m_outgoing->setToolTip(SettlementText(out.toFixed2()));
+        const Money refund = Money::parse(m_refund->text());
+        showOutgoing(Payments::outgoingBalance(m_tapeModel->state().incoming, charge, payment));
         if (!charge.isZero() || !payment.isZero())
             m_saveOps->setEnabled(true);
         if (!payment.isZero())
             setClipboard(payment.toFixed2());
-        const Money refund = Money::parse(m_refund->text());
         if (!refund.isZero())
             setClipboard(refund.toFixed2());
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Операция не выполнена"), e.message(), Prompter::Icon::Warning);
-    }
+    });
 }
 
 void UslugiScreen::proposeFromLines()
@@ -544,13 +545,11 @@ void UslugiScreen::chargeTotal()
 
 void UslugiScreen::settleBalance()
 {
-    guarded([&] {
-        const Payments::Settlement s = Payments::settle(Money::parse(m_outgoing->text()));
-        if (!s.refund.isZero() || s.payment.isZero())
-            setAmount(m_refund, s.refund);
-        if (!s.payment.isZero())
-            setAmount(m_payment, s.payment);
-    });
+    const Payments::Settlement s = Payments::settle(m_pendingBalance);
+    if (!s.refund.isZero() || s.payment.isZero())
+        setAmount(m_refund, s.refund);
+    if (!s.payment.isZero())
+        setAmount(m_payment, s.payment);
     amountsChanged();
     m_saveOps->setEnabled(true);
 }
@@ -559,29 +558,30 @@ void UslugiScreen::refundWithRecalculation()
 {
     guarded([&] {
         const Money refund = Money::parse(m_refund->text());
-        const auto r = Payments::refundRecalculation(Money::parse(m_debit->text()), Money::parse(m_credit->text()), refund);
+        const Payments::TapeState &tape = m_tapeModel->state();
+        const auto r = Payments::refundRecalculation(tape.debit, tape.credit, refund);
         setAmount(m_payment, r.payment);
         setAmount(m_charge, r.charge);
         amountsChanged();
-        m_outgoing->setText(moneyCell(Money()));
+        // The account closes at zero whatever balance the tape stored.
+        showOutgoing(Money());
         m_saveOps->setEnabled(!refund.isZero());
     });
 }
 
 void UslugiScreen::saveOperations()
 {
-    Money charge, payment, refund, outgoing;
+    Money charge, payment, refund;
     if (!guarded([&] {
             charge = Money::parse(m_charge->text());
             payment = Money::parse(m_payment->text());
             refund = Money::parse(m_refund->text());
-            outgoing = Money::parse(m_outgoing->text());
         }))
         return;
     if (m_docNo->text().trimmed().isEmpty() && !(payment + refund).isZero()
         && m_prompter.ask(QStringLiteral("Отсутствует номер документа"), QStringLiteral("Вернуться и вставить ?")) == Prompter::Answer::Yes)
         return;
-    const AccountDesk::Amounts amounts{charge, payment, outgoing, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
+    const AccountDesk::Amounts amounts{charge, payment, m_pendingBalance, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
     // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.
     if (!guarded([&] {
             const QString mark = AccountDesk::SaveOperations(m_session, m_card, amounts, m_paymentMark->currentText(),
@@ -597,27 +597,27 @@ void UslugiScreen::selectTapeRow(int row)
 {
     m_annulAt->clear();
     m_annul->setEnabled(false);
-    if (row < 0 || row >= m_tape->rowCount())
+    if (row < 0 || row >= m_tapeModel->rowCount())
         return;
     m_tapeRow = row;
-    if (row < int(m_tapeState.rows.size()) && m_tapeState.rows[size_t(row)].kind == TapeKind::Charge) {
-        m_annulAt->setText(m_tapeState.rows[size_t(row)].date);
+    const Payments::TapeRow &entry = m_tapeModel->row(row);
+    if (entry.kind == TapeKind::Charge) {
+        m_annulAt->setText(entry.date);
         m_annul->setEnabled(true);
     }
-    if (row < int(m_tapeState.rows.size())) {
-        m_docDate->setDate(DayCount::toDate(m_tapeState.rows[size_t(row)].documentDate));
-        m_docNo->setText(m_tapeState.rows[size_t(row)].documentNo);
-    }
+    m_docDate->setDate(DayCount::toDate(entry.documentDate));
+    m_docNo->setText(entry.documentNo);
 }
 
 void UslugiScreen::annulSelected()
 {
-    if (m_tapeRow < 0 || m_tapeRow >= int(m_tapeState.rows.size()) || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?")) != Prompter::Answer::Yes)
+    if (m_tapeRow < 0 || m_tapeRow >= m_tapeModel->rowCount()
+        || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?")) != Prompter::Answer::Yes)
         return;
     m_annul->setEnabled(false);
     guarded([&] {
-        const Payments::TapeRow &row = m_tapeState.rows[size_t(m_tapeRow)];
-        AccountDesk::Annul(m_session, m_card, row.amount, row.date, m_session.user, QDateTime::currentDateTime());
+        const Payments::TapeRow &entry = m_tapeModel->row(m_tapeRow);
+        AccountDesk::Annul(m_session, m_card, entry.amount, entry.date, m_session.user, QDateTime::currentDateTime());
     });
     loadTape();
 }
@@ -774,38 +774,7 @@ void UslugiScreen::open()
 
 void UslugiScreen::showTable()
 {
-    m_table->setRowCount(int(m_lines.size()) + 1);
-    const auto put = [this](int row, int col, const QString &text) {
-        auto *item = new QTableWidgetItem(text);
-        if (col >= 3)
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_table->setItem(row, col, item);
-    };
-    for (int r = 0; r < int(m_lines.size()); ++r) {
-        const Line &l = m_lines[size_t(r)];
-        put(r, 0, l.name);
-        put(r, 1, shortDate(l.from));
-        put(r, 2, shortDate(l.to));
-        put(r, 3, l.quantity.toText());
-        put(r, 4, moneyCell(l.price));
-        put(r, 5, moneyCell(l.sum));
-        put(r, 6, moneyCell(l.vat));
-        put(r, 7, moneyCell(l.salesTax));
-        put(r, 8, moneyCell(l.total));
-    }
-    const Totals t = totalsOf(m_lines);
-    const int last = int(m_lines.size());
-    put(last, 0, QStringLiteral("Всего"));
-    for (int c = 1; c <= 4; ++c)
-        put(last, c, QString());
-    put(last, 5, moneyCell(t.sum));
-    put(last, 6, moneyCell(t.vat));
-    put(last, 7, moneyCell(t.salesTax));
-    put(last, 8, moneyCell(t.total));
-    QFont bold = m_table->font();
-    bold.setBold(true);
-    for (int c = 0; c < 9; ++c)
-        m_table->item(last, c)->setFont(bold);
+    m_linesModel->setLines(m_lines);
 
     m_merge->clear();
     for (const Line &l : m_lines) {
@@ -859,10 +828,10 @@ void UslugiScreen::changed()
 
 void UslugiScreen::selectRow(int row)
 {
-    if (row < 0 || row >= int(m_lines.size()))
+    if (row < 0 || row >= m_linesModel->lineCount())
         return;
     m_selected = row;
-    showEdit(m_lines[size_t(row)]);
+    showEdit(m_linesModel->line(row));
 }
 
 void UslugiScreen::chooseService(const QString &name)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "accounts/AccountDesk.h"
-#include "accounts/AccountDesk.h"
 #include "accounts/AccountRules.h"
-#include "accounts/Payments.h"
-#include "accounts/Payments.h"
 
 #include <QDialog>
+#include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
+class AccountLinesModel;
 class Prompter;
 class QComboBox;
 class QDateEdit;
@@ -16,8 +17,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class Session;
+class TapeModel;
 
 // "Услуги Автомат расчетов": the account of one card — the services charged, with dates,
 // quantity, price, VAT, sales tax and total — filled automatically for a new account and saved
@@ -82,6 +84,7 @@ private:
     void buildPayments(QWidget *parent);
     void loadTape();
     void amountsChanged();
+    void showOutgoing(Money balance);
     void setAmount(QLineEdit *field, Money value);
     void setClipboard(const QString &amount);
     void proposeFromLines();
@@ -93,7 +96,6 @@ private:
     CardRef m_ref;
     TAnketa m_card;
     AccountOpening m_opening;
-    Payments::TapeState m_tapeState;
     std::vector<AccountRules::Line> m_lines;
     std::vector<AccountRules::Line> m_undo;
     bool m_undoAvailable = false;
@@ -104,7 +106,8 @@ private:
     Money m_entryTotal;
     Money m_exactStay;
 
-    QTableWidget *m_table;
+    AccountLinesModel *m_linesModel;
+    QTableView *m_table;
     QComboBox *m_name;
     QDateEdit *m_from, *m_to;
     QLineEdit *m_qty, *m_price, *m_sum, *m_vat, *m_tax, *m_total;
@@ -112,12 +115,15 @@ private:
     QPushButton *m_undoButton, *m_saveButton, *m_exactButton;
     QListWidget *m_merge;
     // The money side.
-    QTableWidget *m_tape;
+    TapeModel *m_tapeModel;
+    QTableView *m_tape;
     QLabel *m_debit, *m_credit, *m_incoming, *m_outgoing, *m_annulAt, *m_clipboard;
     QLineEdit *m_charge, *m_payment, *m_refund, *m_docNo;
     QDateEdit *m_docDate;
     QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
     int m_tapeRow = -1;
+    // IshSaldo: the balance the next save of the operations writes, as the field shows it.
+    Money m_pendingBalance;
     std::vector<AccountDesk::Resident> m_residentCards;
     QListWidget *m_residents;
     QPushButton *m_joint;

@@ -343,12 +343,9 @@ void SettingsScreen::readFile()
     // The screen shows the file as it is now, which may already hold changes made during this
     // run; what cannot be read is named, and the values in use are shown instead.
     Settings s = m_session.settings;
-    try {
-        s = Settings::fromLines(readTextLines(m_session.settingsPath()), m_session.settings);
-    } catch (const KvError &e) {
-        m_prompter.message(ReadTitle, e.message(), Prompter::Icon::Warning);
+    if (!m_prompter.run([&] { s = Settings::fromLines(readTextLines(m_session.settingsPath()), m_session.settings); },
+                        Prompter::Icon::Warning, ReadTitle))
         s = m_session.settings;
-    }
     showSettings(s);
 }
 
@@ -427,13 +424,8 @@ Settings SettingsScreen::fromScreen() const
 
 void SettingsScreen::save()
 {
-    try {
-        const Settings s = fromScreen();
-        writeTextLines(m_session.settingsPath(), s.toLines());
-    } catch (const KvError &e) {
-        m_prompter.message(WriteTitle, e.message(), Prompter::Icon::Warning);
+    if (!m_prompter.run([&] { writeTextLines(m_session.settingsPath(), fromScreen().toLines()); }, Prompter::Icon::Warning, WriteTitle))
         return;
-    }
     m_prompter.message(QStringLiteral("Изменения вступят в силу"), QStringLiteral("После перезапуска программы!!!"));
     accept();
 }

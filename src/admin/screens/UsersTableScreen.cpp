@@ -1,7 +1,6 @@
 #include "admin/screens/UsersTableScreen.h"
 
 #include "core/DayCount.h"
-#include "core/Errors.h"
 #include "core/FieldTable.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -140,12 +139,9 @@ void UsersTableScreen::save()
         rows.push_back({text(ColCode), text(ColDate), text(ColName),
                         m_grid->item(r, ColPassword)->data(PasswordRole).toString(), text(ColAccess)});
     }
-    try {
-        Users::saveUsers(m_session.userFile, Users::recordsFromRows(rows));
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Пароли не записаны"), e.message(), Prompter::Icon::Warning);
+    if (!m_prompter.run([&] { Users::saveUsers(m_session.userFile, Users::recordsFromRows(rows)); }, Prompter::Icon::Warning,
+                        QStringLiteral("Пароли не записаны")))
         return;
-    }
     // The users in memory, and so the login, stay as they were until the next start.
     m_prompter.message(QStringLiteral("Изменения вступят после этого"), QStringLiteral("Перезапустите программу!!!"));
 }

@@ -7,7 +7,6 @@
 #include "cards/screens/CardEditor.h"
 #include "occupancy/GridState.h"
 #include "cards/screens/RegisterBookDialog.h"
-#include "core/Errors.h"
 #include "documents/ReportData.h"
 #include "documents/Spreadsheet.h"
 #include "occupancy/screens/FormShah.h"
