@@ -47,7 +47,27 @@ RecordFile::~RecordFile()
 
 bool RecordFile::exists() const
 {
-    return QFileInfo::exists(m_path);
+    return pathExists(m_path);
+}
+
+bool RecordFile::pathExists(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        // Only a name that is not there is missing; a folder that cannot be read (or a share
+        // that is gone) must not pass for a fresh one, or its files would be made anew.
+        if (errno == ENOENT)
+            return false;
+        throw FileError(path, opOpen, errno);
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) != 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            throw FileError(path, opOpen, QStringLiteral("символьная ссылка ведёт к файлу, которого нет (диск не подключён?)"));
+        throw FileError(path, opOpen, e);
+    }
+    return true;
 }
 
 void RecordFile::openWith(int flags, bool readOnly)
