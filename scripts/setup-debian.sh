@@ -2,7 +2,8 @@
 # Installs the Debian packages Квартан needs to build and test, only those that are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev)
+packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev
+  qt6-translations-l10n)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,11 +7,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
 #include <QRegularExpression>
+#include <QSet>
+
+#include "core/IoFaults.h"
+#include "core/Startup.h"
 
 #include <zip.h>
 
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Backup {
@@ -53,14 +65,174 @@ bool looksLikeArchive(const QString &name)
     return name.startsWith(QLatin1Char('b'), Qt::CaseInsensitive) && name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
 }
 
-// A name that stays in the folder it is extracted to.
-bool isPlainFileName(const QString &name)
+// A name that would land outside Baza, or in a folder of it, when extracted there. Every
+// other name (a hidden one too) is a plain file of Baza.
+bool leavesBaza(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
-        return false;
-    return !name.startsWith(QLatin1Char('.'));
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0));
+}
+
+// What a backup killed half-way leaves in the folder Backup: its unfinished archive and the
+// archiver's own temporary beside it (".b0000003.zip.part", ".b0000003.zip.part.Xy12Ab").
+bool isUnfinishedArchive(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^\\.b\\d{7}\\.zip\\.part(\\..+)?$"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+// The fault switch of the tests stands for a kill between two steps of the backup.
+void step(const QString &path)
+{
+    if (IoFaults::writeShouldFail())
+        throw FileError(path, opArchive, ENOSPC);
+}
+
+// One file of Baza as the archiver reads it: read by us, so that a file that cannot be read
+// fails the backup with its own name, and so that what was read is known for the check.
+struct FileSource
+{
+    QString path;
+    qint64 mtime = 0;
+    int fd = -1;
+    qint64 read = 0;
+    zip_error_t error;
+    std::optional<FileError> failure;
+
+    FileSource() { zip_error_init(&error); }
+    ~FileSource()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        zip_error_fini(&error);
+    }
+
+    zip_int64_t fail(FileError e)
+    {
+        failure = std::move(e);
+        zip_error_set(&error, ZIP_ER_READ, failure->errorCode());
+        return -1;
+    }
+
+    static zip_int64_t callback(void *userdata, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        auto *self = static_cast<FileSource *>(userdata);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            self->read = 0;
+            self->fd = ::open(QFile::encodeName(self->path).constData(), O_RDONLY | O_CLOEXEC);
+            if (self->fd < 0)
+                return self->fail(FileError(self->path, opArchive, errno));
+            return 0;
+        case ZIP_SOURCE_READ: {
+            if (IoFaults::writeShouldFail())
+                return self->fail(FileError(self->path, opArchive, ENOSPC));
+            for (;;) {
+                const ssize_t n = ::read(self->fd, data, size_t(std::min<zip_uint64_t>(len, 1 << 20)));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return self->fail(FileError(self->path, opArchive, errno));
+                self->read += n;
+                return n;
+            }
+        }
+        case ZIP_SOURCE_CLOSE:
+            if (self->fd >= 0)
+                ::close(self->fd);
+            self->fd = -1;
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->mtime = time_t(self->mtime);
+            st->valid |= ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error, data, len);
+        case ZIP_SOURCE_FREE:
+            return 0; // owned by the backup
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+// The files directly in Baza that a backup takes: every one but the program's temporaries.
+// A folder that cannot be listed, or a file that cannot be opened, is an error naming it.
+std::vector<QFileInfo> filesToArchive(const QString &bazaPath)
+{
+    if (!RecordFile::pathExists(bazaPath))
+        throw FileError(bazaPath, opArchive, QStringLiteral("нет папки Baza: копия не сделана, прежние копии сохранены"));
+    DIR *dir = ::opendir(QFile::encodeName(bazaPath).constData());
+    if (!dir)
+        throw FileError(bazaPath, opArchive, errno);
+    std::vector<QFileInfo> files;
+    errno = 0;
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String("..") || Startup::isLeftoverTemporary(name))
+            continue;
+        const QString path = bazaPath + QLatin1Char('/') + name;
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            const int err = errno;
+            ::closedir(dir);
+            throw FileError(path, opArchive, err);
+        }
+        if (S_ISDIR(st.st_mode))
+            continue; // the archive holds the files of Baza itself
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            ::closedir(dir);
+            throw FileError(path, opArchive, err);
+        }
+        ::close(fd);
+        files.emplace_back(path);
+        errno = 0;
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0)
+        throw FileError(bazaPath, opArchive, err);
+    if (files.empty())
+        throw FileError(bazaPath, opArchive, QStringLiteral("в папке Baza нет ни одного файла: копия не сделана, прежние копии сохранены"));
+    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+    return files;
+}
+
+// The new archive read back whole: every entry there under its name, of the size read, with
+// a right checksum. Throws FileError naming the archive.
+void verifyArchive(const QString &path, const std::vector<std::unique_ptr<FileSource>> &sources)
+{
+    ZipHandle zip = openZip(path, ZIP_RDONLY | ZIP_CHECKCONS, opArchive, QStringLiteral("новая копия не читается: "));
+    if (zip_get_num_entries(zip.get(), 0) != zip_int64_t(sources.size()))
+        throw FileError(path, opArchive, QStringLiteral("в новой копии не все файлы"));
+    std::vector<char> buf(1 << 20);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || QString::fromUtf8(st.name) != QFileInfo(sources[i]->path).fileName() || qint64(st.size) != sources[i]->read)
+            throw FileError(path, opArchive, QStringLiteral("в новой копии файл %1 не такой, как прочитан").arg(sources[i]->path));
+        zip_file_t *f = zip_fopen_index(zip.get(), i, 0);
+        if (!f)
+            throw FileError(path, opArchive, zipReason(zip_get_error(zip.get())));
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf.data(), buf.size())) > 0) {
+        }
+        const QString reason = n < 0 ? zipReason(zip_file_get_error(f)) : QString();
+        zip_fclose(f);
+        if (n < 0)
+            throw FileError(path, opArchive, QFileInfo(sources[i]->path).fileName() + QStringLiteral(": ") + reason);
+    }
 }
 
 } // namespace
@@ -91,11 +263,27 @@ QString nextArchiveName(const QStringList &archiveNames)
     return QStringLiteral("b%1.zip").arg(m.captured(1).toInt() + 1, 7, 10, QLatin1Char('0'));
 }
 
-QString MakeBackup(const InstallFolder &folder)
+QString MakeBackup(const InstallFolder &folder, int waitMs)
 {
     const QString backupDir = folder.path(QStringLiteral("Backup"));
     if (!QDir().mkpath(backupDir))
         throw FileError(backupDir, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
+
+    // One backup at a time (the nightly job and a clerk's exit): two would take the same
+    // number and write over each other's archive.
+    QLockFile lock(QDir(backupDir).filePath(QStringLiteral(".backup.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(waitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw KvError(QStringLiteral("Резервная копия не сделана: другая копия папки Baza делается сейчас (%1). Прежние копии сохранены.")
+                              .arg(QDir::toNativeSeparators(lock.fileName())));
+        throw FileError(lock.fileName(), opArchive, QStringLiteral("файл блокировки копий не создать"));
+    }
+
+    // What killed backups left: never an archive, only in the way.
+    for (const QString &name : QDir(backupDir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isUnfinishedArchive(name) && !QFile::remove(QDir(backupDir).filePath(name)))
+            throw FileError(QDir(backupDir).filePath(name), QStringLiteral("удаление"), QStringLiteral("остаток прерванной копии не удалить"));
 
     // The archives of the folder, oldest first. Other files there are the hotel's own and
     // are neither counted nor removed.
@@ -113,32 +301,47 @@ QString MakeBackup(const InstallFolder &folder)
     const QString target = QDir(backupDir).filePath(name);
     const QString partial = QDir(backupDir).filePath(QStringLiteral(".") + name + QStringLiteral(".part"));
 
-    // Written under a name that is not an archive's until it is complete.
-    QFile::remove(partial);
-    ZipHandle zip = openZip(partial, ZIP_CREATE | ZIP_TRUNCATE, opArchive);
-    const QDir baza(folder.path(QStringLiteral("Baza")));
-    for (const QFileInfo &f : baza.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        zip_source_t *src = zip_source_file(zip.get(), QFile::encodeName(f.absoluteFilePath()).constData(), 0, -1);
-        if (!src)
-            throw FileError(f.absoluteFilePath(), opArchive, zipReason(zip_get_error(zip.get())));
-        if (zip_file_add(zip.get(), f.fileName().toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            zip_source_free(src);
-            throw FileError(f.absoluteFilePath(), opArchive, zipReason(zip_get_error(zip.get())));
+    // Every file must be readable before anything is written: a Baza that is missing, empty
+    // or closed to us gives no archive at all, rather than an empty one that rotates a real
+    // one away.
+    const std::vector<QFileInfo> files = filesToArchive(folder.path(QStringLiteral("Baza")));
+
+    // Written under a name that is not an archive's until it is complete and read back.
+    std::vector<std::unique_ptr<FileSource>> sources; // outlive the archive, which uses them
+    try {
+        ZipHandle zip = openZip(partial, ZIP_CREATE | ZIP_TRUNCATE, opArchive);
+        for (const QFileInfo &f : files) {
+            auto source = std::make_unique<FileSource>();
+            source->path = f.absoluteFilePath();
+            source->mtime = f.lastModified().toSecsSinceEpoch();
+            zip_source_t *src = zip_source_function(zip.get(), &FileSource::callback, source.get());
+            if (!src)
+                throw FileError(source->path, opArchive, zipReason(zip_get_error(zip.get())));
+            sources.push_back(std::move(source));
+            if (zip_file_add(zip.get(), f.fileName().toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+                zip_source_free(src);
+                throw FileError(f.absoluteFilePath(), opArchive, zipReason(zip_get_error(zip.get())));
+            }
         }
-    }
-    if (zip_close(zip.get()) != 0) {
-        const QString reason = zipReason(zip_get_error(zip.get()));
+        if (zip_close(zip.get()) != 0) {
+            for (const auto &source : sources)
+                if (source->failure)
+                    throw *source->failure;
+            throw FileError(partial, opArchive, zipReason(zip_get_error(zip.get())));
+        }
+        zip.release();
+        verifyArchive(partial, sources);
+        step(partial);
+    } catch (...) {
         QFile::remove(partial);
-        throw FileError(partial, opArchive, reason);
+        throw;
     }
-    zip.release();
-    if (!QFileInfo::exists(partial)) // libzip writes nothing for an empty folder
-        writeFileAtomically(partial, QByteArray("PK\x05\x06" + QByteArray(18, '\0')));
     RecordFile::replaceFile(partial, target);
 
-    // Only now the oldest go, so that ten remain.
+    // Only now, with the new archive whole in place, the oldest go, so that ten remain.
     archives << target;
     while (archives.size() > 10) {
+        step(archives.first());
         if (!QFile::remove(archives.first()))
             throw FileError(archives.first(), QStringLiteral("удаление"), QStringLiteral("старая копия не удалена"));
         archives.removeFirst();
@@ -150,56 +353,103 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
 {
     ZipHandle zip = openZip(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, opRestore, QStringLiteral("архив не читается: "));
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    const auto refuse = [&](const QString &why) {
+        return KvError(QStringLiteral("Архив %1 не восстановлен: %2. Ничего не изменено.").arg(archivePath, why));
+    };
 
     // Every entry is looked at before anything is written.
-    std::vector<QString> names;
+    struct Entry
+    {
+        zip_uint64_t index;
+        QString name;
+        QString stage;
+        QString target;
+    };
+    std::vector<Entry> entries;
+    QSet<QString> seen;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
-        if (!isPlainFileName(name))
-            throw KvError(QStringLiteral("Архив %1 не восстановлен: запись «%2» вышла бы за папку Baza. Ничего не изменено.")
-                              .arg(archivePath, name));
-        names.push_back(name);
+        if (leavesBaza(name))
+            throw refuse(QStringLiteral("запись «%1» вышла бы за папку Baza").arg(name));
+        // An older archive may hold what an interrupted rewrite left: not the hotel's data.
+        if (Startup::isLeftoverTemporary(name))
+            continue;
+        if (seen.contains(name.toLower()))
+            throw refuse(QStringLiteral("файл «%1» в архиве не один").arg(name));
+        seen.insert(name.toLower());
+        entries.push_back({zip_uint64_t(i), name, QString(), QString()});
     }
 
-    // Each entry read whole into a file beside its target; the targets are replaced only when
-    // all of them have been read without error.
+    // Names are matched without regard to letter case, as everywhere in the install folder;
+    // the folder is listed once, not once per entry.
     const QString bazaPath = folder.path(QStringLiteral("Baza"));
-    QDir().mkpath(bazaPath);
-    const QDir baza(bazaPath);
-    std::vector<QString> staged;
+    if (!QDir().mkpath(bazaPath))
+        throw FileError(bazaPath, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
+    QHash<QString, QString> existing;
+    for (const QString &n : QDir(bazaPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+        if (!existing.contains(n.toLower()))
+            existing.insert(n.toLower(), n);
+    for (Entry &e : entries) {
+        e.stage = bazaPath + QStringLiteral("/.restore.") + e.name;
+        e.target = bazaPath + QLatin1Char('/') + existing.value(e.name.toLower(), e.name);
+    }
+
+    // Each entry is streamed into a file beside its target; the targets are replaced only
+    // when all of them have been read without error.
+    size_t staged = 0;
+    size_t replaced = 0;
     const auto discard = [&] {
-        for (const QString &s : staged)
-            QFile::remove(s);
+        for (size_t i = replaced; i < staged; ++i)
+            QFile::remove(entries[i].stage);
     };
     try {
-        for (zip_int64_t i = 0; i < count; ++i) {
-            zip_file_t *file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
+        std::vector<char> buf(1 << 20);
+        for (Entry &e : entries) {
+            zip_file_t *file = zip_fopen_index(zip.get(), e.index, 0);
             if (!file)
-                throw FileError(archivePath, opRestore, names[size_t(i)] + QStringLiteral(": ") + zipReason(zip_get_error(zip.get())));
-            QByteArray content;
-            char buf[65536];
-            zip_int64_t n;
-            while ((n = zip_fread(file, buf, sizeof buf)) > 0)
-                content.append(buf, qsizetype(n));
-            const bool failed = n < 0;
-            const QString reason = failed ? zipReason(zip_file_get_error(file)) : QString();
+                throw FileError(archivePath, opRestore, e.name + QStringLiteral(": ") + zipReason(zip_get_error(zip.get())));
+            RecordFile out(e.stage, 1);
+            ++staged;
+            try {
+                out.createEmpty();
+                zip_int64_t n;
+                while ((n = zip_fread(file, buf.data(), buf.size())) > 0)
+                    RecordFile::writeBlock(out, QByteArray::fromRawData(buf.data(), qsizetype(n)));
+                if (n < 0)
+                    throw FileError(archivePath, opRestore, e.name + QStringLiteral(": ") + zipReason(zip_file_get_error(file)));
+                out.sync();
+                out.close();
+            } catch (...) {
+                zip_fclose(file);
+                throw;
+            }
             zip_fclose(file);
-            if (failed)
-                throw FileError(archivePath, opRestore, names[size_t(i)] + QStringLiteral(": ") + reason);
-            const QString stage = baza.filePath(QStringLiteral(".restore.") + names[size_t(i)]);
-            staged.push_back(stage);
-            writeFileAtomically(stage, content);
         }
-        if (beforeReplacing)
-            beforeReplacing();
-        for (size_t i = 0; i < names.size(); ++i)
-            RecordFile::replaceFile(staged[i], InstallFolder(bazaPath).path(names[i]));
+    } catch (const KvError &e) {
+        discard();
+        throw KvError(e.message() + QStringLiteral(" Ничего не изменено."));
     } catch (...) {
         discard();
         throw;
     }
-    return int(names.size());
+
+    try {
+        if (beforeReplacing)
+            beforeReplacing();
+        for (; replaced < entries.size(); ++replaced)
+            RecordFile::replaceFile(entries[replaced].stage, entries[replaced].target);
+    } catch (const KvError &e) {
+        discard();
+        if (replaced == 0)
+            throw KvError(e.message() + QStringLiteral(" Ничего не изменено."));
+        QStringList done;
+        for (size_t i = 0; i < replaced; ++i)
+            done << entries[i].name;
+        throw KvError(e.message() + QStringLiteral(" Уже восстановлены из архива: %1; остальные файлы Baza прежние.")
+                                        .arg(done.join(QStringLiteral(", "))));
+    }
+    return int(entries.size());
 }
 
 } // namespace Backup

@@ -14,18 +14,25 @@ namespace Backup {
 // subfolder as its full name with "\" followed by its content, recursively.
 void ListFiles(const QString &folder, const QString &pattern, QStringList &list);
 
-// Archives every file directly in Baza under its own name. The new archive is complete under
-// its b-name before the oldest ones are removed, so that a failure leaves the earlier archives
-// as they were. Returns the new archive's path; throws KvError (FileError, ConversionError).
-QString MakeBackup(const InstallFolder &folder);
+// Archives every file directly in Baza under its own name (the program's own temporaries
+// left out). Every file must be readable, else nothing is written and the error names the
+// file. The new archive is written under a hidden name, read back whole, and only then put
+// under its b-name; only after that are the oldest removed, so that a failure at any step
+// leaves the earlier archives as they were. One backup runs at a time: a second one waits
+// up to `waitMs` for the first, then refuses. Leftovers of killed backups are removed.
+// Returns the new archive's path; throws KvError (FileError, ConversionError).
+QString MakeBackup(const InstallFolder &folder, int waitMs = 60000);
 
 // The name that follows the newest archive of the folder; throws ConversionError when its name
 // does not carry seven digits after the "b".
 QString nextArchiveName(const QStringList &archiveNames);
 
 // Puts the files of an archive back into Baza. The archive is checked whole first: every entry
-// must be a plain file name (no folder, no "..", no absolute path) and read without error;
-// otherwise nothing is replaced and KvError says why. Returns the number of files restored.
+// must be a plain file name (no folder, no "..", no absolute path; a hidden name is a plain
+// one), each once, and read without error; otherwise nothing is replaced and KvError says
+// why. Entries are streamed into files beside their targets and the targets replaced only
+// when all are ready. The program's own temporaries in an older archive are not restored.
+// Returns the number of files restored.
 // `beforeReplacing` runs once the archive has been read whole, just before the first file is
 // replaced: the program closes its data files there.
 int RestoreBackup(const InstallFolder &folder, const QString &archivePath,

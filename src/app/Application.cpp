@@ -51,10 +51,18 @@ int Application::start()
     if (!m_prompter.run([&] { Startup::prepareInstallFolder(m_root, m_contentDir); }, Prompter::Icon::Critical, notStarted))
         return 1;
 
-    // A second start on the same folder ends at once, silently.
+    // A second start on the same folder ends at once, silently; a lock that cannot be taken
+    // for any other reason is said, or the clerk would see nothing happen.
     m_instance = std::make_unique<SingleInstance>(m_root);
-    if (!m_instance->acquire())
+    switch (m_instance->take()) {
+    case SingleInstance::Result::Acquired:
+        break;
+    case SingleInstance::Result::HeldByOther:
         return 0;
+    case SingleInstance::Result::Failed:
+        m_prompter.message(QStringLiteral("Квартан не запущен"), m_instance->failure(), Prompter::Icon::Critical);
+        return 1;
+    }
 
     m_session = std::make_unique<Session>(InstallFolder(m_root));
     m_main = std::make_unique<MainWindow>(*m_session, m_cardState, m_gridState, m_prompter);
@@ -82,7 +90,13 @@ int Application::start()
             Prompter::Icon::Critical, notStarted))
         return 1;
 
-    m_main->applyStartup();
+    try {
+        // The card editor reads the colour file as it takes the start-up's state.
+        m_main->applyStartup();
+    } catch (const KvError &e) {
+        m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
+        return 1;
+    }
     m_start->readyForLogin(true);
     connect(m_start.get(), &StartWindow::kartotekaChosen, this, [this] { login(false); });
     connect(m_start.get(), &StartWindow::portieChosen, this, [this] { login(true); });

@@ -1,16 +1,61 @@
 #include "app/Application.h"
 #include "cards/screens/MainWindow.h"
+#include "core/Errors.h"
 #include "core/InstallFolder.h"
 #include "core/Startup.h"
 #include "ui/DesktopPrompter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <exception>
+
+namespace {
+
+// The last resort: a failure that no screen caught (a file that could not be read as a
+// window opened) is shown with its message and the program goes on, instead of ending in
+// an uncaught exception with every open window lost.
+class KvartanApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    Prompter *prompter = nullptr;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const KvError &e) {
+            show(e.message());
+        } catch (const std::exception &e) {
+            show(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    void show(const QString &text)
+    {
+        if (prompter)
+            prompter->message(QStringLiteral("Операция не выполнена"), text, Prompter::Icon::Critical);
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    KvartanApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Квартан"));
+
+    // Qt's own buttons and dialogs in Russian, like the rest of the program.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Квартан — программа стойки размещения гостиницы"));
@@ -21,9 +66,18 @@ int main(int argc, char **argv)
     parser.process(app);
 
     DesktopPrompter prompter;
+    app.prompter = &prompter;
     Application kvartan(InstallFolder::chooseRoot(parser.value(home)), Startup::contentDir(), prompter);
     QObject::connect(&kvartan, &Application::finished, &app, [&app](int code) { app.exit(code); });
-    const int early = kvartan.start();
+    int early = -1;
+    try {
+        early = kvartan.start();
+    } catch (const std::exception &e) {
+        const auto *kv = dynamic_cast<const KvError *>(&e);
+        prompter.message(QStringLiteral("Квартан не запущен"), kv ? kv->message() : QString::fromLocal8Bit(e.what()),
+                         Prompter::Icon::Critical);
+        return 1;
+    }
     if (early >= 0)
         return early;
     prompter.setParent(kvartan.mainWindow());

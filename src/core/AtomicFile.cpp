@@ -5,14 +5,21 @@
 #include "core/RecordFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
-void writeFileAtomically(const QString &path, const QByteArray &content)
+void writeFileAtomically(const QString &path, const QByteArray &content, std::optional<QFileDevice::Permissions> permissions)
 {
     const QString tmpPath = path + QStringLiteral(".new");
     {
         RecordFile tmp(tmpPath, 1);
         tmp.createEmpty();
         try {
+            // The new file takes the old one's rights before it holds a byte: a rename would
+            // otherwise open a private file (the users' passwords) to every local account.
+            if (!permissions && QFileInfo::exists(path))
+                permissions = QFile::permissions(path);
+            if (permissions && !QFile::setPermissions(tmpPath, *permissions))
+                throw FileError(tmpPath, QStringLiteral("установка прав"), QStringLiteral("права файла не изменить"));
             // One record per byte would be slow; write the content as one block.
             RecordFile::writeBlock(tmp, content);
             tmp.sync();
@@ -59,12 +66,12 @@ QStringList readTextLines(const QString &path)
     return lines;
 }
 
-void writeTextLines(const QString &path, const QStringList &lines)
+void writeTextLines(const QString &path, const QStringList &lines, std::optional<QFileDevice::Permissions> permissions)
 {
     QByteArray data;
     for (const QString &line : lines) {
         data += Cp1251::encode(line);
         data += "\r\n";
     }
-    writeFileAtomically(path, data);
+    writeFileAtomically(path, data, permissions);
 }

@@ -47,12 +47,41 @@ RecordFile::~RecordFile()
 
 bool RecordFile::exists() const
 {
-    return QFileInfo::exists(m_path);
+    return pathExists(m_path);
+}
+
+bool RecordFile::pathExists(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        // Only a name that is not there is missing; a folder that cannot be read (or a share
+        // that is gone) must not pass for a fresh one, or its files would be made anew.
+        if (errno != ENOENT)
+            throw FileError(path, opOpen, errno);
+        // Missing, unless a folder on the way is itself a link to nothing (Baza on a share
+        // that is not mounted).
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent != QFileInfo(path).absoluteFilePath() && parent != QLatin1String("/"))
+            pathExists(parent);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) != 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            throw FileError(path, opOpen, QStringLiteral("символьная ссылка ведёт туда, чего нет (диск не подключён?)"));
+        throw FileError(path, opOpen, e);
+    }
+    return true;
 }
 
 void RecordFile::openWith(int flags, bool readOnly)
 {
     close();
+    // Creating through a link to nothing would make a new, empty file somewhere else (or
+    // fail later with a stranger message): a name that cannot be reached is an error here.
+    if (flags & O_CREAT)
+        pathExists(m_path);
     const int fd = ::open(nativePath(m_path).constData(), flags | (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0644);
     if (fd < 0)
         throw FileError(m_path, opOpen, errno);

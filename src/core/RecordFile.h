@@ -18,7 +18,11 @@ public:
     const QString &path() const { return m_path; }
     int recordSize() const { return m_recordSize; }
     bool isOpen() const { return m_fd >= 0; }
+    // False only when nothing is under the name. A name that is there but cannot be reached
+    // (a symbolic link to nothing, a loop, a folder without the right to look in) throws
+    // FileError: it is not a missing file to be made anew with the defaults.
     bool exists() const;
+    static bool pathExists(const QString &path);
 
     // Opens the file, creating it empty when it is missing.
     void openOrCreate();

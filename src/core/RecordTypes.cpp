@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Records.h"
+#include "core/RoomFund.h"
 
 #include <QFileInfo>
 #include <QJsonValue>
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -41,6 +44,46 @@ QString numberText(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
+// "inf", "-inf", "nan", or "nan:" and the 16 hex digits of a NaN with other bits.
+QString nonFiniteText(double d)
+{
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    if (bits == 0x7FF8000000000000ull)
+        return QStringLiteral("nan");
+    return QStringLiteral("nan:%1").arg(bits, 16, 16, QLatin1Char('0'));
+}
+
+std::optional<double> nonFiniteFromText(const QString &text)
+{
+    if (text == QLatin1String("inf"))
+        return std::numeric_limits<double>::infinity();
+    if (text == QLatin1String("-inf"))
+        return -std::numeric_limits<double>::infinity();
+    quint64 bits = 0x7FF8000000000000ull;
+    if (text.startsWith(QLatin1String("nan:")) && text.size() == 20) {
+        bool ok = false;
+        bits = text.mid(4).toULongLong(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+    } else if (text != QLatin1String("nan")) {
+        return std::nullopt;
+    }
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+// The day counts a date field can mean: 01.01.0001 to 31.12.9999.
+bool isDayCount(double d)
+{
+    return std::isfinite(d) && d >= -693593.0 && d < 2958466.0;
+}
+
 template <class R>
 QString toJson(const char *bytes)
 {
@@ -67,8 +110,9 @@ QString toJson(const char *bytes)
             break;
         case FieldKind::DateTime: {
             const double d = r.*(f.date);
-            // JSON has no NaN or infinity; a damaged date is shown as null.
-            out += std::isfinite(d) ? numberText(d) : QStringLiteral("null");
+            // JSON has no NaN or infinity: a damaged date is shown as a text that loads back
+            // to the same bytes.
+            out += std::isfinite(d) ? numberText(d) : QLatin1Char('"') + nonFiniteText(d) + QLatin1Char('"');
             break;
         }
         }
@@ -107,7 +151,12 @@ QByteArray fromJson(const QJsonObject &object, const char *previous)
             if (!v.isString())
                 throw wrongType("текст");
             QString text = v.toString();
-            if (hidesField<R>(field->name) && text == HiddenText && previous) {
+            if (hidesField<R>(field->name) && text == HiddenText) {
+                // The hidden value is the old record's: one that is not there cannot be shown
+                // as "***", and storing the three stars would make them the password.
+                if (!previous)
+                    throw KvError(QStringLiteral("поле «%1»: «***» — это скрытое значение прежней записи, а прежней записи нет; "
+                                                 "впишите значение").arg(key));
                 R old;
                 RecordCodec::decode(previous, old);
                 text = old.*(field->str);
@@ -138,6 +187,13 @@ QByteArray fromJson(const QJsonObject &object, const char *previous)
                 r.*(field->date) = std::nan("");
                 break;
             }
+            if (v.isString()) {
+                const auto d = nonFiniteFromText(v.toString());
+                if (!d)
+                    throw wrongType("число дней от 30.12.1899");
+                r.*(field->date) = *d;
+                break;
+            }
             if (!v.isDouble())
                 throw wrongType("число дней от 30.12.1899");
             r.*(field->date) = v.toDouble();
@@ -153,6 +209,14 @@ QStringList problems(const char *bytes)
     QStringList out;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     for (const Field<R> &f : R::fields()) {
+        if (f.kind == FieldKind::DateTime) {
+            double d;
+            std::memcpy(&d, bytes + f.offset, sizeof d);
+            if (!isDayCount(d))
+                out << QStringLiteral("поле %1: %2 — не дата").arg(QLatin1String(f.name),
+                                                                  std::isfinite(d) ? numberText(d) : nonFiniteText(d));
+            continue;
+        }
         if (f.kind != FieldKind::Str)
             continue;
         const int len = p[f.offset];
@@ -167,6 +231,9 @@ QStringList problems(const char *bytes)
                     out << QStringLiteral("поле %1: «%2» — не дата").arg(QLatin1String(f.name), text);
             }
         }
+    }
+    if constexpr (std::is_same_v<R, TNomerRec>) {
+        out << RoomFund::problems(RecordCodec::decoded<TNomerRec>(bytes));
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include "core/TypedFile.h"
 
+#include <algorithm>
+
 namespace RoomFund {
 
 std::vector<TNomerRec> defaultRooms()
@@ -61,8 +63,8 @@ RoomFundSummary summarize(const std::vector<TNomerRec> &rooms)
     QString prevFloor = QStringLiteral("0");
     for (const TNomerRec &room : rooms) {
         s.RoomKeys << room.Korp + QChar(0x043A) + room.Nom;
-        s.PlaceCount += room.Mest;
-        s.PlanPlaceCount += room.PlanMest;
+        s.PlaceCount += placesOf(room);
+        s.PlanPlaceCount += std::clamp(room.PlanMest, 0, placesOf(room));
         s.RoomCount += 1;
         if (room.Korp.trimmed() != prevBuilding.trimmed()) {
             s.BuildingCount += 1;
@@ -77,6 +79,18 @@ RoomFundSummary summarize(const std::vector<TNomerRec> &rooms)
         }
     }
     return s;
+}
+
+QStringList problems(const TNomerRec &room)
+{
+    QStringList out;
+    if (room.Mest > MaxCardPlaces)
+        out << QStringLiteral("номер %1: мест %2, а карточка знает только места 1–%3; в шахматке места с %4 не показаны")
+                   .arg(room.roomKey()).arg(room.Mest).arg(MaxCardPlaces).arg(MaxCardPlaces + 1);
+    if (room.roomKey().size() > MaxCardRoomKey)
+        out << QStringLiteral("номер %1: ключ номера длиннее %2 знаков поля номера карточки")
+                   .arg(room.roomKey()).arg(MaxCardRoomKey);
+    return out;
 }
 
 RoomFundSummary summarize(RecordFile &file)

@@ -12,6 +12,8 @@ struct RoomFundSummary
     static constexpr int MaxBuildings = 20;
 
     int RoomCount = 0;
+    // The places the grid gives rows to (RoomFund::placesOf of every room): a damaged or
+    // negative Mest neither runs the sum over nor takes places away.
     int PlaceCount = 0;
     int PlanPlaceCount = 0;
     // Runs of consecutive rooms of one building, and of one building and floor. Every run is
@@ -25,6 +27,18 @@ struct RoomFundSummary
 namespace RoomFund {
 
 inline const QString DefaultPath = QStringLiteral("Baza\\NomFond.dat");
+
+// A card keeps the place as one character and the room key in six: only places 1 to 9 of a
+// room, and rooms whose key has at most six characters, can be occupied by cards.
+inline constexpr int MaxCardPlaces = 9;
+inline constexpr int MaxCardRoomKey = 6;
+
+// The places of a room that the grid shows and cards can address: Mest within 0 to 9.
+inline int placesOf(const TNomerRec &room) { return room.Mest < 0 ? 0 : room.Mest > MaxCardPlaces ? MaxCardPlaces : room.Mest; }
+
+// What keeps a room from being used as the room fund says: more places than a card can
+// address, a key longer than a card's room field. Empty for a sound room.
+QStringList problems(const TNomerRec &room);
 
 // The five rooms of a new installation.
 std::vector<TNomerRec> defaultRooms();

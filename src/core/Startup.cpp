@@ -24,7 +24,7 @@ bool staysWithPrograms(const QString &relative)
 QString installationFile(const Session &session, const QString &contentDir, const QString &name)
 {
     const QString own = session.folder.path(name);
-    if (QFileInfo::exists(own))
+    if (RecordFile::pathExists(own))
         return own;
     return InstallFolder(contentDir).path(name);
 }
@@ -77,11 +77,30 @@ bool prepareInstallFolder(const QString &root, const QString &content)
     return true;
 }
 
+bool isLeftoverTemporary(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1String(".restore.")) || fileName.endsWith(QLatin1String(".new"));
+}
+
+void removeLeftoverTemporaries(const QString &folderPath)
+{
+    const QDir dir(folderPath);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isLeftoverTemporary(name) && !QFile::remove(dir.filePath(name)))
+            throw FileError(dir.filePath(name), QStringLiteral("удаление"), QStringLiteral("остаток прерванной записи не удалить"));
+    }
+}
+
 void run(Session &s, const QString &content, const QDateTime &now, Observer *observer)
 {
     const InstallFolder &folder = s.folder;
     for (const char *sub : {"Baza", "Temp", "report", "Modem", "Backup", "Help", "Foto"})
         QDir().mkpath(folder.path(QString::fromLatin1(sub)));
+    // What an interrupted rewrite or restore left beside the files: the files themselves are
+    // whole (the rename is the last step), so the rest is only in the way, and would go into
+    // the next backup.
+    removeLeftoverTemporaries(folder.root());
+    removeLeftoverTemporaries(folder.path(QStringLiteral("Baza")));
 
     // 4. The operating day (the proposed stay of the first new card follows it: the card
     // state is started from the session once the files are open).
@@ -128,7 +147,7 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
     // 11. The character tables of the passport-office files.
     {
         const QString path = folder.path(QStringLiteral("baza\\Win_Dos.tvn"));
-        if (!QFileInfo::exists(path))
+        if (!RecordFile::pathExists(path))
             throw FileError(path, QStringLiteral("открытие"), QStringLiteral("нет таблицы перекодировки"));
         const QStringList lines = readTextLines(path);
         if (lines.size() < 2)
@@ -140,12 +159,13 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
     {
         QStringList requisites;
         const QString reqPath = installationFile(s, content, QStringLiteral("Rekvizit.tvn"));
-        if (QFileInfo::exists(reqPath))
+        if (RecordFile::pathExists(reqPath))
             requisites = readTextLines(reqPath);
         const Settings defaults = Settings::defaults(requisites, QDir::toNativeSeparators(folder.path(QStringLiteral("Backup"))));
         const QString path = s.settingsPath();
-        if (!QFileInfo::exists(path))
-            writeTextLines(path, defaults.toLines());
+        if (!RecordFile::pathExists(path))
+            writeTextLines(path, defaults.toLines(), OwnerOnly);
+        Users::keepPrivate(path);
         s.settings = Settings::fromLines(readTextLines(path), defaults);
     }
 
@@ -161,12 +181,16 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
             throw FileError(pwPath, QStringLiteral("открытие"), QStringLiteral("нет файла первых паролей"));
         Users::saveUsers(s.userFile, Users::defaultUsers(readTextLines(pwPath), now.date()));
     } else {
+        Users::keepPrivate(s.userFile.path());
         s.userFile.openOrCreate();
     }
     s.users = Users::LoadUsers(s.userFile);
 
-    // 17. The colour file.
-    if (!QFileInfo::exists(s.colourPath()))
+    // 17. The colour file: read here, so that a file that cannot be read stops the start
+    // with its message instead of failing later as a window opens.
+    if (RecordFile::pathExists(s.colourPath()))
+        readTextLines(s.colourPath());
+    else
         writeFileAtomically(s.colourPath(), QByteArray());
 }
 

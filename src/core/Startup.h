@@ -26,6 +26,12 @@ public:
     virtual void cardsReady(const Session &) {}
 };
 
+// The program's own temporary files (a rewrite's "….new", a restore's ".restore.…"): never
+// part of the hotel's data, never archived, removed at start.
+bool isLeftoverTemporary(const QString &fileName);
+// Removes them from one folder; throws FileError naming one that cannot be removed.
+void removeLeftoverTemporaries(const QString &folderPath);
+
 // The start-up sequence from the operating day to the colour file. `now` is the computer's
 // date and time. A step that fails throws the file layer's or the conversion's error, and
 // the steps after it are not carried out.

@@ -3,6 +3,9 @@
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/TypedFile.h"
+#include "core/AtomicFile.h"
+
+#include <QFile>
 
 namespace Users {
 
@@ -83,7 +86,28 @@ std::vector<TDostupRec> recordsFromRows(const std::vector<UserRow> &rows)
 
 void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records)
 {
-    replaceAllRecords(file, records);
+    // The passwords lie in the clear, as the file's layout wants them: the file is the
+    // owner's alone, and the new one is made so before it holds a password.
+    file.replaceAll([&](RecordFile &out) {
+        if (!QFile::setPermissions(out.path(), OwnerOnly))
+            throw FileError(out.path(), QStringLiteral("установка прав"), QStringLiteral("права файла не изменить"));
+        char buf[TDostupRec::Size];
+        for (const TDostupRec &r : records) {
+            RecordCodec::encode(r, buf);
+            out.append(buf);
+        }
+    });
+}
+
+void keepPrivate(const QString &path)
+{
+    if (!RecordFile::pathExists(path))
+        return;
+    const QFileDevice::Permissions p = QFile::permissions(path);
+    const QFileDevice::Permissions open = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((p & open) && !QFile::setPermissions(path, p & ~open))
+        throw FileError(path, QStringLiteral("установка прав"), QStringLiteral("права файла не изменить"));
 }
 
 } // namespace Users

@@ -66,7 +66,11 @@ struct UserRow
 // so that nothing is written.
 std::vector<TDostupRec> recordsFromRows(const std::vector<UserRow> &rows);
 
-// Writes the users file whole, in one step.
+// Writes the users file whole, in one step, readable and writable by its owner only.
 void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records);
+
+// Takes the rights of other accounts away from a file that holds secrets (a users file or
+// settings made before they were kept private). Nothing happens when there is no file.
+void keepPrivate(const QString &path);
 
 } // namespace Users

@@ -177,9 +177,14 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
 {
     ShahBuild b;
     b.rooms = rooms;
+    // A room is given the places a card can address, however many its record claims: a
+    // damaged Mest (millions, random bytes) must not size the grid. The rest is reported.
     int places = 0;
-    for (const TNomerRec &room : rooms)
-        places += std::max(room.Mest, 0);
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        places += RoomFund::placesOf(rooms[i]);
+        for (const QString &problem : RoomFund::problems(rooms[i]))
+            b.roomProblems << QStringLiteral("запись %1: ").arg(i + 1) + problem;
+    }
 
     TextTable &t = b.table;
     t.reset(StoredColumns, places + HeadingRows);
@@ -193,7 +198,7 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
     for (const TNomerRec &room : rooms) {
         const QString type = QString::number(room.Mest) + QLatin1Char('-') + room.Klas;
         const QString key = room.roomKey();
-        for (int p = 1; p <= room.Mest; ++p, ++row) {
+        for (int p = 1; p <= RoomFund::placesOf(room); ++p, ++row) {
             t.at(0, row) = type;
             t.at(1, row) = key;
             t.at(2, row) = QString::number(p);
@@ -343,7 +348,7 @@ TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms
         t.at(0, r) = QString::number(room.PlanMest) + QLatin1Char('-') + room.Klas;
         t.at(1, r) = room.roomKey();
         t.at(2, r) = QString::number(room.Mest);
-        const int places = std::max(room.Mest, 0);
+        const int places = RoomFund::placesOf(room); // its rows in "Shah"
         for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
             int n = 0, d = 0, a = 0;
             for (int p = 0; p < places; ++p) {

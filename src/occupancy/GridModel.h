@@ -68,6 +68,9 @@ struct ShahBuild
     QStringList residents;         // the occupant list: "Иванова А.П. 1к2м1", sorted
     qint64 cardCount = 0;          // cards of the card file
     int unreadableCards = 0;       // cards whose dates are not dates: not drawn
+    // Rooms that cannot be shown as their record says ("запись 7: номер 1к7: мест 12 …"): a
+    // room gets at most the nine places a card can address.
+    QStringList roomProblems;
 };
 
 // Progress of a long pass, 0 to 100.

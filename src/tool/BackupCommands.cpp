@@ -69,10 +69,8 @@ int restore(const QStringList &args, FILE *out, FILE *err)
         return 2;
     // The running program keeps its files open: a restore under it would be lost or mixed.
     SingleInstance instance(home);
-    if (!instance.acquire()) {
-        say(err, QStringLiteral("kvartan-tool: с папкой %1 работает программа; закройте её\n").arg(home));
+    if (!lockForWriting(instance, home, err))
         return 1;
-    }
     try {
         const int n = Backup::RestoreBackup(InstallFolder(home), archive);
         say(out, QStringLiteral("Восстановлено файлов: %1 из %2\n").arg(n).arg(QDir::toNativeSeparators(archive)));

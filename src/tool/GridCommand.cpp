@@ -98,6 +98,8 @@ int grid(const QStringList &args, FILE *out, FILE *err)
         }
         print(out, table.toTabText(Grid::LastDayColumn));
         std::fflush(out);
+        for (const QString &problem : shah.roomProblems)
+            fail(err, problem, 0);
         if (shah.unreadableCards > 0)
             fail(err, QStringLiteral("карточек с нечитаемыми датами (не показаны): %1").arg(shah.unreadableCards), 0);
     } catch (const KvError &e) {

@@ -8,10 +8,12 @@
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 #include "core/StartupSummary.h"
+#include "core/Records.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -118,8 +120,35 @@ int usage(FILE *err)
         "  summary [--home DIR] [--now \"дд.мм.гггг чч:мм\"]   сводка стартового окна\n"
         "  check [--home DIR]      проверить все файлы данных\n"
         "  backup [--home DIR]     резервная копия папки Baza в папку Backup\n"
-        "  restore АРХИВ [--home DIR]   восстановить папку Baza из резервной копии\n"));
+        "  restore АРХИВ [--home DIR]   восстановить папку Baza из резервной копии\n"
+        "  grid [--home DIR] [--date дд.мм.гггг] [--view Shah|Svob|Zan|Nomera] [--period N]\n"
+        "                          шахматка мест текстом, по строке на строку таблицы\n"));
     return 2;
+}
+
+bool lockForWriting(SingleInstance &lock, const QString &home, FILE *err)
+{
+    switch (lock.take()) {
+    case SingleInstance::Result::Acquired:
+        return true;
+    case SingleInstance::Result::HeldByOther:
+        fail(err, QStringLiteral("с папкой %1 работает программа или другая команда записи; закройте её и повторите")
+                      .arg(QDir::toNativeSeparators(home)));
+        return false;
+    case SingleInstance::Result::Failed:
+        break;
+    }
+    fail(err, lock.failure());
+    return false;
+}
+
+QString installFolderOf(const QString &file)
+{
+    QDir dir = QFileInfo(file).absoluteDir();
+    const QString name = dir.dirName();
+    if (name.compare(QLatin1String("Baza"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("Temp"), Qt::CaseInsensitive) == 0)
+        dir.cdUp();
+    return dir.absolutePath();
 }
 
 int dump(const QStringList &args, FILE *out, FILE *err)
@@ -158,11 +187,27 @@ int load(const QStringList &args, FILE *in, FILE *err)
     FileAndType ft;
     if (!parseFileAndType(args, ft, true, err))
         return 2;
+    // The program keeps its files open and would go on writing into the replaced one; two
+    // loads at once would each think theirs stands.
+    const QString home = installFolderOf(ft.file);
+    SingleInstance lock(home);
+    if (!lockForWriting(lock, home, err))
+        return 1;
     try {
         // The old records, for the fields a dump does not show (the users' passwords).
         QByteArray old;
-        if (QFileInfo::exists(ft.file))
+        if (RecordFile::pathExists(ft.file))
             old = readWholeFile(ft.file);
+        // A user's hidden password is the one of the user with the same code, wherever the
+        // edited dump moved the line.
+        const bool byCode = ft.type->name == QLatin1String("TDostupRec");
+        QHash<QString, qsizetype> oldByCode;
+        if (byCode)
+            for (qsizetype at = 0; at + ft.type->size <= old.size(); at += ft.type->size) {
+                const QString code = RecordCodec::decoded<TDostupRec>(old.constData() + at).Kod.trimmed();
+                if (!oldByCode.contains(code))
+                    oldByCode.insert(code, at);
+            }
 
         QByteArray input;
         char chunk[65536];
@@ -184,8 +229,13 @@ int load(const QStringList &args, FILE *in, FILE *err)
                 fail(err, where + QStringLiteral("это не объект JSON"));
                 return 1;
             }
-            const qint64 at = record * ft.type->size;
-            const char *previous = at + ft.type->size <= old.size() ? old.constData() + at : nullptr;
+            const char *previous = nullptr;
+            if (byCode) {
+                const auto found = oldByCode.constFind(doc.object().value(QLatin1String("Kod")).toString().trimmed());
+                previous = found == oldByCode.constEnd() ? nullptr : old.constData() + found.value();
+            } else if (const qint64 at = record * ft.type->size; at + ft.type->size <= old.size()) {
+                previous = old.constData() + at;
+            }
             try {
                 content += ft.type->fromJson(doc.object(), previous);
             } catch (const KvError &e) {
@@ -194,7 +244,12 @@ int load(const QStringList &args, FILE *in, FILE *err)
             }
             ++record;
         }
-        writeFileAtomically(ft.file, content);
+        // A new users file is the owner's only, as the program makes it; an old file keeps
+        // its rights.
+        std::optional<QFileDevice::Permissions> rights;
+        if (byCode && !RecordFile::pathExists(ft.file))
+            rights = OwnerOnly;
+        writeFileAtomically(ft.file, content, rights);
     } catch (const KvError &e) {
         fail(err, e.message());
         return 1;
@@ -214,10 +269,8 @@ int init(const QStringList &args, FILE *out, FILE *err)
     try {
         QDir().mkpath(o.home);
         SingleInstance instance(o.home);
-        if (!instance.acquire()) {
-            fail(err, QStringLiteral("с папкой %1 работает программа; закройте её").arg(o.home));
+        if (!lockForWriting(instance, o.home, err))
             return 1;
-        }
         Startup::initFolder(o.home, Startup::contentDir(), QDateTime::currentDateTime());
     } catch (const KvError &e) {
         fail(err, e.message());
@@ -287,38 +340,63 @@ int check(const QStringList &args, FILE *out, FILE *err)
     }
     const InstallFolder folder(o.home);
     bool found = false;
+    // Printed as it is found: a large damaged file has a problem in every record.
+    QByteArray pending;
+    const auto say = [&](const QString &line) {
+        pending += line.toUtf8();
+        pending += '\n';
+        if (pending.size() >= (1 << 16)) {
+            std::fwrite(pending.constData(), 1, size_t(pending.size()), out);
+            pending.clear();
+        }
+    };
+    try {
+        const QString baza = folder.path(QStringLiteral("Baza"));
+        if (!RecordFile::pathExists(baza) || !QFileInfo(baza).isDir()) {
+            found = true;
+            say(QStringLiteral("Baza: нет папки данных %1").arg(QDir::toNativeSeparators(baza)));
+        }
+    } catch (const KvError &e) {
+        found = true;
+        say(QStringLiteral("Baza: ") + e.message());
+    }
     for (const DataFileInfo &info : RecordTypes::dataFiles()) {
         const QString name = QString(info.path).replace(QLatin1Char('\\'), QLatin1Char('/'));
         const QString path = folder.path(info.path);
-        QString text;
         try {
             RecordFile file(path, info.recordSize);
             if (!file.exists()) {
-                print(out, name + QStringLiteral(": нет файла\n"));
+                say(name + QStringLiteral(": нет файла"));
+                continue;
+            }
+            if (!QFileInfo(path).isFile()) {
+                found = true;
+                say(name + QStringLiteral(": это не файл данных (папка или устройство)"));
                 continue;
             }
             file.openReadOnly();
-            text += name + QStringLiteral(": записей %1\n").arg(file.count());
+            say(name + QStringLiteral(": записей %1").arg(file.count()));
             if (const qint64 extra = file.byteSize() % info.recordSize) {
                 found = true;
-                text += name + QStringLiteral(": размер %1 байт не кратен записи %2 байт, за последней целой записью %3 байт\n")
-                                   .arg(file.byteSize()).arg(info.recordSize).arg(extra);
+                say(name + QStringLiteral(": размер %1 байт не кратен записи %2 байт, за последней целой записью %3 байт")
+                               .arg(file.byteSize()).arg(info.recordSize).arg(extra));
             }
             if (info.type) {
                 file.scan([&](qint64 n, const char *rec) {
                     for (const QString &p : info.type->problems(rec)) {
                         found = true;
-                        text += name + QStringLiteral(": запись %1: ").arg(n + 1) + p + QLatin1Char('\n');
+                        say(name + QStringLiteral(": запись %1: ").arg(n + 1) + p);
                     }
                     return true;
                 });
             }
         } catch (const KvError &e) {
             found = true;
-            text += name + QStringLiteral(": ") + e.message() + QLatin1Char('\n');
+            say(name + QStringLiteral(": ") + e.message());
         }
-        print(out, text);
     }
+    std::fwrite(pending.constData(), 1, size_t(pending.size()), out);
+    std::fflush(out);
     return found ? 1 : 0;
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <cstdio>
 
+class SingleInstance;
+
 // The commands of kvartan-tool; each returns the exit status.
 namespace ToolCommands {
 
@@ -16,5 +18,11 @@ int backup(const QStringList &args, FILE *out, FILE *err);
 int restore(const QStringList &args, FILE *out, FILE *err);
 
 int usage(FILE *err);
+
+// Every command that writes into an install folder holds the folder's lock, the one the
+// program holds while it runs: false, with the reason written to `err`, when it cannot.
+bool lockForWriting(SingleInstance &lock, const QString &home, FILE *err);
+// The install folder a data file lies in: the folder above Baza or Temp, else its own.
+QString installFolderOf(const QString &file);
 
 } // namespace ToolCommands

@@ -6,14 +6,18 @@
 #include "app/Application.h"
 #include "cards/screens/MainWindow.h"
 #include "core/Errors.h"
+#include "core/IoFaults.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -196,6 +200,144 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray());
         QCOMPARE(filesIn(backups()).size(), 1);
+    }
+
+    void aBazaThatCannotBeReadGivesNoArchive_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("Baza missing") << QStringLiteral("missing") << QStringLiteral("нет папки Baza");
+        QTest::newRow("Baza empty") << QStringLiteral("empty") << QStringLiteral("нет ни одного файла");
+        QTest::newRow("Baza a link to nothing") << QStringLiteral("dangling Baza") << QStringLiteral("/Baza: символьная ссылка");
+        QTest::newRow("a file a link to nothing") << QStringLiteral("dangling file") << QStringLiteral("/Baza/Viza.dat");
+    }
+    void aBazaThatCannotBeReadGivesNoArchive()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        for (int i = 0; i < 10; ++i)
+            Backup::MakeBackup(folder());
+        const QStringList before = filesIn(backups());
+        if (damage != QLatin1String("dangling file"))
+            QVERIFY(QDir(baza()).removeRecursively());
+        if (damage == QLatin1String("empty"))
+            QDir().mkpath(baza());
+        if (damage == QLatin1String("dangling Baza"))
+            QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("share/Baza")), baza()));
+        if (damage == QLatin1String("dangling file")) {
+            QFile::remove(baza() + QStringLiteral("/Viza.dat"));
+            QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("share/Viza.dat")), baza() + QStringLiteral("/Viza.dat")));
+        }
+        try {
+            Backup::MakeBackup(folder());
+            QFAIL("the backup must fail");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+        }
+        // Every archive stays, and no new one, empty or not, was put beside them.
+        QCOMPARE(filesIn(backups()), before);
+    }
+
+    void backupAndRestoreAgreeOnEveryKindOfFile()
+    {
+        // What the program can leave in Baza: its data, a hidden file of the hotel, a folder,
+        // and the temporaries of an interrupted rewrite and restore.
+        Bytes::writeFile(baza() + QStringLiteral("/.hidden notes"), "the hotel's own");
+        Bytes::writeFile(baza() + QStringLiteral("/.restore.Anketi.dat"), "half a restore");
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat.new"), "half a rewrite");
+        Bytes::writeFile(baza() + QStringLiteral("/n0001.dat"), QByteArray(120, 'r'));
+        QDir().mkpath(baza() + QStringLiteral("/old"));
+        Bytes::writeFile(baza() + QStringLiteral("/old/x.dat"), "inside");
+        QMap<QString, QByteArray> then;
+        for (const QString &n : filesIn(baza()))
+            if (!n.startsWith(QLatin1String(".restore.")) && !n.endsWith(QLatin1String(".new")))
+                then.insert(n, Bytes::readFile(baza() + QLatin1Char('/') + n));
+        const QString archive = Backup::MakeBackup(folder());
+        QCOMPARE(entriesOf(archive), QStringList(then.keys()));
+
+        for (const QString &n : then.keys())
+            Bytes::writeFile(baza() + QLatin1Char('/') + n, "changed");
+        QCOMPARE(Backup::RestoreBackup(folder(), archive), int(then.size()));
+        for (const QString &n : then.keys())
+            QCOMPARE(Bytes::readFile(baza() + QLatin1Char('/') + n), then.value(n));
+
+        // An archive of an older version that holds the temporaries restores too; they are
+        // left out, and a name that only looks hidden is the hotel's file.
+        const QString older = m_dir->filePath(QStringLiteral("older.zip"));
+        makeZip(older, {{QByteArrayLiteral(".restore.Anketi.dat"), QByteArrayLiteral("half")},
+                        {QByteArrayLiteral("Anketi.dat"), QByteArray(696, 'a')},
+                        {QByteArrayLiteral("..hidden"), QByteArrayLiteral("h")}});
+        QCOMPARE(Backup::RestoreBackup(folder(), older), 2);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Anketi.dat")), QByteArray(696, 'a'));
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/..hidden")), QByteArray("h"));
+
+        // The start clears what the interrupted runs left.
+        Bytes::writeFile(baza() + QStringLiteral("/.restore.Anketi.dat"), "half a restore");
+        Startup::removeLeftoverTemporaries(baza());
+        QVERIFY(!QFile::exists(baza() + QStringLiteral("/.restore.Anketi.dat")));
+        QVERIFY(!QFile::exists(baza() + QStringLiteral("/Kassa.dat.new")));
+        QVERIFY(QFile::exists(baza() + QStringLiteral("/.hidden notes")));
+    }
+
+    void aNameTwiceInTheArchiveIsRefused()
+    {
+        const QString archive = m_dir->filePath(QStringLiteral("twice.zip"));
+        makeZip(archive, {{QByteArrayLiteral("Kassa.dat"), QByteArray(80, '1')}, {QByteArrayLiteral("KASSA.DAT"), QByteArray(80, '2')}});
+        const QByteArray before = Bytes::readFile(baza() + QStringLiteral("/Kassa.dat"));
+        QVERIFY_THROWS_EXCEPTION(KvError, Backup::RestoreBackup(folder(), archive));
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), before);
+    }
+
+    void aKillAtEveryStepLeavesTenRestorableArchives()
+    {
+        for (int i = 0; i < 10; ++i)
+            Backup::MakeBackup(folder());
+        // What killed backups leave: their unfinished archives and the archiver's temporaries.
+        Bytes::writeFile(backups() + QStringLiteral("/.b0000011.zip.part"), "cut");
+        Bytes::writeFile(backups() + QStringLiteral("/.b0000011.zip.part.Xy12Ab"), "cut");
+        const QString scratch = m_dir->filePath(QStringLiteral("scratch"));
+        int failures = 0;
+        for (int fault = 0;; ++fault) {
+            IoFaults::failAfter(fault);
+            bool made = true;
+            try {
+                Backup::MakeBackup(folder());
+            } catch (const KvError &) {
+                made = false;
+                ++failures;
+            }
+            IoFaults::clear();
+            const QStringList archives = filesIn(backups()).filter(QRegularExpression(QStringLiteral("^b\\d{7}\\.zip$")));
+            QVERIFY2(archives.size() >= 10, qPrintable(archives.join(QLatin1Char(' '))));
+            for (const QString &a : archives)
+                QVERIFY2(entriesOf(backups() + QLatin1Char('/') + a).contains(QStringLiteral("Anketi.dat")), qPrintable(a));
+            if (made) {
+                QCOMPARE(archives.size(), 10);
+                break;
+            }
+        }
+        for (const QString &a : filesIn(backups()).filter(QStringLiteral(".zip"))) {
+            QDir(scratch).removeRecursively();
+            QCOMPARE(Backup::RestoreBackup(InstallFolder(scratch), backups() + QLatin1Char('/') + a), int(filesIn(baza()).size()));
+        }
+        QVERIFY(failures > 5); // every file read, the check, the rename and the removal were hit
+        QCOMPARE(filesIn(backups()).filter(QStringLiteral(".part")), QStringList());
+    }
+
+    void aSecondBackupAtOnceMakesNoArchive()
+    {
+        Backup::MakeBackup(folder());
+        QLockFile first(backups() + QStringLiteral("/.backup.lock"));
+        QVERIFY(first.tryLock(0));
+        try {
+            Backup::MakeBackup(folder(), 0);
+            QFAIL("the second backup must not run");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("делается сейчас")), qPrintable(e.message()));
+        }
+        QCOMPARE(filesIn(backups()).filter(QStringLiteral(".zip")), QStringList{QStringLiteral("b0000001.zip")});
+        first.unlock();
+        QCOMPARE(QFileInfo(Backup::MakeBackup(folder(), 0)).fileName(), QStringLiteral("b0000002.zip"));
     }
 
     void toolBacksUpAndRefusesToRestoreUnderTheProgram()

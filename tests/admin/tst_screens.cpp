@@ -60,6 +60,35 @@ private slots:
     }
     void cleanup() { m_app.reset(); }
 
+    void aStartThatCannotGoOnSaysWhy_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty lock") << QStringLiteral("empty lock") << QStringLiteral("kvartan.lock");
+        QTest::newRow("lock a folder") << QStringLiteral("lock folder") << QStringLiteral("kvartan.lock");
+        QTest::newRow("colours a folder") << QStringLiteral("colour folder") << QStringLiteral("CwetFona.tvn");
+    }
+    void aStartThatCannotGoOnSaysWhy()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        started();
+        m_app.reset();
+        if (damage == QLatin1String("empty lock"))
+            Bytes::writeFile(root() + QStringLiteral("/kvartan.lock"), QByteArray());
+        if (damage == QLatin1String("lock folder"))
+            QDir().mkpath(root() + QStringLiteral("/kvartan.lock"));
+        if (damage == QLatin1String("colour folder")) {
+            QFile::remove(root() + QStringLiteral("/CwetFona.tvn"));
+            QDir().mkpath(root() + QStringLiteral("/CwetFona.tvn"));
+        }
+        Application app(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), *m_prompter);
+        // Not the silence of a second start: the status says it failed, the message why.
+        QCOMPARE(app.start(), 1);
+        QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Квартан не запущен|")), qPrintable(m_prompter->last()));
+        QVERIFY2(m_prompter->last().contains(named), qPrintable(m_prompter->last()));
+    }
+
     void startWindowShowsTheHotelAndWaitsForThePassword()
     {
         Application &app = started();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "fuzz/FuzzTargets.h"
 
 #include "core/Errors.h"
 #include "core/RecordTypes.h"
@@ -71,6 +72,39 @@ private slots:
                 QCOMPARE(type->fromJson(o, nullptr).size(), type->size);
             } catch (const KvError &) {
             }
+        }
+    }
+
+    void gridFromAnyRoomsAndCards()
+    {
+        QRandomGenerator rng(19);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bytes = randomBytes(rng, 1 + rng.bounded(16 * 120 + 6 * 696));
+            // Mostly sane lengths and small place counts, with now and then a huge one.
+            if (round % 2 == 0)
+                for (int i = 1; i < bytes.size(); i += 5)
+                    bytes[i] = char(rng.bounded(10));
+            const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+            int rows = 0;
+            try {
+                rows = FuzzTargets::gridFromBytes(data, size_t(bytes.size()));
+            } catch (const KvError &) {
+                continue;
+            }
+            // At most nine places a room, sixteen rooms, and the headings of both tables.
+            QVERIFY2(rows <= 2 * Grid::HeadingRows + 16 * 10, qPrintable(QString::number(rows)));
+        }
+    }
+
+    void reportFillerTakesAnyDataAndTemplate()
+    {
+        QRandomGenerator rng(8);
+        const QByteArray fields = "{\\rtf1 [[fam]] \\trowd [[1:a]]\\cell\\row [[ \\b ]] [[2:";
+        for (int round = 0; round < 1000; ++round) {
+            QByteArray bytes = randomBytes(rng, 1 + rng.bounded(600));
+            if (round % 2 == 0)
+                bytes.insert(rng.bounded(bytes.size()), fields.left(rng.bounded(fields.size())));
+            FuzzTargets::reportFromBytes(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
         }
     }
 

@@ -99,6 +99,43 @@ private slots:
         QCOMPARE(s.RoomKeys.size(), 2);
     }
 
+    void placesAreThoseACardCanAddress_data()
+    {
+        QTest::addColumn<int>("mest");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("problems");
+        QTest::newRow("nine") << 9 << 9 << 0;
+        QTest::newRow("twelve") << 12 << 9 << 1;
+        QTest::newRow("the largest") << 2147483647 << 9 << 1;
+        QTest::newRow("negative") << -10 << 0 << 0;
+        QTest::newRow("the smallest") << int(-2147483647 - 1) << 0 << 0;
+    }
+    void placesAreThoseACardCanAddress()
+    {
+        QFETCH(int, mest);
+        QFETCH(int, places);
+        QFETCH(int, problems);
+        // Three such rooms beside a sound one: the sum neither runs over nor goes below zero.
+        const std::vector<TNomerRec> rooms = {room("1", "1", 3, 2), room("1", "1", mest, 2), room("1", "1", mest, 2),
+                                              room("1", "1", mest, 2)};
+        const RoomFundSummary s = RoomFund::summarize(rooms);
+        QCOMPARE(s.PlaceCount, 3 + 3 * places);
+        QVERIFY(s.PlanPlaceCount >= 0);
+        QCOMPARE(RoomFund::problems(rooms[1]).size(), qsizetype(problems));
+    }
+
+    void aKeyLongerThanACardsFieldIsAProblem()
+    {
+        TNomerRec r;
+        r.Korp = QStringLiteral("12");
+        r.Nom = QStringLiteral("345");
+        r.Mest = 2;
+        QVERIFY(RoomFund::problems(r).isEmpty());
+        r.Nom = QStringLiteral("3456");
+        QCOMPARE(RoomFund::problems(r).size(), qsizetype(1));
+        QVERIFY(RoomFund::problems(r)[0].contains(QStringLiteral("12к3456")));
+    }
+
     void moreThanTwentyBuildingRunsAreCountedAndTheFirstTwentyNamed()
     {
         std::vector<TNomerRec> rooms;

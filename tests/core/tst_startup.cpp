@@ -246,6 +246,98 @@ private slots:
         QVERIFY(first.acquire());
         SingleInstance second(root());
         QVERIFY(!second.acquire());
+        QCOMPARE(second.take(), SingleInstance::Result::HeldByOther);
+    }
+
+    void aLockThatIsNoProgramsIsSaid_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty") << QStringLiteral("empty");
+        QTest::newRow("garbage") << QStringLiteral("garbage");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+    void aLockThatIsNoProgramsIsSaid()
+    {
+        QFETCH(QString, damage);
+        QDir().mkpath(root());
+        const QString lock = root() + QStringLiteral("/kvartan.lock");
+        if (damage == QLatin1String("folder"))
+            QDir().mkpath(lock);
+        else
+            Bytes::writeFile(lock, damage == QLatin1String("empty") ? QByteArray() : QByteArray("\x01\xff not a lock\n"));
+        SingleInstance instance(root());
+        QCOMPARE(instance.take(), SingleInstance::Result::Failed);
+        QVERIFY2(instance.failure().contains(lock), qPrintable(instance.failure()));
+    }
+
+    void aDamagedFolderStopsTheStartNamingTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("asFolder");
+        // A share that is not mounted leaves links to nothing; a folder can stand in a file's place.
+        QTest::newRow("users a link to nothing") << QStringLiteral("Dostup.dat") << false;
+        QTest::newRow("price list a link to nothing") << QStringLiteral("Baza/prais.dat") << false;
+        QTest::newRow("agents a link to nothing") << QStringLiteral("Baza/FirmKod.dat") << false;
+        QTest::newRow("settings a link to nothing") << QStringLiteral("NoKor.tvn") << false;
+        QTest::newRow("room fund a link to nothing") << QStringLiteral("Baza/NomFond.dat") << false;
+        QTest::newRow("room fund a folder") << QStringLiteral("Baza/NomFond.dat") << true;
+        QTest::newRow("colours a folder") << QStringLiteral("CwetFona.tvn") << true;
+        QTest::newRow("settings a folder") << QStringLiteral("NoKor.tvn") << true;
+    }
+    void aDamagedFolderStopsTheStartNamingTheFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, asFolder);
+        startFresh();
+        const QString path = root() + QLatin1Char('/') + file;
+        QVERIFY(QFile::remove(path));
+        if (asFolder)
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("share/") + QFileInfo(file).fileName()), path));
+        const QByteArray users = file == QLatin1String("Dostup.dat") ? QByteArray() : Bytes::readFile(root() + QStringLiteral("/Dostup.dat"));
+        Session s{InstallFolder(root())};
+        try {
+            Startup::run(s, QStringLiteral(KVARTAN_INSTALL_CONTENT), noon);
+            QFAIL("the start must stop");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+        // Nothing was made in its place: no default users, rooms or settings.
+        QCOMPARE(QFileInfo(path).isSymLink(), !asFolder);
+        QCOMPARE(QFileInfo(path).isDir(), asFolder);
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("share"))));
+        if (!users.isEmpty())
+            QCOMPARE(Bytes::readFile(root() + QStringLiteral("/Dostup.dat")), users);
+    }
+
+    void passwordsAndSettingsAreTheOwnersOnly()
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        startFresh();
+        for (const char *name : {"/Dostup.dat", "/NoKor.tvn"})
+            QCOMPARE(QFile::permissions(root() + QLatin1String(name)) & others, QFile::Permissions());
+        // A folder made before keeps working and is closed at the next start.
+        QVERIFY(QFile::setPermissions(root() + QStringLiteral("/Dostup.dat"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        startFresh();
+        QCOMPARE(QFile::permissions(root() + QStringLiteral("/Dostup.dat")) & others, QFile::Permissions());
+        // A rewrite keeps the rights of the file it replaces.
+        writeTextLines(root() + QStringLiteral("/NoKor.tvn"), readTextLines(root() + QStringLiteral("/NoKor.tvn")));
+        QCOMPARE(QFile::permissions(root() + QStringLiteral("/NoKor.tvn")) & others, QFile::Permissions());
+    }
+
+    void theStartClearsWhatInterruptedWritesLeft()
+    {
+        startFresh();
+        Bytes::writeFile(root() + QStringLiteral("/Baza/Anketi.dat.new"), "half");
+        Bytes::writeFile(root() + QStringLiteral("/Baza/.restore.Kassa.dat"), "half");
+        Bytes::writeFile(root() + QStringLiteral("/Dostup.dat.new"), "half");
+        Bytes::writeFile(root() + QStringLiteral("/Baza/.hotel"), "kept");
+        startFresh();
+        QVERIFY(!QFile::exists(root() + QStringLiteral("/Baza/Anketi.dat.new")));
+        QVERIFY(!QFile::exists(root() + QStringLiteral("/Baza/.restore.Kassa.dat")));
+        QVERIFY(!QFile::exists(root() + QStringLiteral("/Dostup.dat.new")));
+        QVERIFY(QFile::exists(root() + QStringLiteral("/Baza/.hotel")));
     }
 };
 

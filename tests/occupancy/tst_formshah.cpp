@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QDir>
 #include <QTest>
 
 using namespace GridFixture;
@@ -279,7 +280,9 @@ private slots:
         clickCell("StringGridShah", 6, 3);
         clickCell("StringGridShah", 6, 4);
         m_form->action(QStringLiteral("Фото номера"))->trigger();
-        QCOMPARE(m_prompter->last(), QStringLiteral("Нет файла с фото в C:\\Kvartan\\Foto|Поместите его туда"));
+        // The message names the hotel's own photo folder.
+        QCOMPARE(m_prompter->last(), QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(session().folder.path(QStringLiteral("Foto")))
+                                         + QStringLiteral("|Поместите его туда"));
     }
 
     void findByNameShowsTheCard()

@@ -3,8 +3,14 @@
 #include "core/CardFiles.h"
 #include "core/Cp1251.h"
 #include "core/Records.h"
+#include "core/SingleInstance.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
@@ -150,6 +156,183 @@ private slots:
         // Loading the dump back keeps every password.
         QCOMPARE(tool({QStringLiteral("load"), users, QStringLiteral("--type"), QStringLiteral("TDostupRec")}, dump.out.toUtf8()).status, 0);
         QCOMPARE(Bytes::readFile(users), before);
+    }
+
+    void hiddenPasswordsFollowTheUserCode()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        const QString users = home + QStringLiteral("/Dostup.dat");
+        const QByteArray before = Bytes::readFile(users);
+        const auto passwordsByCode = [](const QByteArray &file) {
+            QMap<QString, QString> m;
+            for (qsizetype at = 0; at + TDostupRec::Size <= file.size(); at += TDostupRec::Size) {
+                const TDostupRec u = RecordCodec::decoded<TDostupRec>(file.constData() + at);
+                m.insert(u.Kod, u.Parol);
+            }
+            return m;
+        };
+        // The edited dump lists the users the other way round, with the first one dropped.
+        QStringList lines = tool({QStringLiteral("dump"), users}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        std::reverse(lines.begin(), lines.end());
+        lines.removeLast();
+        QCOMPARE(tool({QStringLiteral("load"), users, QStringLiteral("--type"), QStringLiteral("TDostupRec")},
+                      (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()).status, 0);
+        QMap<QString, QString> expected = passwordsByCode(before);
+        expected.remove(QStringLiteral("01"));
+        QCOMPARE(passwordsByCode(Bytes::readFile(users)), expected);
+        QCOMPARE(QFile::permissions(users) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+        // A new user has no hidden password to keep: "***" would become the password.
+        const QByteArray kept = Bytes::readFile(users);
+        const Run added = tool({QStringLiteral("load"), users, QStringLiteral("--type"), QStringLiteral("TDostupRec")},
+                               (lines.join(QLatin1Char('\n')) + QStringLiteral("\n{\"Kod\":\"09\",\"Parol\":\"***\",\"Dostup\":\"W\"}\n")).toUtf8());
+        QCOMPARE(added.status, 1);
+        QVERIFY2(added.err.contains(QStringLiteral("строка 4")) && added.err.contains(QStringLiteral("***")), qPrintable(added.err));
+        QCOMPARE(Bytes::readFile(users), kept);
+    }
+
+    void writingCommandsWaitForNoOne_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("load into Baza") << QStringList{QStringLiteral("load"), QStringLiteral("@/Baza/Kassa.dat"), QStringLiteral("--type"),
+                                                       QStringLiteral("TKassaRec")} << QByteArray("{}\n");
+        QTest::newRow("load of the users") << QStringList{QStringLiteral("load"), QStringLiteral("@/Dostup.dat"), QStringLiteral("--type"),
+                                                          QStringLiteral("TDostupRec")} << QByteArray("{\"Kod\":\"01\",\"Parol\":\"1\"}\n");
+        QTest::newRow("init over the folder") << QStringList{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("@")} << QByteArray();
+        QTest::newRow("restore") << QStringList{QStringLiteral("restore"), QStringLiteral("@/Backup/b0000001.zip"), QStringLiteral("--home"),
+                                                QStringLiteral("@")} << QByteArray();
+    }
+    void writingCommandsWaitForNoOne()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        QCOMPARE(tool({QStringLiteral("backup"), QStringLiteral("--home"), home}).status, 0);
+        for (QString &a : args)
+            a.replace(QLatin1Char('@'), home);
+        const QStringList names = QDir(home + QStringLiteral("/Baza")).entryList(QDir::Files);
+        QMap<QString, QByteArray> before;
+        for (const QString &n : names)
+            before.insert(n, Bytes::readFile(home + QStringLiteral("/Baza/") + n));
+        const QByteArray users = Bytes::readFile(home + QStringLiteral("/Dostup.dat"));
+        {
+            // The program (or another writer) holds the folder.
+            SingleInstance running(home);
+            QVERIFY(running.acquire());
+            const Run r = tool(args, input);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("работает программа")), qPrintable(r.err));
+            for (const QString &n : names)
+                QCOMPARE(Bytes::readFile(home + QStringLiteral("/Baza/") + n), before.value(n));
+            QCOMPARE(Bytes::readFile(home + QStringLiteral("/Dostup.dat")), users);
+        }
+        // Once it has ended the same command goes through.
+        QCOMPARE(tool(args, input).status, 0);
+    }
+
+    void aDamagedLockIsSaidNotObeyed()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        Bytes::writeFile(home + QStringLiteral("/kvartan.lock"), QByteArray());
+        const Run r = tool({QStringLiteral("load"), home + QStringLiteral("/Baza/Kassa.dat"), QStringLiteral("--type"), QStringLiteral("TKassaRec")},
+                           QByteArray("{}\n"));
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("kvartan.lock")) && r.err.contains(QStringLiteral("повреждён")), qPrintable(r.err));
+    }
+
+    void damagedDatesDumpAndLoadToTheSameBytes()
+    {
+        const QString file = path(QStringLiteral("Uslugi.dat"));
+        QByteArray bytes;
+        const double nanWithBits = [] {
+            const quint64 bits = 0x7FF4000000000123ull;
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }();
+        for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN(), nanWithBits, 1e300}) {
+            TUslugaRec line;
+            line.Klu4 = 7;
+            line.DataS = d;
+            bytes += RecordCodec::encoded(line);
+        }
+        Bytes::writeFile(file, bytes);
+        const Run dump = tool({QStringLiteral("dump"), file});
+        QCOMPARE(dump.status, 0);
+        QVERIFY2(dump.out.contains(QStringLiteral("\"DataS\":\"-inf\"")), qPrintable(dump.out));
+        QFile::remove(file);
+        QCOMPARE(tool({QStringLiteral("load"), file, QStringLiteral("--type"), QStringLiteral("TUslugaRec")}, dump.out.toUtf8()).status, 0);
+        QCOMPARE(Bytes::readFile(file), bytes);
+    }
+
+    void checkReportsWhatTheProgramCannotUse()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        // Rooms beyond a card's reach: twelve places, a seven-letter key, a damaged Mest.
+        TNomerRec big;
+        big.Korp = QStringLiteral("1");
+        big.Nom = QStringLiteral("6");
+        big.Mest = 12;
+        TNomerRec longKey;
+        longKey.Korp = QStringLiteral("12");
+        longKey.Nom = QStringLiteral("1234");
+        longKey.Mest = 2;
+        TNomerRec damaged;
+        damaged.Korp = QStringLiteral("1");
+        damaged.Nom = QStringLiteral("8");
+        damaged.Mest = 2147483647;
+        RecordFile rooms(home + QStringLiteral("/Baza/NomFond.dat"), TNomerRec::Size);
+        rooms.openOrCreate();
+        for (const TNomerRec &r : {big, longKey, damaged})
+            rooms.append(RecordCodec::encoded(r).constData());
+        rooms.close();
+        // An account line whose date is not a number, a folder where the tape should be.
+        TUslugaRec line;
+        line.DataPo = std::numeric_limits<double>::quiet_NaN();
+        Bytes::writeFile(home + QStringLiteral("/Baza/Uslugi.dat"), RecordCodec::encoded(line));
+        QFile::remove(home + QStringLiteral("/Baza/Kassa.dat"));
+        QDir().mkpath(home + QStringLiteral("/Baza/Kassa.dat"));
+
+        const Run check = tool({QStringLiteral("check"), QStringLiteral("--home"), home});
+        QCOMPARE(check.status, 1);
+        for (const char *expected : {"Baza/NomFond.dat: записей 8\n",
+                                     "Baza/NomFond.dat: запись 6: номер 1к6: мест 12, а карточка знает только места 1–9",
+                                     "Baza/NomFond.dat: запись 7: номер 12к1234: ключ номера длиннее 6 знаков",
+                                     "Baza/NomFond.dat: запись 8: номер 1к8: мест 2147483647",
+                                     "Baza/Uslugi.dat: запись 1: поле DataPo: nan — не дата",
+                                     "Baza/Kassa.dat: это не файл данных"})
+            QVERIFY2(check.out.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + QStringLiteral("\n") + check.out));
+
+        // The grid of such a room fund is there at once, the rooms cut to nine places.
+        const Run grid = tool({QStringLiteral("grid"), QStringLiteral("--home"), home, QStringLiteral("--date"), QStringLiteral("01.07.2008")});
+        QCOMPARE(grid.status, 0);
+        QVERIFY2(grid.err.contains(QStringLiteral("запись 8: номер 1к8: мест 2147483647")), qPrintable(grid.err));
+        QCOMPARE(grid.out.count(QLatin1Char('\n')), 3 + 15 + 9 + 2 + 9);
+        const Run summary = tool({QStringLiteral("summary"), QStringLiteral("--home"), home, QStringLiteral("--now"), QStringLiteral("01.07.2008 12:00")});
+        QVERIFY2(summary.out.contains(QStringLiteral("Мест: 35\n")), qPrintable(summary.out));
+    }
+
+    void checkAndSummaryFailWithoutBaza()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        QVERIFY(QDir(home + QStringLiteral("/Baza")).removeRecursively());
+        const Run check = tool({QStringLiteral("check"), QStringLiteral("--home"), home});
+        QCOMPARE(check.status, 1);
+        QVERIFY2(check.out.startsWith(QStringLiteral("Baza: нет папки данных")), qPrintable(check.out));
+        // Baza on a share that is not there: a link to nothing is not a fresh folder.
+        QVERIFY(QFile::link(path(QStringLiteral("unmounted/Baza")), home + QStringLiteral("/Baza")));
+        const Run summary = tool({QStringLiteral("summary"), QStringLiteral("--home"), home});
+        QCOMPARE(summary.status, 1);
+        QVERIFY2(summary.err.contains(QStringLiteral("hotel/Baza: символьная ссылка")), qPrintable(summary.err));
+        QCOMPARE(summary.out, QString());
+        QVERIFY(tool({}).err.contains(QStringLiteral("  grid [--home DIR]")));
     }
 
     void theProgramStartsAndASecondStartEndsSilently()

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -769,7 +770,8 @@ void FormShah::roomPhoto()
             return;
         }
     }
-    m_prompter.message(QStringLiteral("Нет файла с фото в C:\\Kvartan\\Foto"), QStringLiteral("Поместите его туда"));
+    m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
+                       QStringLiteral("Поместите его туда"));
 }
 
 void FormShah::openAccount()
