@@ -91,10 +91,35 @@ ReportData parseReportData(const QByteArray &bytes)
     return data;
 }
 
+namespace {
+
+// What a reader that does not know \uN shows instead: the nearest ASCII character, else '?'
+// (every Cyrillic letter).
+char asciiFallback(char16_t ch)
+{
+    switch (ch) {
+    case u'\u00a0': return ' ';
+    case u'\u00ab': case u'\u00bb': case u'\u201c': case u'\u201d': case u'\u201e': return '"';
+    case u'\u2018': case u'\u2019': case u'\u201a': return '\'';
+    case u'\u2010': case u'\u2011': case u'\u2012': case u'\u2013': case u'\u2014': case u'\u2212': return '-';
+    case u'\u2116': return 'N';
+    case u'\u2026': return '.';
+    default: break;
+    }
+    const QString decomposed = QChar(ch).decomposition();
+    if (!decomposed.isEmpty() && decomposed.front().unicode() > 0x20 && decomposed.front().unicode() < 0x7f
+        && decomposed.front() != u'\\' && decomposed.front() != u'{' && decomposed.front() != u'}')
+        return char(decomposed.front().unicode());
+    return '?';
+}
+
+} // namespace
+
 QByteArray rtfEscape(const QString &value)
 {
     QByteArray out;
-    out.reserve(value.size() * 2);
+    out.reserve(value.size() * 8);
+    bool beyondAscii = false;
     for (const QChar qc : value) {
         const char16_t ch = qc.unicode();
         if (ch == u'\\' || ch == u'{' || ch == u'}') {
@@ -102,22 +127,19 @@ QByteArray rtfEscape(const QString &value)
             out += char(ch);
         } else if (ch == u'\t') {
             out += "\\tab ";
-        } else if (ch < 0x20) {
+        } else if (ch < 0x20 || ch == 0x7f) {
             // no control characters in a document's text
         } else if (ch < 0x80) {
             out += char(ch);
         } else {
-            unsigned char byte = 0;
-            if (Cp1251::fromUnicode(ch, byte)) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\'";
-                out += hex[byte >> 4];
-                out += hex[byte & 15];
-            } else {
-                out += "\\u" + QByteArray::number(qint16(ch)) + '?';
-            }
+            out += "\\u" + QByteArray::number(qint16(ch)) + asciiFallback(ch);
+            beyondAscii = true;
         }
     }
+    // The template's own \ucN (how many fallback characters follow each \uN) may be any
+    // number where the value stands; the group holds ours to one.
+    if (beyondAscii)
+        out = "{\\uc1 " + out + '}';
     return out;
 }
 

@@ -32,8 +32,11 @@ struct ReportData
 // Reads the Windows-1251 text of a data file; never fails, whatever the bytes.
 ReportData parseReportData(const QByteArray &bytes);
 
-// A value as RTF text: \, { and } escaped, every letter beyond ASCII as \'xx of Windows-1251
-// (or \uN? when the code page lacks it), a tab as \tab.
+// A value as RTF text: \, { and } escaped, a tab as \tab, and every character beyond ASCII as
+// \uN with an ASCII stand-in ('?' for a Cyrillic letter), the whole in a group that sets
+// \uc1. A template saved by a word processor may declare any code page and font charset
+// (LibreOffice writes \ansi without \ansicpg and \fcharset0 fonts): \'xx bytes of
+// Windows-1251 would then read as Western European letters, \uN reads the same everywhere.
 QByteArray rtfEscape(const QString &value);
 
 struct FillOutcome

@@ -57,7 +57,7 @@ private slots:
                            QStringLiteral("-"), QStringLiteral("/m")});
         QCOMPARE(r.code, 0);
         const QByteArray out = Bytes::readFile(file(QStringLiteral("KnigaRep.rtf")));
-        QVERIFY(out.contains("\\intbl 1\\cell \\'c8\\'e2\\'e0\\'ed\\'ee\\'e2 \\{\\'c8.\\} \\\\\\cell\\row"));
+        QVERIFY(out.contains("\\intbl 1\\cell {\\uc1 \\u1048?\\u1074?\\u1072?\\u1085?\\u1086?\\u1074? \\{\\u1048?.\\} \\\\}\\cell\\row"));
         QVERIFY(out.contains("\\intbl 2\\cell"));
         QVERIFY(r.err.contains(QStringLiteral("пропущены строки 2")));
         QVERIFY(!r.err.contains(QStringLiteral("открыть")));
