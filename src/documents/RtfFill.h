@@ -44,11 +44,19 @@ struct FillOutcome
     QByteArray rtf;
     int fields = 0;         // fields found in the template
     int repeatedBlocks = 0; // table rows or paragraphs repeated per data row
+    int headingRows = 0;    // rows marked as a table's heading
 };
+
+// The bookmarks (this text and a number from 1) that mark the heading rows of the filled
+// document for the copy made for LibreOffice (see OfficeCopy.h).
+inline constexpr char HeadingBookmark[] = "KvartanHead";
 
 // Merges the data into an RTF template. Fields are [[key]] for a single value and
 // [[N:key]] for a column of table N (from 1); a field is found in the text as the reader
 // sees it, so formatting codes inside it (as a word processor writes them) do not hide it.
 // The template table row (\trowd … \row) holding a column field, or else its paragraph,
-// is repeated once per row of that table; with no rows it disappears. Never fails.
+// is repeated once per row of that table; with no rows it disappears. The rows of the same
+// table right above a repeated row are its heading (only those marked \trhdr, when some
+// are; none when more than four stand there): each gets a bookmark HeadingBookmark + N in its
+// first cell. Never fails.
 FillOutcome fillTemplate(const QByteArray &templateRtf, const ReportData &data);

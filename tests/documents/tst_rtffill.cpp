@@ -169,6 +169,46 @@ private slots:
         QVERIFY(balanced(out.rtf));
     }
 
+    // The heading of a table is the rows of the same table above its repeated row; each gets a
+    // bookmark once, whatever the number of data rows, so that the copy for LibreOffice can
+    // repeat it on every page.
+    void headingRowsAreBookmarked_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QByteArrayList>("heading"); // the texts of the heading rows' first cells
+        const QByteArray head = "{\\rtf1\\ansi T\\par\r\n";
+        const QByteArray data = "\\trowd\\trkeep\\cellx900\r\n\\pard\\intbl [[1:np]]\\cell\\row\r\n\\pard end\\par}";
+        const auto row = [](const char *text, bool marked = false) {
+            return QByteArray("\\trowd") + (marked ? "\\trhdr" : "") + "\\cellx900\r\n\\pard\\intbl " + text + "\\cell\\row\r\n";
+        };
+        QTest::newRow("marked rows") << head + row("A", true) + row("B", true) + data << QByteArrayList{"A", "B"};
+        QTest::newRow("saved by LibreOffice: no marks") << head + row("A") + row("B") + data << QByteArrayList{"A", "B"};
+        QTest::newRow("marked rows under a title row") << head + row("Title") + row("A", true) + data << QByteArrayList{"A"};
+        QTest::newRow("a paragraph between") << head + row("A") + "\\pard gap\\par\r\n" + data << QByteArrayList{};
+        QTest::newRow("no rows above") << head + data << QByteArrayList{};
+        QTest::newRow("a form laid out as a table")
+            << head + row("a") + row("b") + row("c") + row("d") + row("e") + data << QByteArrayList{};
+        QTest::newRow("row properties only at the row's end: not found")
+            << head + "{\\pard\\intbl A\\cell}{\\trowd\\trhdr\\cellx900\\row}\r\n" + data << QByteArrayList{};
+        QTest::newRow("LibreOffice's row layout")
+            << head + "\\trowd\\cellx900\\pard\\plain \\intbl{\\loch A}\\cell\\row\\pard" + data << QByteArrayList{"{\\loch A}"};
+    }
+    void headingRowsAreBookmarked()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QByteArrayList, heading);
+        const FillOutcome out = fillTemplate(rtf, dataOf("|1:np:1\r\n|1:np:2\r\n|1:np:3\r\n"));
+        QCOMPARE(out.headingRows, int(heading.size()));
+        QCOMPARE(int(out.rtf.count("\\bkmkstart KvartanHead")), int(heading.size()));
+        for (int i = 0; i < heading.size(); ++i) {
+            const QByteArray name = "KvartanHead" + QByteArray::number(i + 1);
+            QVERIFY2(out.rtf.contains(heading[i] + "{\\*\\bkmkstart " + name + "}{\\*\\bkmkend " + name + "}\\cell"),
+                     out.rtf.constData());
+        }
+        QCOMPARE(out.rtf.count("\\intbl 2\\cell\\row"), 1);
+        QVERIFY(balanced(out.rtf));
+    }
+
     void headerValuesBeforeTheFirstRowAreSingleValues()
     {
         QCOMPARE(fill("{\\rtf1 [[dot]] [[Params]]}", "|1:dot:05.07.2008|1:Params:x|1:np:1\r\n|1:np:2\r\n"),
