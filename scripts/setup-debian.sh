@@ -2,7 +2,10 @@
 # Installs the Debian packages Квартан needs to build and test, only those that are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev)
+packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev
+  # The documents: LibreOffice shows, prints and makes the PDF; Liberation Sans has Arial's
+  # widths, so templates that name Arial lay out as drawn; pdftotext checks the PDF in tests.
+  fonts-liberation libreoffice-writer-nogui poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -314,6 +314,7 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
         r.RepCell(key(u"np", QString::number(++number)));
         r.RepCell(key(u"akciz", QStringLiteral("без акциза")));
         r.RepCell(key(u"ndsst", line.vat > Money() ? percent(st.VatRate) : QStringLiteral("без НДС")));
+        r.RepCell(QStringLiteral("pr:—")); // the dash of the columns a service leaves empty
         r.RepRowEnd();
     }
     const AccountRules::Totals totals = AccountRules::totalsOf(lines);

@@ -58,7 +58,8 @@ void writeServiceBill(ReportDataFile &report, const Session &session, const TAnk
 
 // Tax invoice: the hotel as seller, the guest's tour agent (when there is one) as buyer.
 // Beside the rules' keys: "kppwlad" the hotel's КПП, "pokupatel" the agent firm's name,
-// "npp" the row numbers of line 5а («1-3»), and per row "np", "akciz", "ndsst". An address
+// "npp" the row numbers of line 5а («1-3»), and per row "np", "akciz", "ndsst" and "pr" (the
+// dash of the columns a service leaves empty). An address
 // part the data lacks is left out, and a street that names its kind gets no second "ул.".
 void writeInvoice(ReportDataFile &report, const Session &session, const TAnketa &card,
                   const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,

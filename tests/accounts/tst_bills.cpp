@@ -214,9 +214,9 @@ private slots:
         want += withAgent ? strings({"|0:pokupatel:ООО «Волна-Тур»"}) : strings({"|0:pokupatel:"});
         want += strings({"|0:npp:1-2",
                          "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:2,92|1:tarif:1000=00|1:stoim:2920=00"
-                         "|1:nds:18|1:snds:525=60|1:snprod:0=00|1:stonds:3445=60|1:np:1|1:akciz:без акциза|1:ndsst:18%",
+                         "|1:nds:18|1:snds:525=60|1:snprod:0=00|1:stonds:3445=60|1:np:1|1:akciz:без акциза|1:ndsst:18%|1:pr:—",
                          "|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:3|1:tarif:150=50|1:stoim:451=50"
-                         "|1:nds:18|1:snds:81=27|1:snprod:0=00|1:stonds:532=77|1:np:2|1:akciz:без акциза|1:ndsst:18%",
+                         "|1:nds:18|1:snds:81=27|1:snprod:0=00|1:stonds:532=77|1:np:2|1:akciz:без акциза|1:ndsst:18%|1:pr:—",
                          "|1:naimen:Всего к оплате|1:stoim:3371=50|1:snds:606=87|1:snprod:0=00|1:stonds:3978=37"});
         QCOMPARE(dataLines(QStringLiteral("SFakt")), want);
     }

@@ -4,6 +4,7 @@
 #include "core/Cp1251.h"
 #include "documents/RtfFill.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -231,6 +232,30 @@ private slots:
         for (const char *value : {"Петров Пётр", "Сидорова", "Заголовок", "Книга", "Конец"})
             QVERIFY2(shown.contains(QString::fromUtf8(value)), value);
         QVERIFY(balanced(out.rtf));
+    }
+
+    // Every delivered template: rows never split across pages and never cut to an exact
+    // height (a long value wraps and the row grows), the font falls back to Liberation Sans
+    // (Arial's widths), and every table row with a field has a heading the filler finds.
+    void deliveredTemplatesKeepRowsWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(QStringLiteral(KVARTAN_INSTALL_CONTENT "/report"));
+        for (const QString &name : dir.entryList({QStringLiteral("*Pic.rtf")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+    void deliveredTemplatesKeepRowsWhole()
+    {
+        QFETCH(QString, path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray rtf = f.readAll();
+        QVERIFY(rtf.contains("Arial{\\*\\falt Liberation Sans}"));
+        QCOMPARE(rtf.count("\\trowd"), rtf.count("\\trowd\\trkeep"));
+        QVERIFY(!rtf.contains("\\trrh-"));
+        const FillOutcome out = fillTemplate(rtf, ReportData());
+        if (out.repeatedBlocks > 0)
+            QVERIFY(out.headingRows > 0);
     }
 
     void randomDataFilesAndTemplatesNeverCrash()
