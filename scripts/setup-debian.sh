@@ -3,7 +3,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev
-  qt6-translations-l10n)
+  qt6-translations-l10n
+  # The documents: LibreOffice shows, prints and makes the PDF; Liberation Sans has Arial's
+  # widths, so templates that name Arial lay out as drawn; pdftotext checks the PDF in tests.
+  fonts-liberation libreoffice-writer-nogui poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

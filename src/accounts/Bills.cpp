@@ -5,6 +5,8 @@
 #include "core/TypedFile.h"
 #include "documents/ReportData.h"
 
+#include <QRegularExpression>
+
 namespace Bills {
 
 namespace {
@@ -36,6 +38,35 @@ QString initials(const TAnketa &card)
     return ShortFio(card.Fam, card.Nam, card.Otec);
 }
 
+// A date with its hour, as the bill's «Заезд (дата, часы)» wants it.
+QString dateAndHour(const QString &date, const QString &time)
+{
+    return time.trimmed().isEmpty() ? date.trimmed() : date.trimmed() + QLatin1Char(' ') + time.trimmed();
+}
+
+// The street as the hotel or the agent typed it may name its kind already ("ул. Приморская",
+// "Береговая ул.", "пр. Мира"); the address then gets no second "ул.".
+bool namesStreetKind(const QString &street)
+{
+    static const QRegularExpression kind(
+        QStringLiteral("(^|\\s)(ул|улица|пр|пр-т|просп|проспект|пер|переулок|б-р|бульвар|ш|шоссе|пл|площадь|наб|"
+                       "набережная|проезд|мкр|микрорайон|туп|тупик|аллея|тракт)(\\.|\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return kind.match(street.trimmed()).hasMatch();
+}
+
+// One part of an address: its label and value, or nothing when the value is empty.
+QString addressPart(const QString &label, const QString &value)
+{
+    const QString v = value.trimmed();
+    return v.isEmpty() ? QString() : label + v;
+}
+
+QString streetPart(const QString &street)
+{
+    return namesStreetKind(street) ? addressPart(QStringLiteral(" "), street) : addressPart(QStringLiteral(" ул."), street);
+}
+
 // The head of the bill: the hotel, the bill's number and dates, the guest and the room.
 void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const RoomInfo &room,
               const EditWindow &window, const QDate &today)
@@ -51,6 +82,9 @@ void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const Ro
     r.RepValue(key(u"tipnom", room.plannedPlaces + QStringLiteral("-местный ") + room.roomClass));
     r.RepValue(key(u"d1", DateText(window.from)));
     r.RepValue(key(u"d2", DateText(window.to)));
+    r.RepValue(key(u"gorod", s.settings.HotelTown.trimmed()));
+    r.RepValue(key(u"zaezd", dateAndHour(card.D1, card.T1)));
+    r.RepValue(key(u"wyezd", dateAndHour(card.D2, card.T2)));
 }
 
 // The tax rows, the total row without a number and the total in words.
@@ -88,9 +122,37 @@ QString agentPerson(const TFirmaRec &a)
 
 QString agentAddress(const TFirmaRec &a)
 {
-    return a.GorodF.trimmed() + QStringLiteral(" ул.") + a.Ulica.trimmed() + QStringLiteral(" д.") + a.Dom.trimmed()
-        + QLatin1Char('-') + a.Korpus.trimmed() + QLatin1Char('-') + a.Kvartira.trimmed() + QStringLiteral(", т.")
-        + a.Telefonf.trimmed();
+    QString house = a.Dom.trimmed();
+    for (const QString &part : {a.Korpus.trimmed(), a.Kvartira.trimmed()})
+        if (!part.isEmpty())
+            house += QLatin1Char('-') + part;
+    return (a.GorodF.trimmed() + streetPart(a.Ulica) + addressPart(QStringLiteral(" д."), house)
+            + addressPart(QStringLiteral(", т."), a.Telefonf))
+        .trimmed();
+}
+
+QString hotelAddress(const Settings &st)
+{
+    return (st.HotelTown.trimmed() + streetPart(st.HotelStreet) + addressPart(QStringLiteral(" д/к."), st.HotelHouse)
+            + addressPart(QStringLiteral(" кв."), st.HotelFlat) + addressPart(QStringLiteral(" тел."), st.HotelPhone))
+        .trimmed();
+}
+
+// The buyer on the invoice is the agent firm: its full name, else its short one.
+QString agentFirmName(const TFirmaRec &a)
+{
+    const QString full = (a.Poln1.trimmed() + QLatin1Char(' ') + a.Poln2.trimmed()).trimmed();
+    return full.isEmpty() ? a.Naim.trimmed() : full;
+}
+
+// «В том числе НДС 18%: 606=87» under the act's total, or «Без налога (НДС)».
+QString taxLine(const Settings &st, Money vat, Money salesTax)
+{
+    QString line = vat > Money() ? QStringLiteral("В том числе НДС ") + percent(st.VatRate) + QStringLiteral(": ") + moneyEquals(vat)
+                                 : QStringLiteral("Без налога (НДС)");
+    if (salesTax > Money())
+        line += QStringLiteral(", НсП ") + percent(st.SalesTaxRate) + QStringLiteral(": ") + moneyEquals(salesTax);
+    return line;
 }
 
 } // namespace
@@ -167,6 +229,10 @@ void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, Re
         r.RepValue(key(u"nomer", RoomPartStrict(form.room, QStringLiteral("Kv")).left(5)));
         r.RepValue(key(u"d1", DateText(form.arrival)));
         r.RepValue(key(u"d2", DateText(form.departure)));
+        r.RepValue(key(u"gorod", s.settings.HotelTown.trimmed()));
+        // The check-in form hands over no times: its bill gives the dates alone.
+        r.RepValue(key(u"zaezd", DateText(form.arrival)));
+        r.RepValue(key(u"wyezd", DateText(form.departure)));
         Money vat, salesTax, sum;
         int number = 0;
         for (const TUslugaRec &l : lines) {
@@ -210,11 +276,12 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
                   const std::vector<AccountRules::Line> &lines, const QDate &today)
 {
     const Settings &st = s.settings;
+    int rows = 0;
+    for (const AccountRules::Line &line : lines)
+        rows += line.total.isZero() ? 0 : 1;
     r.OpenReportData(QStringLiteral("SFakt"));
     r.RepValue(key(u"wladelec", st.HotelName));
-    r.RepValue(key(u"adreswl", st.HotelTown.trimmed() + QStringLiteral(" ул.") + st.HotelStreet.trimmed() + QStringLiteral(" д/к.")
-                                   + st.HotelHouse.trimmed() + QStringLiteral(" кв.") + st.HotelFlat.trimmed()
-                                   + QStringLiteral(" тел.") + st.HotelPhone.trimmed()));
+    r.RepValue(key(u"adreswl", hotelAddress(st)));
     r.RepValue(key(u"innwlad", st.HotelInn));
     r.RepValue(key(u"nscheta", QString::number(card.Kart)));
     r.RepValue(key(u"nadata", DateWordsToday(today) + QStringLiteral(" г.")));
@@ -227,6 +294,11 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
     r.RepValue(key(u"d1", card.D1));
     r.RepValue(key(u"d2", card.D2));
     r.RepValue(key(u"nprod", percent(st.SalesTaxRate)));
+    // Beside the keys above: the seller's КПП, the buyer firm, and the rows line 5а covers.
+    r.RepValue(key(u"kppwlad", st.HotelKpp.trimmed()));
+    r.RepValue(key(u"pokupatel", agent ? agentFirmName(*agent) : QString()));
+    r.RepValue(key(u"npp", rows > 1 ? QStringLiteral("1-") + QString::number(rows) : QString::number(rows)));
+    int number = 0;
     for (const AccountRules::Line &line : lines) {
         if (line.total.isZero())
             continue;
@@ -239,6 +311,10 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
         r.RepCell(key(u"snds", moneyEquals(line.vat)));
         r.RepCell(key(u"snprod", moneyEquals(line.salesTax)));
         r.RepCell(key(u"stonds", moneyEquals(line.total)));
+        r.RepCell(key(u"np", QString::number(++number)));
+        r.RepCell(key(u"akciz", QStringLiteral("без акциза")));
+        r.RepCell(key(u"ndsst", line.vat > Money() ? percent(st.VatRate) : QStringLiteral("без НДС")));
+        r.RepCell(QStringLiteral("pr:—")); // the dash of the columns a service leaves empty
         r.RepRowEnd();
     }
     const AccountRules::Totals totals = AccountRules::totalsOf(lines);
@@ -258,6 +334,7 @@ void writeAct(ReportDataFile &r, const Session &s, const TAnketa &card, const st
     r.OpenReportData(QStringLiteral("AktRU"));
     r.RepValue(key(u"nscheta", QString::number(card.Kart)));
     r.RepValue(key(u"nadata", DateWordsToday(today)));
+    int number = 0;
     for (const AccountRules::Line &line : lines) {
         if (line.total.isZero())
             continue;
@@ -266,11 +343,19 @@ void writeAct(ReportDataFile &r, const Session &s, const TAnketa &card, const st
         r.RepCell(key(u"kolto", line.quantity.toText()));
         r.RepCell(QStringLiteral("ei:шт."));
         r.RepCell(key(u"stonds", moneyEquals(line.total)));
+        // Beside the rules' keys: the row number, the sum before tax (price × quantity) and
+        // the VAT, so that the act's columns add up.
+        r.RepCell(key(u"np", QString::number(++number)));
+        r.RepCell(key(u"stoim", moneyEquals(line.sum)));
+        r.RepCell(key(u"snds", moneyEquals(line.vat + line.salesTax)));
         r.RepRowEnd();
     }
-    const Money total = AccountRules::totalsOf(lines).total;
+    const AccountRules::Totals totals = AccountRules::totalsOf(lines);
+    const Money total = totals.total;
     r.RepCell(QStringLiteral("naimen:Всего к оплате"));
     r.RepCell(key(u"stonds", moneyEquals(total)));
+    r.RepCell(key(u"stoim", moneyEquals(totals.sum)));
+    r.RepCell(key(u"snds", moneyEquals(totals.vat + totals.salesTax)));
     r.RepRowEnd();
     r.RepValue(key(u"wsegopropis", AmountInWords(total, st)));
     r.RepValue(key(u"wladelec", st.HotelName));
@@ -282,6 +367,10 @@ void writeAct(ReportDataFile &r, const Session &s, const TAnketa &card, const st
     r.RepValue(key(u"d1", card.D1));
     r.RepValue(key(u"d2", card.D2));
     r.RepValue(key(u"nprod", percent(st.SalesTaxRate)));
+    r.RepValue(key(u"nalog", taxLine(st, totals.vat, totals.salesTax)));
+    r.RepValue(key(u"kolusl", QString::number(number)));
+    r.RepValue(key(u"wsego", moneyEquals(total)));
+    r.RepValue(key(u"zakazchik", agent ? agentFirmName(*agent) : QString()));
     r.CloseReportData();
 }
 
@@ -404,6 +493,7 @@ void writeExtraServiceReceipt(ReportDataFile &r, const Session &s, const ClientO
     r.RepRowEnd();
     r.RepValue(QStringLiteral("Poyasn:Заказ клиента"));
     r.RepRowEnd();
+    r.RepValue(key(u"stoimpropis", AmountInWords(o.price, s.settings)));
     r.CloseReportData();
 }
 

@@ -47,7 +47,9 @@ QString moneyEquals(Money m);
 std::optional<TFirmaRec> agentNamed(RecordFile &agentFile, const QString &name);
 
 // Bill 3-Г of the whole account: the lines with a non-zero sum, the taxes, the total and the
-// total in words; written twice (two copies of the bill, one after the other).
+// total in words; written twice (two copies of the bill, one after the other). Beside the
+// rules' keys the head carries "gorod" (the hotel's town), "zaezd" and "wyezd" (arrival and
+// departure, date and hour).
 void writeBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
                const std::vector<AccountRules::Line> &lines, const EditWindow &window, const QDate &today);
 // Bill 3-Г of the one service in the edit window; written twice.
@@ -55,11 +57,17 @@ void writeServiceBill(ReportDataFile &report, const Session &session, const TAnk
                       const EditWindow &window, const QDate &today);
 
 // Tax invoice: the hotel as seller, the guest's tour agent (when there is one) as buyer.
+// Beside the rules' keys: "kppwlad" the hotel's КПП, "pokupatel" the agent firm's name,
+// "npp" the row numbers of line 5а («1-3»), and per row "np", "akciz", "ndsst" and "pr" (the
+// dash of the columns a service leaves empty). An address
+// part the data lacks is left out, and a street that names its kind gets no second "ул.".
 void writeInvoice(ReportDataFile &report, const Session &session, const TAnketa &card,
                   const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,
                   const QDate &today);
 
-// Act of services rendered.
+// Act of services rendered. Beside the rules' keys: per row "np", "stoim" (price × quantity)
+// and "snds" (the taxes); "nalog" («В том числе НДС 18%: …» or «Без налога (НДС)»),
+// "kolusl" the number of services, "wsego" the total, "zakazchik" the agent firm.
 void writeAct(ReportDataFile &report, const Session &session, const TAnketa &card,
               const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,
               const QDate &today);
@@ -105,7 +113,7 @@ QString orderKindName(int kind);
 QString orderTransportName(int transport);
 // The single values of one order, shared by the receipt 12-Г and the order sheet "OdinZ".
 void writeOrderValues(ReportDataFile &report, const Session &session, const ClientOrder &order, const QDate &today);
-// Receipt 12-Г for an extra service.
+// Receipt 12-Г for an extra service; beside the rules' keys "stoimpropis", the price in words.
 void writeExtraServiceReceipt(ReportDataFile &report, const Session &session, const ClientOrder &order,
                               const QDate &today);
 

@@ -57,7 +57,7 @@ QStringList Settings::toLines() const
         l << boolText(b);
     l << MainColourName << SettleHour << OfficeVersion << QString::number(Valuta) << HotelPhone
       << HotelStreet << HotelHouse << HotelFlat << CashProgram << CashProgramPath << KopeckSeparator
-      << HotelInn << HotelTown << BackupFolder << QString::number(ParkingPlaces);
+      << HotelInn << HotelTown << BackupFolder << QString::number(ParkingPlaces) << HotelKpp;
     Q_ASSERT(l.size() == LineCount);
     return l;
 }
@@ -96,5 +96,6 @@ Settings Settings::fromLines(const QStringList &lines, const Settings &defaults)
     if (has(48)) s.HotelTown = line(48);
     if (has(49)) s.BackupFolder = line(49);
     if (has(50)) s.ParkingPlaces = intFrom(line(50), 50);
+    if (has(51)) s.HotelKpp = line(51);
     return s;
 }

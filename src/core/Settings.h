@@ -6,12 +6,13 @@
 #include <QStringList>
 #include <array>
 
-// The hotel's settings, one value per line of NoKor.tvn (50 lines, Windows-1251, CR LF).
+// The hotel's settings, one value per line of NoKor.tvn (51 lines, Windows-1251, CR LF; the
+// earlier program's files end after line 50, and the 51st keeps its default there).
 // Read once at start-up; the settings screen writes the file and the values take effect at
 // the next start.
 struct Settings
 {
-    static constexpr int LineCount = 50;
+    static constexpr int LineCount = 51;
     static constexpr int SuggestCount = 12;
     static constexpr int VisibleCount = 11;
 
@@ -52,14 +53,16 @@ struct Settings
     QString HotelTown;
     QString BackupFolder;
     int ParkingPlaces = 5;
+    // The hotel's КПП (tax registration reason code), printed beside the ИНН on the invoice.
+    QString HotelKpp;
 
     // The defaults of a new installation: the example requisites (phone, street, house,
     // flat, town) and the backup folder of the install folder.
     static Settings defaults(const QStringList &requisites, const QString &backupFolder);
 
-    // The 50 lines of the settings file. fromLines throws ConversionError naming the line of
-    // a number that is not a number; a file shorter than 50 lines keeps the defaults for the
-    // missing lines.
+    // The 51 lines of the settings file. fromLines throws ConversionError naming the line of
+    // a number that is not a number; a shorter file (the earlier program's has 50 lines)
+    // keeps the defaults for the missing lines.
     QStringList toLines() const;
     static Settings fromLines(const QStringList &lines, const Settings &defaults);
 };

@@ -16,6 +16,17 @@ const QString ReportFolder = QStringLiteral("report");
 // A table of thousands of rows goes out in a few large writes.
 constexpr qsizetype FlushSize = 1 << 16;
 
+// A line break typed into a value (a comment, an address written on two lines) would end
+// the data file's line and cut the row in two: each break, CR LF or a lone CR or LF, is one
+// blank.
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 } // namespace
 
 bool startDetachedProcess(const QString &program, const QStringList &arguments, const QString &workingFolder)
@@ -91,12 +102,12 @@ void ReportDataFile::flush()
 
 void ReportDataFile::RepValue(const QString &text)
 {
-    write(Cp1251::encode(QString(QStringLiteral("|0:") + text).left(ItemLimit)) + "\r\n");
+    write(Cp1251::encode(QString(QStringLiteral("|0:") + oneLine(text)).left(ItemLimit)) + "\r\n");
 }
 
 void ReportDataFile::RepCell(const QString &text)
 {
-    write(Cp1251::encode(QString(QStringLiteral("|1:") + text).left(ItemLimit)));
+    write(Cp1251::encode(QString(QStringLiteral("|1:") + oneLine(text)).left(ItemLimit)));
 }
 
 void ReportDataFile::RepRowEnd()
@@ -106,7 +117,7 @@ void ReportDataFile::RepRowEnd()
 
 void ReportDataFile::RepRow(const QString &items)
 {
-    write(Cp1251::encode(items) + "\r\n");
+    write(Cp1251::encode(oneLine(items)) + "\r\n");
 }
 
 void ReportDataFile::CloseReportData()

@@ -46,7 +46,8 @@ public:
 
     // Creates (truncates) the data file; a failure throws FileError naming it.
     void OpenReportData(const QString &code);
-    // "|0:" + text + CR LF
+    // "|0:" + text + CR LF. Here and in RepCell and RepRow a line break inside the text
+    // (CR LF, CR or LF) is written as one blank, so that a value never ends a data line.
     void RepValue(const QString &text);
     // "|1:" + text, no line end
     void RepCell(const QString &text);

@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 // ---- The data file ------------------------------------------------------------------------
@@ -91,10 +92,35 @@ ReportData parseReportData(const QByteArray &bytes)
     return data;
 }
 
+namespace {
+
+// What a reader that does not know \uN shows instead: the nearest ASCII character, else '?'
+// (every Cyrillic letter).
+char asciiFallback(char16_t ch)
+{
+    switch (ch) {
+    case u'\u00a0': return ' ';
+    case u'\u00ab': case u'\u00bb': case u'\u201c': case u'\u201d': case u'\u201e': return '"';
+    case u'\u2018': case u'\u2019': case u'\u201a': return '\'';
+    case u'\u2010': case u'\u2011': case u'\u2012': case u'\u2013': case u'\u2014': case u'\u2212': return '-';
+    case u'\u2116': return 'N';
+    case u'\u2026': return '.';
+    default: break;
+    }
+    const QString decomposed = QChar(ch).decomposition();
+    if (!decomposed.isEmpty() && decomposed.front().unicode() > 0x20 && decomposed.front().unicode() < 0x7f
+        && decomposed.front() != u'\\' && decomposed.front() != u'{' && decomposed.front() != u'}')
+        return char(decomposed.front().unicode());
+    return '?';
+}
+
+} // namespace
+
 QByteArray rtfEscape(const QString &value)
 {
     QByteArray out;
-    out.reserve(value.size() * 2);
+    out.reserve(value.size() * 8);
+    bool beyondAscii = false;
     for (const QChar qc : value) {
         const char16_t ch = qc.unicode();
         if (ch == u'\\' || ch == u'{' || ch == u'}') {
@@ -102,22 +128,19 @@ QByteArray rtfEscape(const QString &value)
             out += char(ch);
         } else if (ch == u'\t') {
             out += "\\tab ";
-        } else if (ch < 0x20) {
+        } else if (ch < 0x20 || ch == 0x7f) {
             // no control characters in a document's text
         } else if (ch < 0x80) {
             out += char(ch);
         } else {
-            unsigned char byte = 0;
-            if (Cp1251::fromUnicode(ch, byte)) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\'";
-                out += hex[byte >> 4];
-                out += hex[byte & 15];
-            } else {
-                out += "\\u" + QByteArray::number(qint16(ch)) + '?';
-            }
+            out += "\\u" + QByteArray::number(qint16(ch)) + asciiFallback(ch);
+            beyondAscii = true;
         }
     }
+    // The template's own \ucN (how many fallback characters follow each \uN) may be any
+    // number where the value stands; the group holds ours to one.
+    if (beyondAscii)
+        out = "{\\uc1 " + out + '}';
     return out;
 }
 
@@ -379,6 +402,7 @@ struct Block
     int start; // first token
     int end;   // after the last token
     int table; // from 1
+    bool row = false; // a table row, not a paragraph
 };
 
 // Widens [start, end) until it holds whole groups, so that repeating it keeps the braces
@@ -457,7 +481,8 @@ std::optional<Block> blockOf(const Tokens &tokens, const Marker &m)
             }
         }
     }
-    if (start < 0 || end < 0) {
+    const bool row = start >= 0 && end >= 0;
+    if (!row) {
         start = -1;
         int pard = -1;
         for (int t = m.first - 1; t >= 0; --t) {
@@ -485,7 +510,70 @@ std::optional<Block> blockOf(const Tokens &tokens, const Marker &m)
         ++end;
     if (!balance(toks, start, end))
         return std::nullopt;
-    return Block{start, end, m.table};
+    return Block{start, end, m.table, row};
+}
+
+// A table's heading rows can carry no mark that LibreOffice keeps: it drops \trhdr when it
+// reads RTF and writes none when it saves. So the heading is found by where it stands, the
+// rows of the same table right above the repeated row (the rows marked \trhdr, where the
+// template still has them), and each gets a bookmark that survives the reading; the copy
+// the filler makes for LibreOffice's PDF and print turns the bookmarked rows into repeated
+// heading rows. More rows above than a heading has are the layout of a form, not a heading.
+constexpr int MaxHeadingRows = 4;
+
+bool breaksTable(const Tokens &tokens, int t)
+{
+    const Tok &tok = tokens.all()[size_t(t)];
+    if (tok.kind == Kind::Text)
+        return tok.ch != u' ';
+    return tokens.isWord(t, "par") || tokens.isWord(t, "sect") || tokens.isWord(t, "page");
+}
+
+// The token before which each heading row of the block gets its bookmark: the first \cell of
+// the row, so that the bookmark stands in the row's first cell.
+std::vector<int> headingRowsOf(const Tokens &tokens, const Block &b, int notBefore)
+{
+    struct Row
+    {
+        int start;
+        int firstCell;
+        bool marked;
+    };
+    std::vector<Row> rows;
+    int at = b.start;
+    while (int(rows.size()) <= MaxHeadingRows) {
+        int t = at - 1;
+        while (t >= notBefore && !tokens.isWord(t, "row") && !breaksTable(tokens, t))
+            --t;
+        if (t < notBefore || !tokens.isWord(t, "row"))
+            break;
+        const int rowEnd = t;
+        int before = rowEnd - 1;
+        while (before >= notBefore && !tokens.isWord(before, "row"))
+            --before;
+        int start = -1;
+        int firstCell = -1;
+        bool marked = false;
+        for (int k = before + 1; k < rowEnd; ++k) {
+            if (start < 0 && tokens.isWord(k, "trowd"))
+                start = k;
+            if (start >= 0 && firstCell < 0 && tokens.isWord(k, "cell"))
+                firstCell = k;
+            marked = marked || tokens.isWord(k, "trhdr");
+        }
+        if (start < 0 || firstCell < 0)
+            break;
+        rows.push_back({start, firstCell, marked});
+        at = start;
+    }
+    const bool anyMarked = std::any_of(rows.begin(), rows.end(), [](const Row &r) { return r.marked; });
+    std::vector<int> cells;
+    if (!anyMarked && int(rows.size()) > MaxHeadingRows)
+        return cells;
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+        if (!anyMarked || r->marked)
+            cells.push_back(r->firstCell);
+    return cells;
 }
 
 const QString *valueIn(const ReportRow &row, const QString &key)
@@ -500,8 +588,8 @@ class Renderer
 {
 public:
     Renderer(const QByteArray &source, const std::vector<Tok> &toks, const std::vector<Marker> &markers,
-             const ReportData &data)
-        : m_s(source), m_toks(toks), m_markers(markers), m_data(data), m_markerOf(toks.size(), -1)
+             const ReportData &data, const std::map<int, QByteArray> &inserts)
+        : m_s(source), m_toks(toks), m_markers(markers), m_data(data), m_inserts(inserts), m_markerOf(toks.size(), -1)
     {
         for (int i = 0; i < int(markers.size()); ++i)
             for (int t : markers[size_t(i)].texts)
@@ -512,6 +600,11 @@ public:
     {
         int run = start; // first token not yet copied
         for (int t = start; t < end; ++t) {
+            if (const auto insert = m_inserts.find(t); insert != m_inserts.end()) {
+                copy(run, t, out);
+                run = t;
+                out += insert->second;
+            }
             const int mi = m_markerOf[size_t(t)];
             if (mi < 0)
                 continue;
@@ -556,6 +649,7 @@ private:
     const std::vector<Tok> &m_toks;
     const std::vector<Marker> &m_markers;
     const ReportData &m_data;
+    const std::map<int, QByteArray> &m_inserts;
     std::vector<int> m_markerOf;
 };
 
@@ -583,7 +677,18 @@ FillOutcome fillTemplate(const QByteArray &templateRtf, const ReportData &data)
     }
     outcome.repeatedBlocks = int(blocks.size());
 
-    const Renderer renderer(templateRtf, toks, markers, data);
+    std::map<int, QByteArray> inserts;
+    int previousEnd = 0;
+    for (const Block &b : blocks) {
+        if (b.row)
+            for (int cell : headingRowsOf(tokens, b, previousEnd)) {
+                const QByteArray name = HeadingBookmark + QByteArray::number(++outcome.headingRows);
+                inserts[cell] = "{\\*\\bkmkstart " + name + "}{\\*\\bkmkend " + name + '}';
+            }
+        previousEnd = b.end;
+    }
+
+    const Renderer renderer(templateRtf, toks, markers, data, inserts);
     QByteArray &out = outcome.rtf;
     out.reserve(templateRtf.size() + 64);
     int at = 0;

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/InstallFolder.h"
+#include "documents/OfficeCopy.h"
 #include "documents/RtfFill.h"
 
 #include <QDir>
@@ -103,32 +104,67 @@ bool runAndWait(const QString &program, const QStringList &arguments, int timeou
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// The PDF beside the result, for mail and the archive; without LibreOffice there is none.
-void makePdf(const QString &resultPath)
+QString besideResult(const QString &resultPath, const char *suffix)
+{
+    const QFileInfo result(resultPath);
+    return result.absolutePath() + QLatin1Char('/') + result.completeBaseName() + QLatin1String(suffix);
+}
+
+bool upToDate(const QString &path, const QString &resultPath)
+{
+    const QFileInfo copy(path);
+    return copy.exists() && copy.lastModified() >= QFileInfo(resultPath).lastModified();
+}
+
+// Beside the result: its OpenDocument copy, in which the tables' heading rows repeat on every
+// page (LibreOffice reads no heading mark from RTF, see OfficeCopy.h), and the PDF made from
+// that copy, for mail and the archive. Without LibreOffice there are neither. The copy is
+// what gets printed and shown; false when there is none.
+bool makeOfficeCopies(const QString &resultPath)
 {
     const QString office = soffice();
     if (office.isEmpty())
-        return;
+        return false;
+    const QString odtPath = besideResult(resultPath, ".odt");
+    const QString pdfPath = besideResult(resultPath, ".pdf");
+    if (upToDate(odtPath, resultPath) && upToDate(pdfPath, resultPath))
+        return true; // the other start of this print made them already
     const QFileInfo result(resultPath);
-    const QString pdfPath = result.absolutePath() + QLatin1Char('/') + result.completeBaseName() + QStringLiteral(".pdf");
-    const QFileInfo pdf(pdfPath);
-    if (pdf.exists() && pdf.lastModified() >= result.lastModified())
-        return; // the other start of this print made it already
     QTemporaryDir out(result.absolutePath() + QStringLiteral("/.pdf-XXXXXX"));
     if (!out.isValid()) {
         tell(QStringLiteral("PDF не сделан: нельзя создать временную папку в %1").arg(result.absolutePath()));
-        return;
+        return false;
     }
-    QStringList args = officeOptions();
-    args << QStringLiteral("--convert-to") << QStringLiteral("pdf") << QStringLiteral("--outdir") << out.path() << resultPath;
-    const QString made = out.path() + QLatin1Char('/') + result.completeBaseName() + QStringLiteral(".pdf");
-    if (!runAndWait(office, args, 180000) || !QFileInfo::exists(made)) {
+    const QString madeOdt = out.path() + QLatin1Char('/') + result.completeBaseName() + QStringLiteral(".odt");
+    const QString madePdf = out.path() + QLatin1Char('/') + result.completeBaseName() + QStringLiteral(".pdf");
+    QStringList toOdt = officeOptions();
+    toOdt << QStringLiteral("--convert-to") << QStringLiteral("odt") << QStringLiteral("--outdir") << out.path() << resultPath;
+    if (!runAndWait(office, toOdt, 180000) || !QFileInfo::exists(madeOdt)) {
         tell(QStringLiteral("PDF не сделан из %1").arg(resultPath));
-        return;
+        return false;
     }
-    QFile::remove(pdfPath);
-    if (!QFile::rename(made, pdfPath))
-        tell(QStringLiteral("PDF не записан: %1").arg(pdfPath));
+    try {
+        OfficeCopy::repeatHeadingsInFile(madeOdt);
+    } catch (const KvError &e) {
+        // The document still prints, only its table headings do not repeat.
+        tell(e.message());
+    }
+    QStringList toPdf = officeOptions();
+    toPdf << QStringLiteral("--convert-to") << QStringLiteral("pdf") << QStringLiteral("--outdir") << out.path() << madeOdt;
+    const bool pdfMade = runAndWait(office, toPdf, 180000) && QFileInfo::exists(madePdf);
+    if (!pdfMade)
+        tell(QStringLiteral("PDF не сделан из %1").arg(resultPath));
+    QFile::remove(odtPath);
+    if (!QFile::rename(madeOdt, odtPath)) {
+        tell(QStringLiteral("Копия документа не записана: %1").arg(odtPath));
+        return false;
+    }
+    if (pdfMade) {
+        QFile::remove(pdfPath);
+        if (!QFile::rename(madePdf, pdfPath))
+            tell(QStringLiteral("PDF не записан: %1").arg(pdfPath));
+    }
+    return true;
 }
 
 // The desktop's program for the file: the word processor for a document.
@@ -231,15 +267,16 @@ int fill(const QString &dataName, const QString &templateName, const QString &re
         fail(e.message());
         return 1;
     }
-    makePdf(resultPath);
+    // The clerk sees and prints the copy whose headings repeat, when there is one.
+    const QString shown = makeOfficeCopies(resultPath) ? besideResult(resultPath, ".odt") : resultPath;
     bool ok = true;
     if (mode == u"/p")
         for (int copy = 0; copy < data.copies && ok; ++copy)
-            ok = printDocument(resultPath);
+            ok = printDocument(shown);
     if (locked)
         turn.unlock();
     if (mode.isEmpty())
-        ok = openWithDesktop(resultPath);
+        ok = openWithDesktop(shown);
     return ok ? 0 : 1;
 }
 

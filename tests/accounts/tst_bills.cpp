@@ -54,6 +54,7 @@ TFirmaRec agent()
 {
     TFirmaRec a;
     a.Naim = QStringLiteral("Волна-Тур");
+    a.Poln1 = QStringLiteral("ООО «Волна-Тур»");
     a.FamOL = QStringLiteral("Петрова ");
     a.NameOtecOl = QStringLiteral("Анна Ивановна");
     a.GorodF = QStringLiteral("Самара");
@@ -91,7 +92,8 @@ class TestBills : public QObject
     {
         return strings({"|0:wladelec:Гостиница «Квартан»", "|0:nscheta:4711", "|0:nadata:01.07.2026", "|0:dataza:04.07.2026",
                         "|0:fioinic:Иванов П.С.", "|0:kor:1", "|0:etag:2", "|0:nomer:12", "|0:tipnom:2-местный Люкс",
-                        "|0:d1:01.07.2026", "|0:d2:04.07.2026"});
+                        "|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:gorod:Тверь", "|0:zaezd:01.07.2026 14:00",
+                        "|0:wyezd:04.07.2026 12:00"});
     }
     static Bills::RoomInfo room() { return {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Люкс")}; }
 
@@ -107,6 +109,7 @@ private slots:
         s.HotelFlat = QStringLiteral("1");
         s.HotelPhone = QStringLiteral("55-12-34");
         s.HotelInn = QStringLiteral("6901000000");
+        s.HotelKpp = QStringLiteral("690101001");
         s.VatRate = Money::fromUnits(18);
         s.SalesTaxRate = Money();
         session().user = {QStringLiteral("01"), QStringLiteral("Смирнова"), QStringLiteral("W")};
@@ -167,8 +170,8 @@ private slots:
         ReportDataFile r(session(), {});
         Bills::writeBill(r, session(), guest(), room(), lines, window(), m_today);
         const QStringList got = dataLines(QStringLiteral("SChek"));
-        QCOMPARE(got.size(), 2 * (11 + 2 + 1 + 2));
-        QCOMPARE(got.at(13), QStringLiteral("|1:naimen:Всего|1:stoim:3371=50"));
+        QCOMPARE(got.size(), 2 * (14 + 2 + 1 + 2));
+        QCOMPARE(got.at(16), QStringLiteral("|1:naimen:Всего|1:stoim:3371=50"));
     }
 
     void billOfOneService()
@@ -207,11 +210,13 @@ private slots:
         if (withAgent)
             want += strings({"|0:fioinic:Петрова Анна Ивановна", "|0:adress:Самара ул.Садовая д.5-2-14, т.333-22-11",
                              "|0:inn:6311000000"});
-        want += strings({"|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%",
+        want += strings({"|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%", "|0:kppwlad:690101001"});
+        want += withAgent ? strings({"|0:pokupatel:ООО «Волна-Тур»"}) : strings({"|0:pokupatel:"});
+        want += strings({"|0:npp:1-2",
                          "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:2,92|1:tarif:1000=00|1:stoim:2920=00"
-                         "|1:nds:18|1:snds:525=60|1:snprod:0=00|1:stonds:3445=60",
+                         "|1:nds:18|1:snds:525=60|1:snprod:0=00|1:stonds:3445=60|1:np:1|1:akciz:без акциза|1:ndsst:18%|1:pr:—",
                          "|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:3|1:tarif:150=50|1:stoim:451=50"
-                         "|1:nds:18|1:snds:81=27|1:snprod:0=00|1:stonds:532=77",
+                         "|1:nds:18|1:snds:81=27|1:snprod:0=00|1:stonds:532=77|1:np:2|1:akciz:без акциза|1:ndsst:18%|1:pr:—",
                          "|1:naimen:Всего к оплате|1:stoim:3371=50|1:snds:606=87|1:snprod:0=00|1:stonds:3978=37"});
         QCOMPARE(dataLines(QStringLiteral("SFakt")), want);
     }
@@ -222,12 +227,66 @@ private slots:
         Bills::writeAct(r, session(), guest(), agent(), account(), m_today);
         QCOMPARE(dataLines(QStringLiteral("AktRU")),
                  strings({"|0:nscheta:4711", "|0:nadata:4 июля 2026",
-                          "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:tarif:1000=00|1:kolto:2,92|1:ei:шт.|1:stonds:3445=60",
-                          "|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:tarif:150=50|1:kolto:3|1:ei:шт.|1:stonds:532=77",
-                          "|1:naimen:Всего к оплате|1:stonds:3978=37",
+                          "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:tarif:1000=00|1:kolto:2,92|1:ei:шт.|1:stonds:3445=60"
+                          "|1:np:1|1:stoim:2920=00|1:snds:525=60",
+                          "|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:tarif:150=50|1:kolto:3|1:ei:шт.|1:stonds:532=77"
+                          "|1:np:2|1:stoim:451=50|1:snds:81=27",
+                          "|1:naimen:Всего к оплате|1:stonds:3978=37|1:stoim:3371=50|1:snds:606=87",
                           "|0:wsegopropis:Три тысячи девятьсот семьдесят восемь рублей 37 копеек",
                           "|0:wladelec:Гостиница «Квартан»", "|0:innwlad:6901000000", "|0:fioinic:Петрова Анна Ивановна",
-                          "|0:inn:6311000000", "|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%"}));
+                          "|0:inn:6311000000", "|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%",
+                          "|0:nalog:В том числе НДС 18%: 606=87", "|0:kolusl:2", "|0:wsego:3978=37",
+                          "|0:zakazchik:ООО «Волна-Тур»"}));
+    }
+
+    // The hotel's street often names its kind already (the example requisites hold
+    // «ул. Приморская»): the address gets no second «ул.», and a part the data lacks leaves
+    // no label behind.
+    void invoiceAddressNamesTheStreetOnce_data()
+    {
+        QTest::addColumn<QString>("street");
+        QTest::addColumn<QString>("flat");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("kind before") << QStringLiteral("ул. Приморская") << QStringLiteral("3")
+                                     << QStringLiteral("Тверь ул. Приморская д/к.3 кв.3 тел.55-12-34");
+        QTest::newRow("kind after") << QStringLiteral("Береговая ул.") << QStringLiteral("3")
+                                    << QStringLiteral("Тверь Береговая ул. д/к.3 кв.3 тел.55-12-34");
+        QTest::newRow("avenue") << QStringLiteral("пр. Мира") << QStringLiteral("3") << QStringLiteral("Тверь пр. Мира д/к.3 кв.3 тел.55-12-34");
+        QTest::newRow("a word that only starts like a kind") << QStringLiteral("Пролетарская") << QString()
+                                                             << QStringLiteral("Тверь ул.Пролетарская д/к.3 тел.55-12-34");
+    }
+    void invoiceAddressNamesTheStreetOnce()
+    {
+        QFETCH(QString, street);
+        QFETCH(QString, flat);
+        QFETCH(QString, address);
+        session().settings.HotelStreet = street;
+        session().settings.HotelFlat = flat;
+        TFirmaRec a = agent();
+        a.Ulica = street;
+        a.Kvartira = flat;
+        ReportDataFile r(session(), {});
+        Bills::writeInvoice(r, session(), guest(), a, account(), m_today);
+        const QStringList lines = dataLines(QStringLiteral("SFakt"));
+        QVERIFY(lines.contains(QStringLiteral("|0:adreswl:") + address));
+        QString agentAddress = QStringLiteral("Самара") + address.mid(5, address.indexOf(QStringLiteral(" д/к.")) - 5)
+            + QStringLiteral(" д.5-2") + (flat.isEmpty() ? QString() : QStringLiteral("-") + flat) + QStringLiteral(", т.333-22-11");
+        QVERIFY2(lines.contains(QStringLiteral("|0:adress:") + agentAddress), qPrintable(lines.join(u'\n')));
+    }
+
+    void actWithoutVatSaysSo()
+    {
+        auto lines = account();
+        for (auto &l : lines) {
+            l.vat = Money();
+            l.total = l.sum;
+        }
+        ReportDataFile r(session(), {});
+        Bills::writeAct(r, session(), guest(), std::nullopt, lines, m_today);
+        const QStringList got = dataLines(QStringLiteral("AktRU"));
+        QVERIFY(got.contains(QStringLiteral("|0:nalog:Без налога (НДС)")));
+        QVERIFY(got.contains(QStringLiteral("|1:naimen:Всего к оплате|1:stonds:3371=50|1:stoim:3371=50|1:snds:0=00")));
+        QVERIFY(got.contains(QStringLiteral("|0:zakazchik:")));
     }
 
     void statement()
@@ -301,7 +360,8 @@ private slots:
                  strings({"|0:wladelec:Гостиница «Квартан»", "|0:nadata:04.07.2026", "|0:np:5", "|0:dw:03.07.26 09:15",
                           "|0:fio:Иванов Пётр Сергеевич", "|0:spo:01.07.26-04.07.26", "|0:nk:1к12", "|0:soder:Такси на вокзал",
                           "|0:ksrok:04.07.26 12:30", "|0:isp:Смирнова", "|0:sost:Готов", "|0:wo:Отъезд", "|0:tr:Такси",
-                          "|0:reis:—", "|0:stoim:350,00", "", "|0:Poyasn:Заказ клиента", ""}));
+                          "|0:reis:—", "|0:stoim:350,00", "", "|0:Poyasn:Заказ клиента", "",
+                          "|0:stoimpropis:Триста пятьдесят рублей 00 копеек"}));
     }
 
     // Every field of the delivered template is a key the document writes, so nothing on the

@@ -44,6 +44,7 @@ private slots:
     void badNumberInFileIsNamed_data();
     void badNumberInFileIsNamed();
     void folderAndProgramChoices();
+    void kppBesideTheInn();
 };
 
 void TestSettingsScreen::opensFreshFolderAndSaves()
@@ -213,6 +214,38 @@ void TestSettingsScreen::folderAndProgramChoices()
     QVERIFY(!screen.isVisible());
     QCOMPARE(screen.result(), int(QDialog::Rejected));
     QCOMPARE(Bytes::readFile(h.session->settingsPath()), before);
+}
+
+
+// The КПП is the settings file's 51st line: a file of the earlier program ends after line 50
+// and still reads, with no КПП; typed on the screen, it is written after the parking places.
+void TestSettingsScreen::kppBesideTheInn()
+{
+    Hotel h;
+    QStringList lines = h.session->settings.toLines();
+    QCOMPARE(lines.size(), Settings::LineCount);
+    lines = lines.mid(0, 50);
+    lines[46] = QStringLiteral("6901000000");
+    writeTextLines(h.session->settingsPath(), lines);
+
+    TestPrompter p;
+    SettingsScreen screen(*h.session, p, nullptr);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(p.asked.isEmpty());
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("INNWlad"))->text(), QStringLiteral("6901000000"));
+    auto *kpp = child<QLineEdit>(screen, QStringLiteral("KPPWlad"));
+    QCOMPARE(kpp->text(), QString());
+    kpp->setFocus();
+    QTest::keyClicks(kpp, QStringLiteral("690101001"));
+    child<QPushButton>(screen, QStringLiteral("ZapNastr"))->click();
+
+    const QStringList written = readTextLines(h.session->settingsPath());
+    QCOMPARE(written.size(), 51);
+    QCOMPARE(written[46], QStringLiteral("6901000000"));
+    QCOMPARE(written[49], lines[49]);
+    QCOMPARE(written[50], QStringLiteral("690101001"));
+    QCOMPARE(Settings::fromLines(written, Settings()).HotelKpp, QStringLiteral("690101001"));
 }
 
 KV_TEST_CLASS(TestSettingsScreen)

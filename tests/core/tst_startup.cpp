@@ -65,9 +65,10 @@ private slots:
         QCOMPARE(s->OperDay, noon.date());
         QCOMPARE(cards.PrevCard.D1, QStringLiteral("20.12.2026"));
         QCOMPARE(cards.PrevCard.D2, QStringLiteral("26.12.2026"));
-        // The settings file holds the 50 default lines, and the stay address stays hidden.
+        // The settings file holds the default lines (the 50 of the earlier program and the
+        // КПП), and the stay address stays hidden.
         const QStringList lines = readTextLines(s->settingsPath());
-        QCOMPARE(lines.size(), 50);
+        QCOMPARE(lines.size(), 51);
         QCOMPARE(lines[2], QStringLiteral("ТВН"));
         QVERIFY(!s->settings.VisibleFields[Settings::VisiblePrebNP]);
         QCOMPARE(s->settings.HotelTown, QStringLiteral("353410 Анапа"));
@@ -142,8 +143,10 @@ private slots:
         s.SuggestLists[Settings::SuggestOtkUl] = false;
         s.VisibleFields[Settings::VisibleKor] = true;
         s.KopeckSeparator = QStringLiteral(",");
+        s.HotelKpp = QStringLiteral("690101001");
         const QStringList lines = s.toLines();
-        QCOMPARE(lines.size(), 50);
+        QCOMPARE(lines.size(), Settings::LineCount);
+        QCOMPARE(lines[50], QStringLiteral("690101001"));
         QCOMPARE(lines[5], QStringLiteral("Net"));
         QCOMPARE(lines[20], QStringLiteral("2,5"));
         QCOMPARE(lines[0], QString());

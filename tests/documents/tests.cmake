@@ -7,6 +7,7 @@ kvartan_add_test(tst_documents
   documents/tst_formfill.cpp
   documents/tst_spreadsheet.cpp
   documents/tst_registerbook.cpp
+  documents/tst_officecopy.cpp
 )
 target_link_libraries(tst_documents PRIVATE PkgConfig::LIBZIP)
 target_compile_definitions(tst_documents PRIVATE KVARTAN_DOC_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")

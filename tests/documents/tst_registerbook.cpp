@@ -103,7 +103,7 @@ private slots:
         QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
         const FillOutcome out = fillTemplate(rtf, parseReportData(Bytes::readFile(report.dataPath(QStringLiteral("Kniga")))));
         QCOMPARE(out.fields, 12);
-        QCOMPARE(out.rtf.count(rtfEscape(QStringLiteral("Константинопольский"))), 39);
+        QCOMPARE(shownText(out.rtf).count(QStringLiteral("Константинопольский Александр Владимирович 12")), 39);
         QVERIFY(!out.rtf.contains("[["));
     }
 

@@ -4,6 +4,7 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "documents/ReportData.h"
+#include "documents/RtfFill.h"
 
 #include <QDir>
 #include <QTest>
@@ -76,6 +77,43 @@ private slots:
         r.RepRow(row);
         r.CloseReportData();
         QCOMPARE(dataOf(QStringLiteral("Lenta")), Cp1251::encode(row) + "\r\n");
+    }
+
+    // A comment or an address typed with Enter must not end the data line: the filler would
+    // read the rest as a line of its own and lose it.
+    void lineBreaksInAValueBecomeBlanks_data()
+    {
+        QTest::addColumn<int>("writer"); // 0 RepValue, 1 RepCell, 2 RepRow
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        const QString typed = QStringLiteral("ул. Садовая,\r\nд. 5\rкв. 2\n\nподъезд 1");
+        const QString blanks = QStringLiteral("ул. Садовая, д. 5 кв. 2  подъезд 1");
+        QTest::newRow("single value") << 0 << typed << blanks;
+        QTest::newRow("row item") << 1 << typed << blanks;
+        QTest::newRow("whole row") << 2 << typed << blanks;
+        QTest::newRow("break at the end") << 0 << QStringLiteral("Иванов\r\n") << QStringLiteral("Иванов ");
+    }
+    void lineBreaksInAValueBecomeBlanks()
+    {
+        QFETCH(int, writer);
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        ReportDataFile r(folder(), QStringLiteral("Prosm"), {});
+        r.OpenReportData(QStringLiteral("Anke"));
+        if (writer == 0) {
+            r.RepValue(QStringLiteral("adr:") + value);
+        } else if (writer == 1) {
+            r.RepCell(QStringLiteral("adr:") + value);
+            r.RepRowEnd();
+        } else {
+            r.RepRow(QStringLiteral("|1:adr:") + value);
+        }
+        r.RepValue(QStringLiteral("next:1"));
+        r.CloseReportData();
+        const QString prefix = writer == 0 ? QStringLiteral("|0:adr:") : QStringLiteral("|1:adr:");
+        QCOMPARE(dataOf(QStringLiteral("Anke")), Cp1251::encode(prefix + written + QStringLiteral("\r\n|0:next:1\r\n")));
+        const ReportData d = parseReportData(dataOf(QStringLiteral("Anke")));
+        QVERIFY(d.skippedLines.isEmpty());
     }
 
     void emptyTableLeavesOnlySingleValues()

@@ -1,8 +1,10 @@
 #include "core/TestSupport.h"
+#include "DocTestSupport.h"
 
 #include "core/Cp1251.h"
 #include "documents/RtfFill.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -74,10 +76,31 @@ private slots:
 
     void valuesAreEscaped()
     {
-        QCOMPARE(rtfEscape(QStringLiteral("{a}\\b Яж\t€☺")), QByteArray("\\{a\\}\\\\b \\'df\\'e6\\tab \\'88\\u9786?"));
+        QCOMPARE(rtfEscape(QStringLiteral("{a}\\b 12")), QByteArray("\\{a\\}\\\\b 12"));
+        QCOMPARE(rtfEscape(QStringLiteral("Яж\t€☺ «№ 5» — é")),
+                 QByteArray("{\\uc1 \\u1071?\\u1078?\\tab \\u8364?\\u9786? \\u171\"\\u8470N 5\\u187\" \\u8212- \\u233e}"));
         const QByteArray out = fill("{\\rtf1\\ansi [[v]]}", "|0:v:{Иванов}\\");
-        QCOMPARE(out, QByteArray("{\\rtf1\\ansi \\{\\'c8\\'e2\\'e0\\'ed\\'ee\\'e2\\}\\\\}"));
+        QCOMPARE(out, QByteArray("{\\rtf1\\ansi {\\uc1 \\{\\u1048?\\u1074?\\u1072?\\u1085?\\u1086?\\u1074?\\}\\\\}}"));
         QVERIFY(balanced(out));
+    }
+
+    // Whatever code page and font charset the template declares, and whatever \\ucN is in
+    // force where a field stands, a reader shows the value's own letters.
+    void valuesReadRightUnderAnyCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("our own: cp1251, charset 204") << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard\\plain\\f0 [[v]]\\par}");
+        QTest::newRow("LibreOffice: no cpg, charset 0") << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}}\\pard\\plain\\f0 [[v]]\\par}");
+        QTest::newRow("Central European") << QByteArray("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 [[v]]\\par}");
+        QTest::newRow("two stand-ins per letter") << QByteArray("{\\rtf1\\ansi\\uc2 \\u1046\\'3f\\'3f [[v]] \\u1046\\'3f\\'3f\\par}");
+    }
+    void valuesReadRightUnderAnyCodePage()
+    {
+        QFETCH(QByteArray, rtf);
+        const QByteArray out = fill(rtf, "|0:v:Соколов А.В. «Волна-Тур» № 5, ул. Ёлочная");
+        QVERIFY2(shownText(out).contains(QStringLiteral("Соколов А.В. «Волна-Тур» № 5, ул. Ёлочная")), qPrintable(shownText(out)));
+        if (rtf.contains("\\uc2"))
+            QVERIFY(shownText(out).startsWith(QStringLiteral("Ж Соколов")) && shownText(out).contains(QStringLiteral("Ёлочная Ж")));
     }
 
     void singleFieldsAndUnknownOnes()
@@ -99,7 +122,7 @@ private slots:
         QFETCH(QByteArray, rtf);
         const FillOutcome out = fillTemplate(rtf, dataOf("|0:fam:Ёж"));
         QCOMPARE(out.fields, 1);
-        QVERIFY(out.rtf.contains("\\'a8\\'e6"));
+        QVERIFY(shownText(out.rtf).contains(QStringLiteral("Ёж")));
         QVERIFY(!out.rtf.contains("fam"));
         QVERIFY(!out.rtf.contains("[["));
         QVERIFY(balanced(out.rtf));
@@ -117,7 +140,7 @@ private slots:
         QCOMPARE(out.count("\\trowd"), 4);
         QVERIFY(out.contains("\\intbl 1\\cell {\\b A}\\cell\\row"));
         QVERIFY(out.contains("\\intbl 2\\cell {\\b B}\\cell\\row"));
-        QVERIFY(out.contains("\\intbl \\'c8\\'f2\\'ee\\'e3\\'ee\\cell {\\b }\\cell\\row"));
+        QVERIFY(out.contains("\\intbl " + rtfEscape(QStringLiteral("Итого")) + "\\cell {\\b }\\cell\\row"));
         QVERIFY(out.contains("\\intbl 3\\cell\\row"));
         QVERIFY(out.indexOf("\\intbl 3") > out.indexOf("after"));
         QVERIFY(balanced(out));
@@ -147,6 +170,46 @@ private slots:
         QVERIFY(balanced(out.rtf));
     }
 
+    // The heading of a table is the rows of the same table above its repeated row; each gets a
+    // bookmark once, whatever the number of data rows, so that the copy for LibreOffice can
+    // repeat it on every page.
+    void headingRowsAreBookmarked_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QByteArrayList>("heading"); // the texts of the heading rows' first cells
+        const QByteArray head = "{\\rtf1\\ansi T\\par\r\n";
+        const QByteArray data = "\\trowd\\trkeep\\cellx900\r\n\\pard\\intbl [[1:np]]\\cell\\row\r\n\\pard end\\par}";
+        const auto row = [](const char *text, bool marked = false) {
+            return QByteArray("\\trowd") + (marked ? "\\trhdr" : "") + "\\cellx900\r\n\\pard\\intbl " + text + "\\cell\\row\r\n";
+        };
+        QTest::newRow("marked rows") << head + row("A", true) + row("B", true) + data << QByteArrayList{"A", "B"};
+        QTest::newRow("saved by LibreOffice: no marks") << head + row("A") + row("B") + data << QByteArrayList{"A", "B"};
+        QTest::newRow("marked rows under a title row") << head + row("Title") + row("A", true) + data << QByteArrayList{"A"};
+        QTest::newRow("a paragraph between") << head + row("A") + "\\pard gap\\par\r\n" + data << QByteArrayList{};
+        QTest::newRow("no rows above") << head + data << QByteArrayList{};
+        QTest::newRow("a form laid out as a table")
+            << head + row("a") + row("b") + row("c") + row("d") + row("e") + data << QByteArrayList{};
+        QTest::newRow("row properties only at the row's end: not found")
+            << head + "{\\pard\\intbl A\\cell}{\\trowd\\trhdr\\cellx900\\row}\r\n" + data << QByteArrayList{};
+        QTest::newRow("LibreOffice's row layout")
+            << head + "\\trowd\\cellx900\\pard\\plain \\intbl{\\loch A}\\cell\\row\\pard" + data << QByteArrayList{"{\\loch A}"};
+    }
+    void headingRowsAreBookmarked()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QByteArrayList, heading);
+        const FillOutcome out = fillTemplate(rtf, dataOf("|1:np:1\r\n|1:np:2\r\n|1:np:3\r\n"));
+        QCOMPARE(out.headingRows, int(heading.size()));
+        QCOMPARE(int(out.rtf.count("\\bkmkstart KvartanHead")), int(heading.size()));
+        for (int i = 0; i < heading.size(); ++i) {
+            const QByteArray name = "KvartanHead" + QByteArray::number(i + 1);
+            QVERIFY2(out.rtf.contains(heading[i] + "{\\*\\bkmkstart " + name + "}{\\*\\bkmkend " + name + "}\\cell"),
+                     out.rtf.constData());
+        }
+        QCOMPARE(out.rtf.count("\\intbl 2\\cell\\row"), 1);
+        QVERIFY(balanced(out.rtf));
+    }
+
     void headerValuesBeforeTheFirstRowAreSingleValues()
     {
         QCOMPARE(fill("{\\rtf1 [[dot]] [[Params]]}", "|1:dot:05.07.2008|1:Params:x|1:np:1\r\n|1:np:2\r\n"),
@@ -155,18 +218,44 @@ private slots:
 
     void templateSavedByLibreOffice()
     {
-        // KnigaPic.rtf opened in LibreOffice Writer, a field made partly bold, saved as RTF.
+        // KnigaPic.rtf opened in LibreOffice Writer, a field made partly bold, saved as RTF:
+        // \\ansi without a code page, every font \\fcharset0.
         QFile f(QStringLiteral(KVARTAN_DOC_FIXTURES "/lo_saved.rtf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray rtf = f.readAll();
+        QVERIFY(!rtf.contains("\\ansicpg"));
         const FillOutcome out = fillTemplate(rtf, dataOf("|0:title:Заголовок\r\n|1:r_n:7|1:fio:Петров Пётр|1:k_n:1-12\r\n"
                                                           "|1:r_n:8|1:fio:Сидорова|1:k_n:2-1\r\n"));
         QVERIFY(out.fields >= 3);
         QVERIFY(!out.rtf.contains("[["));
-        QVERIFY(out.rtf.contains(rtfEscape(QStringLiteral("Петров Пётр"))));
-        QVERIFY(out.rtf.contains(rtfEscape(QStringLiteral("Сидорова"))));
-        QVERIFY(out.rtf.contains(rtfEscape(QStringLiteral("Заголовок"))));
+        const QString shown = shownText(out.rtf);
+        for (const char *value : {"Петров Пётр", "Сидорова", "Заголовок", "Книга", "Конец"})
+            QVERIFY2(shown.contains(QString::fromUtf8(value)), value);
         QVERIFY(balanced(out.rtf));
+    }
+
+    // Every delivered template: rows never split across pages and never cut to an exact
+    // height (a long value wraps and the row grows), the font falls back to Liberation Sans
+    // (Arial's widths), and every table row with a field has a heading the filler finds.
+    void deliveredTemplatesKeepRowsWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(QStringLiteral(KVARTAN_INSTALL_CONTENT "/report"));
+        for (const QString &name : dir.entryList({QStringLiteral("*Pic.rtf")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+    void deliveredTemplatesKeepRowsWhole()
+    {
+        QFETCH(QString, path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray rtf = f.readAll();
+        QVERIFY(rtf.contains("Arial{\\*\\falt Liberation Sans}"));
+        QCOMPARE(rtf.count("\\trowd"), rtf.count("\\trowd\\trkeep"));
+        QVERIFY(!rtf.contains("\\trrh-"));
+        const FillOutcome out = fillTemplate(rtf, ReportData());
+        if (out.repeatedBlocks > 0)
+            QVERIFY(out.headingRows > 0);
     }
 
     void randomDataFilesAndTemplatesNeverCrash()

@@ -398,6 +398,7 @@ private slots:
         TestHotel hotel(QDateTime(QDate(2008, 7, 15), QTime(10, 0)));
         Session &s = *hotel.session;
         s.settings.HotelName = QStringLiteral("Гостиница Волга");
+        s.settings.HotelTown = QStringLiteral("Тверь");
         s.settings.VatRate = Money::fromUnits(18);
         if (withLines) {
             AppendAccountLine(s.accounts.lines(), line(5, "Проживание", 2, 1000, 180));
@@ -411,7 +412,7 @@ private slots:
         const QString text = Cp1251::decode(Bytes::readFile(report.dataPath(QStringLiteral("SChek"))));
         const QString head = QStringLiteral("|0:wladelec:Гостиница Волга\r\n|0:nscheta:12\r\n|0:nadata:05.07.2008\r\n|0:dataza:15.07.2008\r\n"
                                             "|0:fioinic:Иванов П.С.\r\n|0:kor:2\r\n|0:etag:3\r\n|0:nomer:14\r\n|0:d1:05.07.2008\r\n"
-                                            "|0:d2:12.07.2008\r\n");
+                                            "|0:d2:12.07.2008\r\n|0:gorod:Тверь\r\n|0:zaezd:05.07.2008\r\n|0:wyezd:12.07.2008\r\n");
         const QString rows = withLines ? QStringLiteral("|1:np:1|1:naimen:Проживание с 05.07 по 12.07|1:ei:шт.|1:kolto:2|1:tarif:500=00|1:stoim:1000=00\r\n"
                                                         "|1:np:2|1:naimen:НДС 18%|1:stoim:180=00\r\n"
                                                         "|1:naimen:Итого|1:stoim:1180=00\r\n"

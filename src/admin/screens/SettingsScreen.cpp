@@ -156,6 +156,7 @@ void SettingsScreen::build()
         m_flat = edit(QStringLiteral("KVFirm"));
         m_town = edit(QStringLiteral("GorodWlad"));
         m_inn = edit(QStringLiteral("INNWlad"));
+        m_kpp = edit(QStringLiteral("KPPWlad"));
         form->addRow(QStringLiteral("Фирма"), m_hotelName);
         form->addRow(QStringLiteral("Город"), m_town);
         form->addRow(QStringLiteral("улица"), m_street);
@@ -163,6 +164,7 @@ void SettingsScreen::build()
         form->addRow(QStringLiteral("квартира"), m_flat);
         form->addRow(QStringLiteral("телефон"), m_phone);
         form->addRow(QStringLiteral("ИНН"), m_inn);
+        form->addRow(QStringLiteral("КПП"), m_kpp);
         left->addWidget(box);
     }
     {
@@ -384,6 +386,7 @@ void SettingsScreen::showSettings(const Settings &s)
     m_cashPath->setText(s.CashProgramPath);
     check(m_kopecks, s.KopeckSeparator == QLatin1String(".") ? 0 : 1);
     m_inn->setText(s.HotelInn);
+    m_kpp->setText(s.HotelKpp);
     m_town->setText(s.HotelTown);
     m_backup->setText(s.BackupFolder);
     m_parking->setText(QString::number(s.ParkingPlaces));
@@ -416,6 +419,7 @@ Settings SettingsScreen::fromScreen() const
     s.CashProgramPath = m_cashPath->text();
     s.KopeckSeparator = m_kopecks->checkedId() == 1 ? QStringLiteral(",") : QStringLiteral(".");
     s.HotelInn = m_inn->text();
+    s.HotelKpp = m_kpp->text();
     s.HotelTown = m_town->text();
     s.BackupFolder = m_backup->text();
     s.ParkingPlaces = integerOf(m_parking, QStringLiteral("Мест на автостоянке"));

@@ -69,6 +69,7 @@ private:
     QComboBox *m_cashProgram = nullptr;   // FiskReg1
     QLineEdit *m_cashPath = nullptr;      // FiskRegPut
     QLineEdit *m_inn = nullptr;           // INNWlad
+    QLineEdit *m_kpp = nullptr;           // KPPWlad
     QLineEdit *m_town = nullptr;          // GorodWlad
     QLineEdit *m_backup = nullptr;        // DirRezKop
     QLineEdit *m_parking = nullptr;       // MestAvto
