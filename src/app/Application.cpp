@@ -90,13 +90,9 @@ int Application::start()
             Prompter::Icon::Critical, notStarted))
         return 1;
 
-    try {
-        // The card editor reads the colour file as it takes the start-up's state.
-        m_main->applyStartup();
-    } catch (const KvError &e) {
-        m_prompter.message(QStringLiteral("Квартан не запущен"), e.message(), Prompter::Icon::Critical);
+    // The card editor reads the colour file as it takes the start-up's state.
+    if (!m_prompter.run([&] { m_main->applyStartup(); }, Prompter::Icon::Critical, notStarted))
         return 1;
-    }
     m_start->readyForLogin(true);
     connect(m_start.get(), &StartWindow::kartotekaChosen, this, [this] { login(false); });
     connect(m_start.get(), &StartWindow::portieChosen, this, [this] { login(true); });

@@ -158,7 +158,7 @@ private slots:
     {
         QFETCH(bool, resaved);
         if (!haveOffice())
-            QSKIP("LibreOffice or pdftotext is not installed");
+            QFAIL("LibreOffice or pdftotext is missing: scripts/setup-debian.sh installs libreoffice-writer-nogui and poppler-utils");
         QByteArray data;
         for (int i = 1; i <= 60; ++i)
             data += Cp1251::encode(QStringLiteral("|1:r_n:%1|1:k_n:1-%1|1:n_p:АБ%1|1:s_p:  .  -  .  |1:pd:  |1:d1:05.07|1:w1:14:00"
@@ -199,7 +199,7 @@ private slots:
     void everyTemplateSavedInLibreOfficePrintsRussian()
     {
         if (!haveOffice())
-            QSKIP("LibreOffice or pdftotext is not installed");
+            QFAIL("LibreOffice or pdftotext is missing: scripts/setup-debian.sh installs libreoffice-writer-nogui and poppler-utils");
         const QDir delivered(QStringLiteral(KVARTAN_INSTALL_CONTENT "/report"));
         QStringList templates;
         for (const QString &name : delivered.entryList({QStringLiteral("*Pic.rtf")}, QDir::Files))
@@ -248,7 +248,7 @@ private slots:
     void pdfBesideTheResult()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-            QSKIP("LibreOffice is not installed");
+            QFAIL("LibreOffice is missing: scripts/setup-debian.sh installs libreoffice-writer-nogui");
         const Run r = run({QStringLiteral("KnigaDat.txt"), QStringLiteral("KnigaPic.rtf"), QStringLiteral("KnigaRep.rtf"),
                            QStringLiteral("-"), QStringLiteral("/m")}, true);
         QCOMPARE(r.code, 0);

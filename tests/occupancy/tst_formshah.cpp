@@ -90,6 +90,19 @@ private slots:
         QVERIFY(!m_form->action(QStringLiteral("Бронировать это место"))->isEnabled());
     }
 
+    // A room with more places than a card can address is shown with nine and told once.
+    void roomsBeyondWhatACardAddressesAreTold()
+    {
+        TNomerRec big = GridFixture::room("2", "10", 12);
+        session().roomFile.append(RecordCodec::encoded(big).constData());
+        m_prompter->asked.clear();
+        m_form->showGrid();
+        QCOMPARE(m_prompter->asked.size(), 1);
+        QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Номерной фонд|Не все места")), qPrintable(m_prompter->last()));
+        m_form->recompute();
+        QCOMPARE(m_prompter->asked.size(), 1);
+    }
+
     void pressOnAGuestShowsWhoItIs()
     {
         clickCell("StringGridShah", 6, 3);

@@ -442,6 +442,14 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
                                  });
     }, Prompter::Icon::Critical);
     m_grid.DayDate = m_shah.dayDate;
+    // Rooms the grid could not show as their records say are told once per opening of the
+    // grid, not at every recompute.
+    if (!m_shah.roomProblems.isEmpty() && !m_roomProblemsTold) {
+        m_roomProblemsTold = true;
+        m_prompter.message(QStringLiteral("Номерной фонд"),
+                           QStringLiteral("Не все места номерного фонда показаны в шахматке:\n") + m_shah.roomProblems.join(QLatin1Char('\n')),
+                           Prompter::Icon::Warning);
+    }
     m_gauge->setValue(0);
     showTable(Grid::Shah, m_shah.table);
 

@@ -142,6 +142,7 @@ private: // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
+    bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;
 
     QTabWidget *m_tabs = nullptr;
