@@ -61,8 +61,10 @@ Line lineFromPriceList(const std::vector<TPraisRec> &prices, const QString &name
         line.from = line.to = arrival;
         line.quantity = Money::fromUnits(1);
     }
-    line.price = item->CenaPr;
-    line.sum = line.quantity * line.price;
+    // Prices of the list are kopecks, whatever the file holds, so that the line, the file and
+    // the bill agree to the kopeck.
+    line.price = item->CenaPr.roundedToKopecks();
+    line.sum = roundedProduct(line.quantity, line.price, 1);
     const Taxes t = taxesOf(line.sum, item->NdsProc, item->NspProc, settings.SalesTaxOnVat);
     line.vat = t.vat;
     line.salesTax = t.salesTax;
@@ -92,8 +94,8 @@ std::vector<Line> fillNewAccount(const std::vector<TPraisRec> &prices, const QDa
         } else {
             l.quantity = Money::fromUnits(accommodationDays(arrival, departure, settings));
         }
-        l.price = isAccommodation(item.NaimUsl) && roomPrice ? *roomPrice : item.CenaPr;
-        l.sum = l.quantity * l.price;
+        l.price = (isAccommodation(item.NaimUsl) && roomPrice ? *roomPrice : item.CenaPr).roundedToKopecks();
+        l.sum = roundedProduct(l.quantity, l.price, 1);
         l.vat = item.NdsProc.isZero() ? Money() : roundedProduct(l.sum, item.NdsProc, 100);
         l.salesTax = item.NspProc.isZero() ? Money()
                                            : roundedProduct(l.sum + l.vat * settings.SalesTaxOnVat, item.NspProc, 100);
@@ -205,6 +207,24 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
     receiver->vat = merged.vat;
     receiver->salesTax = merged.salesTax;
     receiver->total = merged.total;
+}
+
+void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other)
+{
+    for (const Line &l : other) {
+        auto row = std::find_if(lines.begin(), lines.end(), [&](const Line &x) {
+            return x.name.trimmed() == l.name.trimmed() && x.quantity == l.quantity;
+        });
+        if (row == lines.end()) {
+            lines.push_back(l);
+            continue;
+        }
+        row->price += l.price;
+        row->sum += l.sum;
+        row->vat += l.vat;
+        row->salesTax += l.salesTax;
+        row->total = row->sum + row->vat + row->salesTax;
+    }
 }
 
 QString moneyCell(Money m)

@@ -66,6 +66,12 @@ void accommodationOnly(std::vector<Line> &lines);
 // among them, else into a new line named `name` with the dates and quantity of the first line.
 void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const QString &name);
 
+// "Общий счет за номер": another resident's lines join the account. A line of the same name
+// and quantity takes the other's price, and its sum, VAT and sales tax are the sums of the two
+// (each line keeps the rates it was charged at); the total is sum + VAT + sales tax. Other
+// lines are added as they are.
+void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other);
+
 // The money text of the table: two decimals after a comma, right-aligned in 10 characters.
 QString moneyCell(Money m);
 

@@ -128,6 +128,46 @@ private slots:
         QCOMPARE(l.name, QStringLiteral("Проживание"));
     }
 
+    // Worked by hand: VAT 18 %, sales tax 5 % on the sum with VAT, the sauna at 20 %. Each guest
+    // owes 3300 + 594 + 194,70 for three nights and 500 + 100 + 30 for the sauna.
+    void jointAccountSumsTheRowsMerged()
+    {
+        const auto guest = [] {
+            Line stay{QStringLiteral("Проживание"), QDate(2026, 12, 1), QDate(2026, 12, 4), Money::fromUnits(3), m("1100"),
+                      m("3300"), m("594"), m("194,70"), m("4088,70")};
+            Line sauna{QStringLiteral("Сауна"), QDate(2026, 12, 2), QDate(2026, 12, 2), Money::fromUnits(1), m("500"),
+                       m("500"), m("100"), m("30"), m("630")};
+            return std::vector<Line>{stay, sauna};
+        };
+        std::vector<Line> room = guest();
+        joinResidentLines(room, guest());
+        QCOMPARE(room.size(), size_t(2));
+        QCOMPARE(room[0].price.toFixed2(), QStringLiteral("2200,00"));
+        QCOMPARE(room[0].vat.toFixed2(), QStringLiteral("1188,00"));
+        QCOMPARE(room[0].salesTax.toFixed2(), QStringLiteral("389,40"));
+        QCOMPARE(room[0].total.toFixed2(), QStringLiteral("8177,40"));
+        QCOMPARE(room[1].vat.toFixed2(), QStringLiteral("200,00")); // its own 20 %, not the setting's 18 %
+        QCOMPARE(totalsOf(room).total.toFixed2(), QStringLiteral("9437,40")); // twice 4718,70
+        // A line the other guest has alone joins as it is.
+        std::vector<Line> other = {line("Завтрак", "150")};
+        joinResidentLines(room, other);
+        QCOMPARE(names(room), (QStringList{QStringLiteral("Проживание"), QStringLiteral("Сауна"), QStringLiteral("Завтрак")}));
+    }
+
+    // A price list price of four decimals is taken in kopecks: rows, taxes and totals agree.
+    void priceListPricesAreKopecks()
+    {
+        const std::vector<TPraisRec> prices = {service("Стирка", 2, 0, 0, "33,665", "18", "0")};
+        Settings s;
+        const Line l = lineFromPriceList(prices, QStringLiteral("Стирка"), QDate(2026, 12, 1), QDate(2026, 12, 4), s);
+        QCOMPARE(l.price.toText(), QStringLiteral("33,66"));
+        QCOMPARE(l.sum.toText(), QStringLiteral("100,98"));
+        QCOMPARE(l.total, l.sum + l.vat + l.salesTax);
+        const std::vector<Line> filled = fillNewAccount(prices, QDate(2026, 12, 1), QDate(2026, 12, 4), std::nullopt, s);
+        QCOMPARE(filled.front().price.toText(), QStringLiteral("33,66"));
+        QCOMPARE(filled.front().sum, filled.front().sum.roundedToKopecks());
+    }
+
     void tableOperations()
     {
         std::vector<Line> lines = {line("Проживание", "3000"), line("Завтрак", "600"), line("Проживание", "500"), line("Бар", "100")};

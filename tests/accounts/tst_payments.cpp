@@ -147,6 +147,42 @@ private slots:
         QCOMPARE(stored.OplatOtm, QStringLiteral("Оплачено"));
     }
 
+    // A refund of more than the guest paid is asked about; No writes nothing.
+    void aRefundAboveWhatWasPaidAsks()
+    {
+        withTape({entry("Д", 1000), entry("К", 1000), entry("Б", 0)});
+        const QByteArray before = Bytes::readFile(session().accounts.tape().path());
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        auto *payment = get<QLineEdit>(screen, "Plateg");
+        payment->setText(QStringLiteral("-1500"));
+        emit payment->editingFinished();
+        m_prompter.answers.push_back(Prompter::Answer::No);
+        get<QPushButton>(screen, "ZapBalans")->click();
+        QCOMPARE(m_prompter.last(), QStringLiteral("Возврат больше оплаченного|Вернуть 1500,00 при оплаченных 1000,00?"));
+        QCOMPARE(Bytes::readFile(session().accounts.tape().path()), before);
+        TAnketa stored;
+        ReadCard(session().cards.main(), 0, stored);
+        QVERIFY(stored.OplatOtm != QStringLiteral("Оплачено"));
+    }
+
+    // Amounts typed with three decimals are kopecks on the tape as on the screen.
+    void typedAmountsAreKopecks()
+    {
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        auto *charge = get<QLineEdit>(screen, "KOplate");
+        auto *payment = get<QLineEdit>(screen, "Plateg");
+        charge->setText(QStringLiteral("100,555"));
+        emit charge->editingFinished();
+        payment->setText(QStringLiteral("100,555"));
+        emit payment->editingFinished();
+        get<QPushButton>(screen, "ZapBalans")->click();
+        const auto tape = ReadTape(session().accounts.tape(), QStringLiteral("900000001"));
+        QCOMPARE(tape.size(), size_t(3));
+        QCOMPARE(tape[0].entry.SumOp.toText(), QStringLiteral("100,56"));
+        QCOMPARE(tape[1].entry.SumOp.toText(), QStringLiteral("100,56"));
+        QCOMPARE(tape[2].entry.SumOp, Money());
+    }
+
     void annulmentCreditsTheBalance()
     {
         withTape({entry("Д", 3000), entry("Б", -3000)});

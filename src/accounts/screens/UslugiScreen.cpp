@@ -505,9 +505,9 @@ void UslugiScreen::showOutgoing(Money balance)
 void UslugiScreen::amountsChanged()
 {
     guarded([&] {
-        const Money charge = Money::parse(m_charge->text());
-        const Money payment = Money::parse(m_payment->text());
-        const Money refund = Money::parse(m_refund->text());
+        const Money charge = Money::parseAmount(m_charge->text());
+        const Money payment = Money::parseAmount(m_payment->text());
+        const Money refund = Money::parseAmount(m_refund->text());
         showOutgoing(Payments::outgoingBalance(m_tapeModel->state().incoming, charge, payment));
         if (!charge.isZero() || !payment.isZero())
             m_saveOps->setEnabled(true);
@@ -557,7 +557,7 @@ void UslugiScreen::settleBalance()
 void UslugiScreen::refundWithRecalculation()
 {
     guarded([&] {
-        const Money refund = Money::parse(m_refund->text());
+        const Money refund = Money::parseAmount(m_refund->text());
         const Payments::TapeState &tape = m_tapeModel->state();
         const auto r = Payments::refundRecalculation(tape.debit, tape.credit, refund);
         setAmount(m_payment, r.payment);
@@ -573,13 +573,20 @@ void UslugiScreen::saveOperations()
 {
     Money charge, payment, refund;
     if (!guarded([&] {
-            charge = Money::parse(m_charge->text());
-            payment = Money::parse(m_payment->text());
-            refund = Money::parse(m_refund->text());
+            charge = Money::parseAmount(m_charge->text());
+            payment = Money::parseAmount(m_payment->text());
+            refund = Money::parseAmount(m_refund->text());
         }))
         return;
     if (m_docNo->text().trimmed().isEmpty() && !(payment + refund).isZero()
         && m_prompter.ask(QStringLiteral("Отсутствует номер документа"), QStringLiteral("Вернуться и вставить ?")) == Prompter::Answer::Yes)
+        return;
+    // A refund is a negative payment: more than the guest paid is asked about first.
+    const Money paid = m_tapeModel->state().credit;
+    if (payment < Money() && -payment > paid
+        && m_prompter.ask(QStringLiteral("Возврат больше оплаченного"),
+                          QStringLiteral("Вернуть %1 при оплаченных %2?").arg((-payment).toFixed2(), paid.toFixed2()))
+               != Prompter::Answer::Yes)
         return;
     const AccountDesk::Amounts amounts{charge, payment, m_pendingBalance, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
     // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.
@@ -703,27 +710,7 @@ void UslugiScreen::jointAccount()
     for (const AccountDesk::Resident &r : m_residentCards) {
         if (r.card.Klu4 == shownKey)
             continue;
-        guarded([&] {
-            for (const AccountLine &stored : LoadAccountLines(m_session.accounts.lines(), r.card.Klu4)) {
-                const TUslugaRec &l = stored.line;
-                if (l.Klu4 < 0)
-                    continue;
-                auto row = std::find_if(m_lines.begin(), m_lines.end(), [&](const Line &x) {
-                    return x.name.trimmed() == l.Naim.trimmed() && x.quantity == l.Kolvo;
-                });
-                if (row != m_lines.end()) {
-                    row->price += l.CenaUsl;
-                    row->sum = row->quantity * row->price;
-                    if (row->vat > Money())
-                        row->vat = roundedProduct(row->sum, m_session.settings.VatRate, 100);
-                    // The whole room pays one line: its total holds its taxes as every line does.
-                    row->total = row->sum + row->vat + row->salesTax;
-                } else {
-                    m_lines.push_back({l.Naim, DayCount::toDate(l.DataS), DayCount::toDate(l.DataPo), l.Kolvo, l.CenaUsl, l.Summa, l.Nds,
-                                       l.Nsp, l.Wsego});
-                }
-            }
-        });
+        guarded([&] { joinResidentLines(m_lines, AccountDesk::StoredLines(m_session, r.card.Klu4)); });
     }
     changed();
 }
@@ -803,12 +790,14 @@ Line UslugiScreen::editLine() const
     l.name = m_name->currentText().trimmed().left(11);
     l.from = m_from->date();
     l.to = m_to->date();
-    l.quantity = moneyOf(m_qty->text());
-    l.price = moneyOf(m_price->text());
-    l.sum = moneyOf(m_sum->text());
-    l.vat = moneyOf(m_vat->text());
-    l.salesTax = moneyOf(m_tax->text());
-    l.total = moneyOf(m_total->text());
+    // Typed amounts are kopecks (the quantity hundredths) at once: what the table shows is
+    // what is stored and summed.
+    l.quantity = moneyOf(m_qty->text()).roundedToKopecks();
+    l.price = moneyOf(m_price->text()).roundedToKopecks();
+    l.sum = moneyOf(m_sum->text()).roundedToKopecks();
+    l.vat = moneyOf(m_vat->text()).roundedToKopecks();
+    l.salesTax = moneyOf(m_tax->text()).roundedToKopecks();
+    l.total = moneyOf(m_total->text()).roundedToKopecks();
     return l;
 }
 
