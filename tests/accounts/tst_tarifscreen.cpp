@@ -6,6 +6,7 @@
 #include "core/RoomFund.h"
 #include "core/Session.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,22 @@ private slots:
         QCOMPARE(screen.chosenTariff(), Money::fromUnits(100 + 300 + 100));
         screen.saveTable();
         QCOMPARE(readTextLines(hotel.root + QStringLiteral("/Baza/Tarif.txt")).size(), 2 + 13 * 9);
+    }
+
+    // A later departure prices the longer stay at once, and the day price goes with it.
+    void aChangedStayIsPricedAgain()
+    {
+        TestHotel hotel(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+        TestPrompter prompter;
+        TarifScreen screen(*hotel.session, prompter, room2(), QDate(2026, 12, 20), QStringLiteral("12:00"), QDate(2026, 12, 22),
+                           QStringLiteral("12:00"), QStringLiteral("Тарификация"));
+        auto *departure = screen.findChild<QDateEdit *>(QStringLiteral("DTPd2"));
+        departure->setFocus();
+        departure->setDate(QDate(2026, 12, 23));
+        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("Dnei"))->text(), QStringLiteral("3,00"));
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("PeriodNomer"))->text(), QStringLiteral("960,00"));
+        QCOMPARE(screen.perDayRoom(), Money::fromUnits(320));
+        QVERIFY2(prompter.asked.isEmpty(), qPrintable(prompter.asked.join(QLatin1Char('\n'))));
     }
 
     void damagedTariffFileIsNamed()

@@ -79,6 +79,7 @@ TarifScreen::TarifScreen(Session &session, Prompter &prompter, const TNomerRec &
     refreshStay();
     recalculate();
     m_tariff->setText(room.Cena.toFixed2());
+    m_ready = true;
 }
 
 void TarifScreen::build()
@@ -226,10 +227,18 @@ void TarifScreen::build()
     root->addLayout(commands);
 
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) { selectCell(column, row); });
+    // Every change of the stay prices it again: the account takes the day price shown.
+    const auto stayChanged = [this] {
+        refreshStay();
+        if (!m_ready)
+            return;
+        refreshTotals();
+        recalculate();
+    };
     for (QDateEdit *d : {m_d1, m_d2})
-        connect(d, &QDateEdit::dateChanged, this, [this] { refreshStay(); });
+        connect(d, &QDateEdit::dateChanged, this, stayChanged);
     for (QTimeEdit *t : {m_t1, m_t2})
-        connect(t, &QTimeEdit::timeChanged, this, [this] { refreshStay(); });
+        connect(t, &QTimeEdit::timeChanged, this, stayChanged);
     connect(m_days, &QLineEdit::editingFinished, this, [this] {
         refreshTotals();
         recalculate();

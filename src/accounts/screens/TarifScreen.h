@@ -49,6 +49,7 @@ private:
     TNomerRec m_room;
     TariffTable m_tariffs;
     int m_row = 1;
+    bool m_ready = false; // the table and the room are in place: changes of the stay reprice it
     int m_column = 2;
     bool m_editing = false;
 
