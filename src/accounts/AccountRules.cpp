@@ -227,6 +227,38 @@ void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other)
     }
 }
 
+Money appliedVatRate(const Line &line, Money settingsRate)
+{
+    if (line.vat.isZero())
+        return Money();
+    if (line.sum.isZero() || roundedProduct(line.sum, settingsRate, 100) == line.vat)
+        return settingsRate;
+    for (int rate : {20, 18, 10, 22, 12, 5, 7, 0})
+        if (roundedProduct(line.sum, Money::fromUnits(rate), 100) == line.vat)
+            return Money::fromUnits(rate);
+    for (int rate = 1; rate <= 100; ++rate)
+        if (roundedProduct(line.sum, Money::fromUnits(rate), 100) == line.vat)
+            return Money::fromUnits(rate);
+    // A VAT typed by hand: the nearest whole percent says what it is.
+    return Money::fromUnits(qRound64(line.vat.toDouble() * 100 / line.sum.toDouble()));
+}
+
+std::vector<VatPart> vatByRate(const std::vector<Line> &lines, Money settingsRate)
+{
+    std::vector<VatPart> parts;
+    for (const Line &l : lines) {
+        if (l.vat.isZero())
+            continue;
+        const Money rate = appliedVatRate(l, settingsRate);
+        auto part = std::find_if(parts.begin(), parts.end(), [&](const VatPart &p) { return p.rate == rate; });
+        if (part == parts.end())
+            parts.push_back({rate, l.vat});
+        else
+            part->vat += l.vat;
+    }
+    return parts;
+}
+
 QString moneyCell(Money m)
 {
     return m.toFixed2().rightJustified(10);

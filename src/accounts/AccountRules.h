@@ -72,6 +72,16 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
 // lines are added as they are.
 void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other);
 
+// The VAT rate a line was charged at, read from its sum and VAT: the setting's rate when it
+// gives that VAT, else the whole percent that does (a service of the list may have its own).
+Money appliedVatRate(const Line &line, Money settingsRate);
+// The VAT of the lines, one part per rate, in the order the rates first appear.
+struct VatPart
+{
+    Money rate, vat;
+};
+std::vector<VatPart> vatByRate(const std::vector<Line> &lines, Money settingsRate);
+
 // The money text of the table: two decimals after a comma, right-aligned in 10 characters.
 QString moneyCell(Money m);
 

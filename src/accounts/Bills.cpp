@@ -88,13 +88,16 @@ void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const Ro
 }
 
 // The tax rows, the total row without a number and the total in words.
-void billFoot(ReportDataFile &r, const Session &s, int number, Money vat, Money salesTax, Money total,
-              const QString &totalName = QStringLiteral("Всего"))
+// One VAT row per rate the lines were charged at: a 20 % service is not printed as 18 %.
+void billFoot(ReportDataFile &r, const Session &s, int number, const std::vector<AccountRules::VatPart> &vats, Money salesTax,
+              Money total, const QString &totalName = QStringLiteral("Всего"))
 {
-    if (vat > Money()) {
+    for (const AccountRules::VatPart &part : vats) {
+        if (part.vat <= Money())
+            continue;
         r.RepCell(key(u"np", QString::number(++number)));
-        r.RepCell(QStringLiteral("naimen:НДС ") + percent(s.settings.VatRate));
-        r.RepCell(key(u"stoim", moneyEquals(vat)));
+        r.RepCell(QStringLiteral("naimen:НДС ") + percent(part.rate));
+        r.RepCell(key(u"stoim", moneyEquals(part.vat)));
         r.RepRowEnd();
     }
     if (salesTax > Money()) {
@@ -205,7 +208,7 @@ void writeBill(ReportDataFile &r, const Session &s, const TAnketa &card, const R
             r.RepCell(key(u"stoim", moneyEquals(line.sum)));
             r.RepRowEnd();
         }
-        billFoot(r, s, number, totals.vat, totals.salesTax, totals.total);
+        billFoot(r, s, number, AccountRules::vatByRate(lines, s.settings.VatRate), totals.salesTax, totals.total);
     }
     r.CloseReportData();
 }
@@ -234,11 +237,16 @@ void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, Re
         r.RepValue(key(u"zaezd", DateText(form.arrival)));
         r.RepValue(key(u"wyezd", DateText(form.departure)));
         Money vat, salesTax, sum;
+        std::vector<AccountRules::Line> charged;
         int number = 0;
         for (const TUslugaRec &l : lines) {
             vat += l.Nds;
             salesTax += l.Nsp;
             sum += l.Summa;
+            AccountRules::Line line;
+            line.sum = l.Summa;
+            line.vat = l.Nds;
+            charged.push_back(line);
             r.RepCell(key(u"np", QString::number(++number)));
             r.RepCell(key(u"naimen", l.Naim + QStringLiteral(" с ") + DayMonth(DateText(l.DataS)) + QStringLiteral(" по ")
                                          + DayMonth(DateText(l.DataPo))));
@@ -248,7 +256,8 @@ void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, Re
             r.RepCell(key(u"stoim", moneyEquals(l.Summa)));
             r.RepRowEnd();
         }
-        billFoot(r, s, number, vat, salesTax, sum + vat + salesTax, QStringLiteral("Итого"));
+        billFoot(r, s, number, AccountRules::vatByRate(charged, s.settings.VatRate), salesTax, sum + vat + salesTax,
+                 QStringLiteral("Итого"));
     }
     r.CloseReportData();
 }
@@ -267,7 +276,10 @@ void writeServiceBill(ReportDataFile &r, const Session &s, const TAnketa &card, 
         r.RepCell(key(u"tarif", moneyEquals(window.price)));
         r.RepCell(key(u"stoim", moneyEquals(window.sum)));
         r.RepRowEnd();
-        billFoot(r, s, 1, window.vat, window.salesTax, window.total);
+        AccountRules::Line shown;
+        shown.sum = window.sum;
+        shown.vat = window.vat;
+        billFoot(r, s, 1, AccountRules::vatByRate({shown}, s.settings.VatRate), window.salesTax, window.total);
     }
     r.CloseReportData();
 }
@@ -307,13 +319,14 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
         r.RepCell(key(u"kolto", line.quantity.toText()));
         r.RepCell(key(u"tarif", moneyEquals(line.price)));
         r.RepCell(key(u"stoim", moneyEquals(line.sum)));
-        r.RepCell(key(u"nds", st.VatRate.toText()));
+        const Money rate = AccountRules::appliedVatRate(line, st.VatRate);
+        r.RepCell(key(u"nds", rate.toText()));
         r.RepCell(key(u"snds", moneyEquals(line.vat)));
         r.RepCell(key(u"snprod", moneyEquals(line.salesTax)));
         r.RepCell(key(u"stonds", moneyEquals(line.total)));
         r.RepCell(key(u"np", QString::number(++number)));
         r.RepCell(key(u"akciz", QStringLiteral("без акциза")));
-        r.RepCell(key(u"ndsst", line.vat > Money() ? percent(st.VatRate) : QStringLiteral("без НДС")));
+        r.RepCell(key(u"ndsst", line.vat > Money() ? percent(rate) : QStringLiteral("без НДС")));
         r.RepCell(QStringLiteral("pr:—")); // the dash of the columns a service leaves empty
         r.RepRowEnd();
     }

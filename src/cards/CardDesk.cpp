@@ -73,9 +73,12 @@ Outcome<Deleted> DeleteCard(Session &s, const TAnketa &card, bool intoArchive, c
 Outcome<TAnketa> EnsureClientKey(Session &s, const CardRef &ref, const QDateTime &now)
 {
     Outcome<TAnketa> card = Load(s, ref);
-    if (!card || card->Klu4 != 0)
+    if (!card || (card->Klu4 != 0 && !card->S4et.trimmed().isEmpty()))
         return card;
-    card->Klu4 = NewClientKey(now);
+    // The key and the account number both: a card without an account number would share the
+    // tape of every other one without.
+    if (card->Klu4 == 0)
+        card->Klu4 = NewClientKey(now);
     if (card->S4et.trimmed().isEmpty())
         card->S4et = AccountNumberOf(card->Klu4);
     writeDurably(s.cards.of(ref), ref.record, *card);

@@ -44,8 +44,9 @@ Outcome<Deleted> DeleteCard(Session &session, const TAnketa &card, bool intoArch
                             const std::function<void(qint64, qint64)> &progress = {});
 
 // A card from before the accounts has no client key: before its account opens it gets one
-// made from the moment, and the account number of it when it has none, written into its
-// record so that its account lines belong to it alone. Returns the card as stored.
+// made from the moment, and a card without an account number the number of its key, written
+// into its record so that its account lines and its tape belong to it alone. Returns the card
+// as stored.
 Outcome<TAnketa> EnsureClientKey(Session &session, const CardRef &ref, const QDateTime &now);
 
 // The card editor's account command: the guest must have a room and a place (guests are

@@ -174,6 +174,32 @@ private slots:
         QCOMPARE(got.at(16), QStringLiteral("|1:naimen:Всего|1:stoim:3371=50"));
     }
 
+    // A 20 % service beside the 18 % ones: the bill has a VAT row per rate, the invoice names
+    // each row's own rate.
+    void eachRateIsNamedAsApplied()
+    {
+        auto lines = account();
+        AccountRules::Line sauna;
+        sauna.name = QStringLiteral("Сауна");
+        sauna.from = sauna.to = lines.front().from;
+        sauna.quantity = Money::fromUnits(1);
+        sauna.price = sauna.sum = Money::fromUnits(500);
+        sauna.vat = Money::fromUnits(100);
+        sauna.total = Money::fromUnits(600);
+        lines.push_back(sauna);
+        ReportDataFile bill(session(), {});
+        Bills::writeBill(bill, session(), guest(), room(), lines, window(), m_today);
+        const QString written = dataLines(QStringLiteral("SChek")).join(QLatin1Char('\n'));
+        QVERIFY2(written.contains(QStringLiteral("naimen:НДС 18%")), qPrintable(written));
+        QVERIFY2(written.contains(QStringLiteral("naimen:НДС 20%|1:stoim:100=00")), qPrintable(written));
+        ReportDataFile invoice(session(), {});
+        Bills::writeInvoice(invoice, session(), guest(), agent(), lines, m_today);
+        const QStringList rows = dataLines(QStringLiteral("SFakt"));
+        const auto saunaRow = std::find_if(rows.begin(), rows.end(), [](const QString &l) { return l.contains(QStringLiteral("Сауна")); });
+        QVERIFY(saunaRow != rows.end());
+        QVERIFY2(saunaRow->contains(QStringLiteral("|1:nds:20|")) && saunaRow->contains(QStringLiteral("ndsst:20%")), qPrintable(*saunaRow));
+    }
+
     void billOfOneService()
     {
         Bills::EditWindow w = account().back();

@@ -132,6 +132,20 @@ private slots:
         QCOMPARE(table(screen)->model()->rowCount(), 5);
     }
 
+    // A negative quantity asks first; No keeps the account as it was.
+    void aNegativeQuantityAsks()
+    {
+        UslugiScreen screen(session(), m_prompter, Guest);
+        const int rows = table(screen)->model()->rowCount();
+        screen.findChild<QComboBox *>(QStringLiteral("UslName"))->setEditText(QStringLiteral("Возврат"));
+        screen.findChild<QLineEdit *>(QStringLiteral("ShtUs"))->setText(QStringLiteral("-1"));
+        screen.findChild<QLineEdit *>(QStringLiteral("CenaUs"))->setText(QStringLiteral("100"));
+        m_prompter.answers.push_back(Prompter::Answer::No);
+        click(screen, "DobUsl");
+        QCOMPARE(m_prompter.last(), QStringLiteral("Количество меньше нуля|Записать услугу «Возврат» с количеством -1?"));
+        QCOMPARE(table(screen)->model()->rowCount(), rows);
+    }
+
     void residentsOfTheRoomAndTheJointAccount()
     {
         TAnketa other = guestIn1k2();

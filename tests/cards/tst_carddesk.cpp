@@ -97,6 +97,12 @@ private slots:
         QCOMPARE(LoadCard(main(), 2).Klu4, keyed->Klu4);
         QCOMPARE(record(0), first);
         QCOMPARE(record(1), second);
+        // A card with a key but no account number gets the number of its key.
+        TAnketa keyedOnly = LoadCard(main(), 0);
+        keyedOnly.Klu4 = 900000123;
+        WriteCardAt(main(), 0, keyedOnly);
+        QCOMPARE(CardDesk::EnsureClientKey(session(), {CardFileCode::Gla, 0}, Now)->S4et, QStringLiteral("900000123"));
+        QCOMPARE(LoadCard(main(), 0).Klu4, 900000123);
         // A card with a key keeps it, byte for byte.
         const QByteArray third = record(2);
         QCOMPARE(CardDesk::EnsureClientKey(session(), {CardFileCode::Gla, 2}, Now.addSecs(60))->Klu4, keyed->Klu4);

@@ -876,6 +876,12 @@ void UslugiScreen::addOrChange()
 {
     guarded([&] {
         const Line l = editLine();
+        // A negative quantity takes money off the account: the clerk says so first.
+        if (l.quantity < Money()
+            && m_prompter.ask(QStringLiteral("Количество меньше нуля"),
+                              QStringLiteral("Записать услугу «%1» с количеством %2?").arg(l.name, l.quantity.toText()))
+                   != Prompter::Answer::Yes)
+            return;
         takeUndo();
         AccountRules::addOrChange(m_lines, l);
         changed();
