@@ -38,6 +38,12 @@ struct GridSelection
     // The room and place a booking or a new guest on the pressed cell takes, as a card holds
     // them.
     QString CellRoom, CellPlace;
+    // The range the clerk dragged last with the left button, in the view `DragView`. The right
+    // press that opens the cell menu selects its cell but never ends in a release here, so the
+    // start and end of the last press and release are not the dragged range.
+    Grid::View DragView = Grid::View::Shah;
+    QString DragStartDate, DragEndDate;
+    int DragStartRow = -1, DragStartCol = -1, DragEndRow = -1, DragEndCol = -1;
     int SelCardRow = -1;
     int SelArrCol = 3, SelDepCol = 3;
     QString SelRoomKey, SelPlace;
@@ -113,6 +119,19 @@ CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable
 // The end of a press or a drag.
 void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable &table,
                  const DayDates &dayDate, int column, int row);
+// A left press on a day cell starts a drag at the cell just pressed; a heading starts none.
+void BeginDrag(GridSelection &sel, View view, bool dayCell);
+// The left release that ends the drag: the cell just released.
+void EndDrag(GridSelection &sel, View view);
+// The places and days of the range dragged last in the view, rows and dates in order; nothing
+// when no whole drag was made there.
+struct Dragged
+{
+    int firstRow = -1, lastRow = -1;
+    QDate from, to;
+};
+std::optional<Dragged> DraggedRange(const GridSelection &sel, View view);
+
 // A keyboard move to a cell: the start cell and the room and place, without a search; no card
 // is under the cell until it is pressed. Returns the text for CBKorNom.
 QString ClickCell(GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate, int column, int row);
