@@ -35,8 +35,9 @@ struct GridSelection
     int BarStartCol = 3, BarEndCol = 3, BarRow = 3;
     qint64 SelCardRec = -1;
     qint64 CellCardRec = -1;
-    // The room and place a booking or a new guest on the pressed cell takes, as a card holds
-    // them.
+    // The room and place a booking or a new guest on the pressed cell takes, as the row shows
+    // them (in the rooms view: the room's first place free on the day). A key or place a card
+    // cannot hold is refused by the commands, never cut to fit.
     QString CellRoom, CellPlace;
     // The range the clerk dragged last with the left button, in the view `DragView`. The right
     // press that opens the cell menu selects its cell but never ends in a release here, so the
