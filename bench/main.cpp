@@ -435,7 +435,7 @@ class TestlessPrompter : public Prompter
 {
 public:
     void message(const QString &, const QString &, Icon) override {}
-    Answer ask(const QString &, const QString &, Buttons) override { return Answer::No; }
+    Answer ask(const QString &, const QString &, Buttons, Default) override { return Answer::No; }
     std::optional<QString> chooseFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
     std::optional<QString> chooseSaveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }

@@ -613,11 +613,19 @@ int CellCount(const QString &cellText)
     QString count;
     const qsizetype plus = cellText.indexOf(QLatin1Char('+'));
     const qsizetype star = cellText.indexOf(QLatin1Char('*'));
-    if (plus >= 0)
-        count = chars(cellText, plus + 2, 1);
-    else if (star >= 0)
-        count = chars(cellText, star, 1);
-    else
+    // A count may have more than one digit ("+12*"): the whole run of digits after the "+" or
+    // before the "*"; a cell with no digit there reads its one character, as before.
+    if (plus >= 0) {
+        qsizetype end = plus + 1;
+        while (end < cellText.size() && cellText.at(end).isDigit())
+            ++end;
+        count = end > plus + 1 ? cellText.mid(plus + 1, end - plus - 1) : chars(cellText, plus + 2, 1);
+    } else if (star >= 0) {
+        qsizetype begin = star;
+        while (begin > 0 && cellText.at(begin - 1).isDigit())
+            --begin;
+        count = begin < star ? cellText.mid(begin, star - begin) : chars(cellText, star, 1);
+    } else
         count = cellText.trimmed();
     if (count.trimmed().isEmpty())
         return 0;

@@ -16,11 +16,15 @@ public:
     enum class Icon { Information, Warning, Critical, Question };
     enum class Buttons { YesNo, YesNoCancel };
     enum class Answer { Yes, No, Cancel };
+    // The answer Enter gives. A question whose Yes writes over or destroys something asks with
+    // Default::No, so that a clerk typing ahead does not answer it.
+    enum class Default { Yes, No };
 
     virtual ~Prompter() = default;
 
     virtual void message(const QString &title, const QString &text, Icon icon = Icon::Information) = 0;
-    virtual Answer ask(const QString &title, const QString &text, Buttons buttons = Buttons::YesNo) = 0;
+    virtual Answer ask(const QString &title, const QString &text, Buttons buttons = Buttons::YesNo,
+                       Default byDefault = Default::Yes) = 0;
     // A file to open or save, a folder; nothing when the user cancels.
     virtual std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) = 0;
     // A file to write, the proposed name filled in.

@@ -3,6 +3,7 @@
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
+#include "core/RoomFund.h"
 #include "core/Session.h"
 
 namespace Booking {
@@ -28,12 +29,59 @@ TAnketa baseCard(const Request &r, const Place &p, const Session &s, const QDate
     return c;
 }
 
-bool periodsMeet(const QDate &a1, const QDate &a2, const QDate &b1, const QDate &b2)
+// The days a stay holds its place: arrival to the day before the departure, or the one day of
+// a one-day stay. Nothing when the departure is before the arrival.
+struct Held
 {
-    return !(a2 < b1 || b2 < a1);
+    QDate first, last;
+    bool any() const { return first.isValid() && last.isValid() && first <= last; }
+};
+
+Held heldDays(const QDate &d1, const QDate &d2, bool oneDay)
+{
+    if (!d1.isValid() || !d2.isValid() || d2 < d1)
+        return {};
+    if (d2 == d1)
+        return oneDay ? Held{d1, d1} : Held{};
+    return {d1, d2.addDays(-1)};
 }
 
+bool heldTogether(const Held &a, const Held &b)
+{
+    return a.any() && b.any() && !(a.last < b.first || b.last < a.first);
+}
+
+
 } // namespace
+
+std::optional<Refusal> placeRefusal(const Place &p)
+{
+    const QString key = p.roomKey.trimmed(), place = p.place.trimmed();
+    const QString title = QStringLiteral("Место не помещается в карточку");
+    if (key.isEmpty() || place.isEmpty())
+        return Refusal{Refusal::Reason::NoPlace, QStringLiteral("Место не выбрано"),
+                       QStringLiteral("Щелкните мышью свободное место шахматки")};
+    if (key.size() > RoomFund::MaxCardRoomKey)
+        return Refusal{Refusal::Reason::NoPlace, title,
+                       QStringLiteral("Номер %1 длиннее %2 знаков, которые карточка отводит номеру: карточка легла бы в номер %3. "
+                                      "Сократите номер в номерном фонде.")
+                           .arg(key).arg(RoomFund::MaxCardRoomKey).arg(key.left(RoomFund::MaxCardRoomKey))};
+    bool digit = false;
+    const int n = place.toInt(&digit);
+    if (!digit || place.size() != 1 || n < 1 || n > RoomFund::MaxCardPlaces)
+        return Refusal{Refusal::Reason::NoPlace, title,
+                       QStringLiteral("Место %1 номера %2: карточка знает только места 1–%3 (одна цифра).")
+                           .arg(place, key).arg(RoomFund::MaxCardPlaces)};
+    return std::nullopt;
+}
+
+std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure)
+{
+    if (arrival.isValid() && departure.isValid() && departure < arrival)
+        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"),
+                       QStringLiteral("Запоминать не буду, пока не исправите")};
+    return std::nullopt;
+}
 
 TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Session &s, const QDateTime &now)
 {
@@ -63,23 +111,38 @@ std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &plac
     return cards;
 }
 
-std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to)
+std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to,
+                               qint64 ownRecord)
 {
     std::vector<Taken> taken;
+    const Held wanted = heldDays(from, to, from == to);
+    if (!wanted.any())
+        return taken;
     TAnketa c;
-    mainCards.scan([&](qint64, const char *rec) {
+    mainCards.scan([&](qint64 n, const char *rec) {
+        if (n == ownRecord)
+            return true;
         RecordCodec::decode(rec, c);
         if (c.Otmetka.trimmed() == QStringLiteral("уд"))
             return true;
-        const auto d1 = DateTexts::parseDate(c.D1), d2 = DateTexts::parseDate(c.D2);
-        if (!d1 || !d2 || !periodsMeet(*d1, *d2, from, to))
+        const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate()), d2 = DateTexts::parseDate(c.D2).value_or(QDate());
+        if (!heldTogether(wanted, heldDays(d1, d2, c.D1 == c.D2)))
             return true;
         for (const Place &p : places)
             if (c.Kv.trimmed() == p.roomKey.trimmed() && c.Mesto.trimmed() == p.place.trimmed())
-                taken.push_back({p, c.Fam.trimmed(), c.D1, c.D2});
+                taken.push_back({p, c.Fam.trimmed(), c.D1, c.D2, n});
         return true;
     });
     return taken;
+}
+
+QString takenList(const std::vector<Taken> &taken)
+{
+    QStringList lines;
+    for (const Taken &t : taken)
+        lines << t.place.roomKey + QStringLiteral(" м ") + t.place.place + QStringLiteral(": ") + t.fam + QLatin1Char(' ')
+                     + DayMonth(t.d1) + QLatin1Char('-') + DayMonth(t.d2);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void writeBookings(RecordFile &mainCards, const std::vector<TAnketa> &cards)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Session;
@@ -30,6 +32,13 @@ struct Request
     QString phone, email;
 };
 
+// A card keeps the room key in six characters and the place in one digit: a place beyond them
+// would be written cut, onto another room or place, and never drawn. Nothing when it fits.
+std::optional<Refusal> placeRefusal(const Place &place);
+// A departure before the arrival makes a card the grid never draws: refused as the check-in
+// form refuses it.
+std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure);
+
 // The card of one booked place ("Бронировать это место"); `kart` is the dialog's number.
 TAnketa singlePlaceCard(const Request &request, const Place &place, int kart, const Session &session, const QDateTime &now);
 
@@ -46,9 +55,17 @@ struct Taken
 {
     Place place;
     QString fam, d1, d2;
+    qint64 record = -1;
 };
-// The places of the block that are taken in the period (cards marked "уд" do not hold a place).
-std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to);
+// The places that cards hold on some day of a stay from `from` to `to`, as the grid counts a
+// day: a card holds its place from its arrival to the day before its departure (a one-day card
+// its one day), so a stay leaving on the first day of the new one takes nothing. Cards marked
+// "уд" hold no place; the card at `ownRecord` (the stay being changed) is not counted.
+std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to,
+                               qint64 ownRecord = -1);
+// One line a taken place for the question "Места заняты": "1к2 м 2: бронь 10.07-12.07".
+QString takenList(const std::vector<Taken> &taken);
+inline const QString TakenCaption = QStringLiteral("Места заняты");
 
 // "Группу Карточек пометить "уд"": every card of these places whose arrival lies in the
 // period gets the mark "уд" and "-" before its surname; rewritten in place. Returns the count.

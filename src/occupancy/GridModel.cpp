@@ -255,15 +255,7 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         return true;
     });
 
-    for (int c = FirstDayColumn; c <= LastShownColumn; ++c) {
-        int free = 0;
-        for (int r = HeadingRows; r < t.rowCount(); ++r) {
-            const QString &cell = t.cell(c, r);
-            if (!used(cell) || cell.contains(Star))
-                ++free;
-        }
-        t.setCell(c, 0, QString::number(free));
-    }
+    CountFreePlaces(t);
 
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -364,16 +356,34 @@ TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms
         }
         shahRow += places;
     }
+    CountFreeRooms(t);
+    return t;
+}
+
+void CountFreePlaces(TextTable &shah)
+{
+    for (int c = FirstDayColumn; c <= LastShownColumn; ++c) {
+        int free = 0;
+        for (int r = HeadingRows; r < shah.rowCount(); ++r) {
+            const QString &cell = shah.cell(c, r);
+            if (!used(cell) || cell.contains(Star))
+                ++free;
+        }
+        shah.setCell(c, 0, QString::number(free));
+    }
+}
+
+void CountFreeRooms(TextTable &nomera)
+{
     for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
         int free = 0;
-        for (int r = HeadingRows; r < t.rowCount(); ++r) {
-            const QString &cell = t.cell(c, r);
+        for (int r = HeadingRows; r < nomera.rowCount(); ++r) {
+            const QString &cell = nomera.cell(c, r);
             if (cell.isEmpty() || cell.contains(Star))
                 ++free;
         }
-        t.setCell(c, 0, QString::number(free));
+        nomera.setCell(c, 0, QString::number(free));
     }
-    return t;
 }
 
 QString RoomFilterCaption(RoomFilter filter)

@@ -83,6 +83,11 @@ ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable
 ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, const AgentTable &agents,
                     const QDate &baseDate, const QDate &operDay, const Progress &progress = {});
 
+// Row 0 of "Shah": the free places of each shown day column (a departure cell is free).
+void CountFreePlaces(TextTable &shah);
+// Row 0 of "Nomera": the rooms of each day column that are empty or have a departure.
+void CountFreeRooms(TextTable &nomera);
+
 // The room keys of the rows from 3 on, each run of equal keys once.
 QStringList RoomKeyRuns(const TextTable &table);
 // The row of a room and place (texts compared trimmed); -1 when none.

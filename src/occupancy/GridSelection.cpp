@@ -1,10 +1,12 @@
 #include "occupancy/GridSelection.h"
 
 #include "core/Conversions.h"
+#include "core/Errors.h"
 #include "core/FieldTable.h"
 #include "occupancy/CardBytes.h"
 
 #include <QtEndian>
+#include <algorithm>
 
 namespace Grid {
 
@@ -118,8 +120,15 @@ QString HolderInfoLine(const TAnketa &card, const Settings &settings)
 {
     QString length;
     const QDate a = cardDate(card.D1), b = cardDate(card.D2);
-    if (a.isValid() && b.isValid())
-        length = StayDays(card.T2, card.T1, a, b, settings);
+    // A time that is no time ("", "8:00") leaves the length out, as a date that is no date
+    // does: the press still finds the card and the commands follow it.
+    if (a.isValid() && b.isValid()) {
+        try {
+            length = StayDays(card.T2, card.T1, a, b, settings);
+        } catch (const ConversionError &) {
+            length.clear();
+        }
+    }
     return GridShortName(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ') + card.D1.trimmed().left(2)
         + QLatin1Char('-') + card.D2.trimmed().left(2) + QLatin1Char('=') + length + QStringLiteral(" до ") + card.T2;
 }
@@ -197,7 +206,9 @@ void endPress(GridSelection &sel, SelectionContext &ctx, const QDate &day, int c
     sel.SelStartDate = DateText(day);
     sel.SelStartRow = row;
     sel.SelStartCol = column;
-    sel.CellRoom = sel.SelRoomKey.left(6);
+    // As the row shows them: a key or place a card cannot hold is refused by the commands,
+    // not cut to another room.
+    sel.CellRoom = sel.SelRoomKey.trimmed();
     ctx.operDay = day;
 }
 
@@ -222,7 +233,7 @@ CellInfo PressCell(GridSelection &sel, SelectionContext ctx, View view, const Te
 
     info.korNom = sel.SelRoomKey + QLatin1Char(' ') + sel.SelPlace;
     endPress(sel, ctx, day, column, row);
-    sel.CellPlace = sel.SelPlace.left(1);
+    sel.CellPlace = sel.SelPlace.trimmed();
     return info;
 }
 
@@ -241,11 +252,19 @@ CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable
         for (const Holder &h : holders)
             info.residents << HolderInfoLine(h.card, ctx.settings);
         sel.SelPlace = holders.front().card.Mesto;
-        sel.CellPlace = holders.front().card.Mesto;
         sel.CellCardRec = holders.front().recordNo;
     }
     info.korNom = sel.SelRoomKey;
     endPress(sel, ctx, day, column, row);
+    // A new guest or a booking takes the first place of the room nobody holds on the day;
+    // none when the room is full.
+    sel.CellPlace.clear();
+    const int places = table.cell(2, row).trimmed().toInt();
+    for (int p = 1; p <= places && sel.CellPlace.isEmpty(); ++p) {
+        const QString place = QString::number(p);
+        if (std::none_of(holders.begin(), holders.end(), [&](const Holder &h) { return h.card.Mesto.trimmed() == place; }))
+            sel.CellPlace = place;
+    }
     return info;
 }
 
@@ -268,6 +287,41 @@ void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable 
     sel.UpPlace = table.cell(2, row);
 }
 
+void BeginDrag(GridSelection &sel, View view, bool dayCell)
+{
+    sel.DragView = view;
+    sel.DragEndRow = sel.DragEndCol = -1;
+    sel.DragEndDate.clear();
+    if (!dayCell) {
+        sel.DragStartRow = sel.DragStartCol = -1;
+        sel.DragStartDate.clear();
+        return;
+    }
+    sel.DragStartDate = sel.SelStartDate;
+    sel.DragStartRow = sel.SelStartRow;
+    sel.DragStartCol = sel.SelStartCol;
+}
+
+void EndDrag(GridSelection &sel, View view)
+{
+    if (view != sel.DragView || sel.DragStartRow < 0)
+        return;
+    sel.DragEndDate = sel.SelEndDate;
+    sel.DragEndRow = sel.SelEndRow;
+    sel.DragEndCol = sel.SelEndCol;
+}
+
+std::optional<Dragged> DraggedRange(const GridSelection &sel, View view)
+{
+    if (view != sel.DragView || sel.DragStartRow < HeadingRows || sel.DragEndRow < HeadingRows)
+        return std::nullopt;
+    const QDate a = cardDate(sel.DragStartDate), b = cardDate(sel.DragEndDate);
+    if (!a.isValid() || !b.isValid())
+        return std::nullopt;
+    return Dragged{std::min(sel.DragStartRow, sel.DragEndRow), std::max(sel.DragStartRow, sel.DragEndRow), std::min(a, b),
+                   std::max(a, b)};
+}
+
 QString ClickCell(GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate, int column, int row)
 {
     sel.CellCardRec = -1;
@@ -279,18 +333,18 @@ QString ClickCell(GridSelection &sel, View view, const TextTable &table, const D
     sel.SelStartDate = dayText(dayDate, column);
     sel.SelStartRow = row;
     sel.SelStartCol = column;
-    sel.CellRoom = table.cell(1, row).left(6);
+    sel.CellRoom = table.cell(1, row).trimmed();
     if (view == Nomera) {
         int occupants = 0;
         try {
             occupants = CellCount(table.cell(column, row));
-        } catch (...) {
+        } catch (const ConversionError &) {
             occupants = 0; // a heading or a marked cell: no count in it
         }
-        sel.CellPlace = QString::number(occupants + 1).left(1);
+        sel.CellPlace = QString::number(occupants + 1);
         return table.cell(1, row);
     }
-    sel.CellPlace = table.cell(2, row).left(1);
+    sel.CellPlace = table.cell(2, row).trimmed();
     return table.cell(1, row) + QLatin1Char(' ') + table.cell(2, row);
 }
 

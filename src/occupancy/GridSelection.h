@@ -35,9 +35,16 @@ struct GridSelection
     int BarStartCol = 3, BarEndCol = 3, BarRow = 3;
     qint64 SelCardRec = -1;
     qint64 CellCardRec = -1;
-    // The room and place a booking or a new guest on the pressed cell takes, as a card holds
-    // them.
+    // The room and place a booking or a new guest on the pressed cell takes, as the row shows
+    // them (in the rooms view: the room's first place free on the day). A key or place a card
+    // cannot hold is refused by the commands, never cut to fit.
     QString CellRoom, CellPlace;
+    // The range the clerk dragged last with the left button, in the view `DragView`. The right
+    // press that opens the cell menu selects its cell but never ends in a release here, so the
+    // start and end of the last press and release are not the dragged range.
+    Grid::View DragView = Grid::View::Shah;
+    QString DragStartDate, DragEndDate;
+    int DragStartRow = -1, DragStartCol = -1, DragEndRow = -1, DragEndCol = -1;
     int SelCardRow = -1;
     int SelArrCol = 3, SelDepCol = 3;
     QString SelRoomKey, SelPlace;
@@ -113,6 +120,19 @@ CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable
 // The end of a press or a drag.
 void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable &table,
                  const DayDates &dayDate, int column, int row);
+// A left press on a day cell starts a drag at the cell just pressed; a heading starts none.
+void BeginDrag(GridSelection &sel, View view, bool dayCell);
+// The left release that ends the drag: the cell just released.
+void EndDrag(GridSelection &sel, View view);
+// The places and days of the range dragged last in the view, rows and dates in order; nothing
+// when no whole drag was made there.
+struct Dragged
+{
+    int firstRow = -1, lastRow = -1;
+    QDate from, to;
+};
+std::optional<Dragged> DraggedRange(const GridSelection &sel, View view);
+
 // A keyboard move to a cell: the start cell and the room and place, without a search; no card
 // is under the cell until it is pressed. Returns the text for CBKorNom.
 QString ClickCell(GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate, int column, int row);

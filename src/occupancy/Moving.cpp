@@ -40,7 +40,14 @@ Split SplitAt(const TAnketa &card, const QDate &moveDay, const QString &moveTime
     s.oldPart.T2 = moveTime;
     s.oldPart.MesRog = (QStringLiteral("Переселён в номер ") + target.roomKey + QStringLiteral(" с услугами")).left(40);
 
-    s.newPart = MovedWhole(card, target);
+    // The new part is made from the card as the old part changed it (written now, by this
+    // user), with the guest's account and the rest of the stay given back.
+    s.newPart = MovedWhole(s.oldPart, target);
+    s.newPart.MesRog = card.MesRog;
+    s.newPart.S4et = card.S4et;
+    s.newPart.Klu4 = card.Klu4;
+    s.newPart.T2 = card.T2;
+    s.newPart.D2 = card.D2;
     s.newPart.T1 = moveTime;
     s.newPart.D1 = DateText(moveDay);
     s.newPart.Kart = lastKart + 1;

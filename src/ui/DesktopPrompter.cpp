@@ -21,7 +21,7 @@ void DesktopPrompter::message(const QString &title, const QString &text, Icon ic
     box.exec();
 }
 
-Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text, Buttons buttons)
+Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text, Buttons buttons, Default byDefault)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title);
@@ -36,7 +36,7 @@ Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text,
     } else {
         box.setEscapeButton(no);
     }
-    box.setDefaultButton(yes);
+    box.setDefaultButton(byDefault == Default::No ? no : yes);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;

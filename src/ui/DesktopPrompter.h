@@ -13,7 +13,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &title, const QString &text, Icon icon) override;
-    Answer ask(const QString &title, const QString &text, Buttons buttons) override;
+    Answer ask(const QString &title, const QString &text, Buttons buttons, Default byDefault) override;
     std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;

@@ -596,6 +596,8 @@ private slots:
         QTest::newRow("star alone") << "*" << 0 << "1" << " ";
         QTest::newRow("plus at the end") << "2+" << 0 << "1" << " ";
         QTest::newRow("plus before star") << "5*+2" << 2 << "3" << "1";
+        QTest::newRow("two digits after plus") << "+12*" << 12 << "13" << "11";
+        QTest::newRow("two digits before star") << "10*" << 10 << "11" << "9";
     }
     void cellCounts()
     {

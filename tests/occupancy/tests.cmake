@@ -11,6 +11,7 @@ kvartan_add_test(tst_occupancy
   occupancy/tst_moving.cpp
   occupancy/tst_checkin.cpp
   occupancy/tst_posel.cpp
+  ui/tst_desktopprompter.cpp
 )
 target_link_libraries(tst_occupancy PRIVATE kvartan_screens)
 add_dependencies(tst_occupancy kvartan-tool)

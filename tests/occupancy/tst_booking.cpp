@@ -81,6 +81,78 @@ private slots:
         QVERIFY(takenPlaces(main, block, QDate(2026, 12, 26), QDate(2026, 12, 28)).empty());
     }
 
+    // The grid's day: a card leaving on D does not hold the place on D, so stays back to back
+    // take nothing from each other; a one-day card holds its day.
+    void takenAsTheGridCountsADay_data()
+    {
+        QTest::addColumn<QString>("d1");
+        QTest::addColumn<QString>("d2");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("leaves on the first day") << "20.12.2026" << "24.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 27) << false;
+        QTest::newRow("leaves the day after it") << "20.12.2026" << "25.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 27) << true;
+        QTest::newRow("arrives on the last day") << "27.12.2026" << "30.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 27) << false;
+        QTest::newRow("arrives the day before") << "26.12.2026" << "30.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 27) << true;
+        QTest::newRow("one-day card inside") << "25.12.2026" << "25.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 27) << true;
+        QTest::newRow("one-day card on the last day") << "27.12.2026" << "27.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 27) << false;
+        QTest::newRow("one-day booking on a stay") << "20.12.2026" << "25.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 24) << true;
+        QTest::newRow("one-day booking on its departure") << "20.12.2026" << "24.12.2026" << QDate(2026, 12, 24) << QDate(2026, 12, 24) << false;
+        QTest::newRow("a stay later on") << "28.12.2026" << "30.12.2026" << QDate(2026, 12, 20) << QDate(2026, 12, 31) << true;
+    }
+    void takenAsTheGridCountsADay()
+    {
+        QFETCH(QString, d1);
+        QFETCH(QString, d2);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, taken);
+        RecordFile &main = session().cards.main();
+        TAnketa other;
+        other.Fam = QStringLiteral("Петров");
+        other.Kv = QStringLiteral("1к2");
+        other.Mesto = QStringLiteral("1");
+        other.D1 = d1;
+        other.D2 = d2;
+        AppendCard(main, other);
+        const std::vector<Place> place{{QStringLiteral("1к2"), QStringLiteral("1")}};
+        QCOMPARE(takenPlaces(main, place, from, to).size(), size_t(taken ? 1 : 0));
+        // The stay being changed does not take its own place.
+        QVERIFY(takenPlaces(main, place, from, to, 0).empty());
+    }
+
+    void placesACardCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("place 12") << "2к10" << "12" << "1–9";
+        QTest::newRow("place 0") << "2к10" << "0" << "1–9";
+        QTest::newRow("a seven-character key") << "10к1001" << "1" << "6 знаков";
+        QTest::newRow("no place") << "1к1" << "" << "Щелкните";
+        QTest::newRow("a place that fits") << "1к1" << "9" << "";
+        QTest::newRow("a six-character key") << "10к100" << "1" << "";
+    }
+    void placesACardCannotHoldAreRefused()
+    {
+        QFETCH(QString, room);
+        QFETCH(QString, place);
+        QFETCH(QString, named);
+        const std::optional<Refusal> r = placeRefusal({room, place});
+        QCOMPARE(r.has_value(), !named.isEmpty());
+        if (r)
+            QVERIFY2(r->text.contains(named), qPrintable(r->text));
+    }
+
+    void departureBeforeArrivalIsRefused()
+    {
+        const std::optional<Refusal> r = periodRefusal(QDate(2026, 12, 24), QDate(2026, 12, 23));
+        QVERIFY(r);
+        QCOMPARE(r->title, QStringLiteral("Уехал раньше чем приехал!"));
+        QCOMPARE(r->text, QStringLiteral("Запоминать не буду, пока не исправите"));
+        QVERIFY(!periodRefusal(QDate(2026, 12, 24), QDate(2026, 12, 24)));
+    }
+
     void cancellingMarksArrivalsInsideTheRange()
     {
         RecordFile &main = session().cards.main();

@@ -7,13 +7,17 @@
 #include "cards/CardState.h"
 #include "occupancy/GridState.h"
 #include "occupancy/screens/FormShah.h"
+#include "occupancy/screens/GridTable.h"
+#include "occupancy/screens/Posel.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QDir>
@@ -48,6 +52,66 @@ class TestFormShah : public QObject
         const QModelIndex i = v->model()->index(row - 3, column - 3);
         v->scrollTo(i);
         QTest::mouseClick(v->viewport(), button, {}, v->visualRect(i).center());
+    }
+
+    QPoint centreOf(QTableView *v, int column, int row)
+    {
+        const QModelIndex i = v->model()->index(GridTableModel::modelRow(row), GridTableModel::modelColumn(column));
+        v->scrollTo(i);
+        return v->visualRect(i).center();
+    }
+    // The clerk drags with the left button from one cell to another.
+    void drag(int fromColumn, int fromRow, int toColumn, int toRow)
+    {
+        QTableView *v = get<QTableView>("StringGridShah");
+        const QPoint from = centreOf(v, fromColumn, fromRow);
+        QTest::mousePress(v->viewport(), Qt::LeftButton, {}, from);
+        const QPoint to = centreOf(v, toColumn, toRow);
+        QTest::mouseMove(v->viewport(), to);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, to);
+    }
+    // The right press that opens the cell menu; its release goes to the menu.
+    void rightPress(int column, int row)
+    {
+        QTableView *v = get<QTableView>("StringGridShah");
+        QTest::mousePress(v->viewport(), Qt::RightButton, {}, centreOf(v, column, row));
+    }
+    // The menu left without a command; the right button comes up again.
+    void closeMenu()
+    {
+        get<QMenu>("BronPacet")->close();
+        QTableView *v = get<QTableView>("StringGridShah");
+        QTest::mouseRelease(v->viewport(), Qt::RightButton, {}, QPoint(1, 1));
+    }
+    int rowOf(const TextTable &t, const QString &room, const QString &place)
+    {
+        if (place.isEmpty()) { // the rooms view: one row a room
+            for (int r = 3; r < t.rowCount(); ++r)
+                if (t.cell(1, r).trimmed() == room)
+                    return r;
+            return -1;
+        }
+        return Grid::RowOfPlace(t, room, place);
+    }
+    QAction *roomMenuAction(const QString &caption)
+    {
+        for (QAction *a : get<QMenu>("NomeraPosel")->actions())
+            if (a->text() == caption)
+                return a;
+        qFatal("no room menu action");
+    }
+    // What the group dialog offers: count, first and last place, the two dates.
+    struct Offered
+    {
+        int count = 0;
+        QString first, last;
+        QDate from, to;
+    };
+    Offered offered(QDialog &d)
+    {
+        return {d.findChild<QSpinBox *>(QStringLiteral("MestGr"))->value(), d.findChild<QLabel *>(QStringLiteral("NaNom"))->text(),
+                d.findChild<QLabel *>(QStringLiteral("KoNom"))->text(), d.findChild<QDateEdit *>(QStringLiteral("DTPd1"))->date(),
+                d.findChild<QDateEdit *>(QStringLiteral("DTPd2"))->date()};
     }
 
 private slots:
@@ -197,15 +261,294 @@ private slots:
     void bookingATakenPlaceAsksFirst()
     {
         RecordFile &main = session().cards.main();
-        const qint64 before = main.count();
+        qint64 before = main.count();
         const Booking::Request r{QDate(2008, 7, 10), QDate(2008, 7, 12), QString(), QString(), QString()};
-        m_prompter->answers.push_back(Prompter::Answer::No);
+        m_prompter->answers.push_back(std::nullopt); // Enter: the default
         m_form->bookPlaces(r, {{QStringLiteral("1к2"), QStringLiteral("2")}}, -1);
         QVERIFY(m_prompter->last().startsWith(QStringLiteral("Места заняты|1к2 м 2: бронь")));
+        QCOMPARE(m_prompter->defaults.back(), Prompter::Default::No);
         QCOMPARE(main.count(), before);
+        // A stay leaving on the first day of the booking takes nothing from it.
+        m_prompter->asked.clear();
+        m_form->bookPlaces({QDate(2008, 7, 6), QDate(2008, 7, 8), QString(), QString(), QString()},
+                           {{QStringLiteral("1к1"), QStringLiteral("1")}}, -1);
+        QVERIFY(m_prompter->asked.isEmpty());
+        QCOMPARE(main.count(), ++before);
         m_prompter->answers.push_back(Prompter::Answer::Yes);
         m_form->bookPlaces(r, {{QStringLiteral("1к2"), QStringLiteral("2")}}, -1);
         QCOMPARE(main.count(), before + 1);
+    }
+
+
+    // The right press opens the menu and never ends in a release on the grid: the group
+    // commands take the range dragged last, not the one before it.
+    void groupCommandsTakeTheRangeDraggedLast_data()
+    {
+        QTest::addColumn<bool>("dragBefore");
+        QTest::newRow("the first drag after opening") << false;
+        QTest::newRow("a second drag") << true;
+    }
+    void groupCommandsTakeTheRangeDraggedLast()
+    {
+        QFETCH(bool, dragBefore);
+        const TextTable &shah = m_form->table(Grid::Shah);
+        const int m1 = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
+        const int m2 = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("2"));
+        if (dragBefore) // 1к3 м3 to 1к4 м1, 20 to 22 July
+            drag(22, m1 - 1, 24, m1);
+        drag(12, m1, 14, m2); // 10 to 12 July
+        rightPress(13, m2);
+        QMenu *menu = get<QMenu>("BronPacet");
+        QVERIFY(menu->isVisible());
+        Offered seen;
+        m_form->runBookingDialog = [&](QDialog &d) {
+            seen = offered(d);
+            return int(QDialog::Rejected);
+        };
+        m_form->action(QStringLiteral("Группу мест Бронировать"))->trigger();
+        closeMenu();
+        QCOMPARE(seen.count, 2);
+        QCOMPARE(seen.first, QStringLiteral("1к4m1"));
+        QCOMPARE(seen.last, QStringLiteral("1к4m2"));
+        QCOMPARE(seen.from, QDate(2008, 7, 10));
+        QCOMPARE(seen.to, QDate(2008, 7, 12));
+
+        // Booked as offered; the count of places is the clerk's to change.
+        m_form->runBookingDialog = [&](QDialog &d) {
+            d.findChild<QSpinBox *>(QStringLiteral("MestGr"))->setValue(3);
+            return int(QDialog::Accepted);
+        };
+        rightPress(13, m2);
+        m_form->action(QStringLiteral("Группу мест Бронировать"))->trigger();
+        closeMenu();
+        RecordFile &main = session().cards.main();
+        QCOMPARE(main.count(), qint64(5));
+        QStringList booked;
+        for (qint64 n = 2; n < 5; ++n) {
+            TAnketa c;
+            ReadCard(main, n, c);
+            booked << c.Kv + QLatin1Char('m') + c.Mesto + QLatin1Char(' ') + c.D1 + QLatin1Char('-') + c.D2;
+        }
+        QCOMPARE(booked, strings({"1к4m1 10.07.2008-12.07.2008", "1к4m2 10.07.2008-12.07.2008", "1к4m3 10.07.2008-12.07.2008"}));
+    }
+
+    void noDragNoGroup()
+    {
+        rightPress(13, 12);
+        m_form->runBookingDialog = [](QDialog &) -> int { qFatal("no dialog without a range"); };
+        m_form->action(QStringLiteral("Группу Карточек пометить \"уд\""))->trigger();
+        closeMenu();
+        QVERIFY(m_prompter->last().startsWith(QStringLiteral("Группа мест не выбрана|")));
+    }
+
+    // In every view: a guest pressed, then a free place; what the guest commands and the
+    // settling are enabled for, and what they open.
+    void commandsFollowTheCellPressed_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("viewName");
+        QTest::addColumn<QString>("guestRoom");
+        QTest::addColumn<QString>("guestPlace");
+        QTest::addColumn<QDate>("guestDay");
+        QTest::addColumn<qint64>("guestRecord");
+        QTest::addColumn<bool>("settleOnGuest");
+        QTest::addColumn<QString>("freeRoom");
+        QTest::addColumn<QString>("freePlace");
+        QTest::addColumn<QDate>("freeDay");
+        QTest::addColumn<QString>("settles"); // room and place of the new guest
+        QTest::newRow("all places") << 0 << "StringGridShah" << "1к1" << "1" << QDate(2008, 7, 4) << qint64(0) << false << "1к4" << "1"
+                                    << QDate(2008, 7, 5) << "1к4 1";
+        QTest::newRow("free places") << 1 << "StringGridSvob" << "1к3" << "1" << QDate(2008, 7, 21) << qint64(2) << false << "1к4"
+                                     << "2" << QDate(2008, 7, 5) << "1к4 2";
+        QTest::newRow("occupied places") << 2 << "StringGridZan" << "1к1" << "1" << QDate(2008, 7, 4) << qint64(0) << false << "1к1"
+                                         << "1" << QDate(2008, 7, 8) << "1к1 1";
+        // The rooms view: a room with a guest still has free places; the first one is taken.
+        QTest::newRow("rooms") << 3 << "SGNomera" << "1к1" << "" << QDate(2008, 7, 4) << qint64(0) << true << "1к4" << ""
+                               << QDate(2008, 7, 5) << "1к4 1";
+    }
+    void commandsFollowTheCellPressed()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, viewName);
+        QFETCH(QString, guestRoom);
+        QFETCH(QString, guestPlace);
+        QFETCH(QDate, guestDay);
+        QFETCH(qint64, guestRecord);
+        QFETCH(bool, settleOnGuest);
+        QFETCH(QString, freeRoom);
+        QFETCH(QString, freePlace);
+        QFETCH(QDate, freeDay);
+        QFETCH(QString, settles);
+        // A guest later in the month, on a place that is free in the window of the free view.
+        AppendCard(session().cards.main(), card({.kv = "1к3", .mesto = "1", .d1 = "20.07.2008", .d2 = "23.07.2008", .fam = "Петров"}));
+        m_form->showGrid();
+        get<QTabWidget>("PageControl1")->setCurrentIndex(tab);
+        const Grid::View view = m_gridState.GridMode;
+        const TextTable &t = m_form->table(view);
+        QTableView *v = m_form->findChild<QTableView *>(viewName);
+        const auto press = [&](const QString &room, const QString &place, const QDate &day) {
+            const int row = rowOf(t, room, place);
+            QVERIFY2(row >= 3, qPrintable(room + place));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centreOf(v, Grid::ColumnOfDate(m_gridState.DayDate, day), row));
+        };
+        QAction *show = m_form->action(QStringLiteral("Показать эту Анкету"));
+        QAction *settle = view == Grid::Nomera ? roomMenuAction(QStringLiteral("Разместить на это место"))
+                                               : m_form->action(QStringLiteral("Разместить на это место"));
+        QPushButton *ankWkl = get<QPushButton>("AnkWkl");
+        qint64 shown = -1;
+        QString placed;
+        m_form->runPosel = [&](TPosel &form) {
+            if (form.entering())
+                placed = form.findChild<QComboBox *>(QStringLiteral("ComboBoxKv"))->currentText() + QLatin1Char(' ')
+                         + form.findChild<QLineEdit *>(QStringLiteral("EMesto"))->text();
+            else
+                shown = form.record().value_or(-1);
+            return int(QDialog::Rejected);
+        };
+
+        press(guestRoom, guestPlace, guestDay);
+        QVERIFY(ankWkl->isEnabled());
+        QVERIFY(show->isEnabled());
+        QCOMPARE(settle->isEnabled(), settleOnGuest);
+        ankWkl->click();
+        QCOMPARE(shown, guestRecord);
+
+        press(freeRoom, freePlace, freeDay);
+        QVERIFY(!ankWkl->isEnabled());
+        QVERIFY(!show->isEnabled());
+        QVERIFY(settle->isEnabled());
+        shown = -1;
+        show->trigger();
+        QCOMPARE(shown, qint64(-1)); // nobody is shown for a free place
+        settle->trigger();
+        QCOMPARE(placed, settles);
+        QCOMPARE(session().cards.main().count(), qint64(3)); // nothing written by opening the form
+    }
+
+    // A blank time or "8:00" is no time: the press still finds the guest, as the grid draws it.
+    void aGuestWithATimeThatIsNoTimeIsFound_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::newRow("blank") << "";
+        QTest::newRow("one-digit hour") << "8:00";
+    }
+    void aGuestWithATimeThatIsNoTimeIsFound()
+    {
+        QFETCH(QString, time);
+        const QByteArray t = time.toUtf8();
+        AppendCard(session().cards.main(), card({.kv = "1к4", .mesto = "1", .d1 = "03.07.2008", .t1 = t.constData(), .d2 = "06.07.2008",
+                                                 .t2 = t.constData(), .fam = "Сидоров"}));
+        m_form->showGrid();
+        const int row = Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к4"), QStringLiteral("1"));
+        clickCell("StringGridShah", 8, row); // a free day first
+        clickCell("StringGridShah", 6, row); // the guest
+        QVERIFY(m_prompter->asked.isEmpty());
+        QCOMPARE(m_form->selection().CellCardRec, 2);
+        QVERIFY2(combo("CBGilci").startsWith(QStringLiteral("Сидоров")), qPrintable(combo("CBGilci")));
+        QVERIFY(!m_form->action(QStringLiteral("Разместить на это место"))->isEnabled());
+        QVERIFY(m_form->action(QStringLiteral("Показать эту Анкету"))->isEnabled());
+    }
+
+    // Rows a card cannot address are refused, naming the limit; a departure before the arrival
+    // as the check-in form refuses it. Nothing is written.
+    void bookingsACardCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("place 12") << "place 12" << "1–9";
+        QTest::newRow("a seven-character key") << "long key" << "длиннее 6 знаков";
+        QTest::newRow("departure before arrival") << "dates" << "Уехал раньше чем приехал!|Запоминать не буду, пока не исправите";
+    }
+    void bookingsACardCannotHoldAreRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        RecordFile &main = session().cards.main();
+        session().roomFile.append(RecordCodec::encoded(GridFixture::room("2", "10", 12)).constData());
+        session().roomFile.append(RecordCodec::encoded(GridFixture::room("10", "1001", 1)).constData());
+        // Places 1 to 9 of 2к10 are held on the 5th: the next one is 10.
+        for (int p = 1; p <= 9; ++p) {
+            const QByteArray place = QByteArray::number(p);
+            AppendCard(main, card({.kv = "2к10", .mesto = place.constData(), .d1 = "04.07.2008", .d2 = "07.07.2008"}));
+        }
+        m_form->showGrid();
+        m_prompter->asked.clear();
+        const qint64 before = main.count();
+        m_form->runBookingDialog = [&](QDialog &d) {
+            if (how == u"dates")
+                d.findChild<QDateEdit *>(QStringLiteral("D2DTP"))->setDate(QDate(2008, 7, 4));
+            return int(QDialog::Accepted);
+        };
+        m_form->runPosel = [](TPosel &) -> int { qFatal("the form is not opened for a place a card cannot hold"); };
+        if (how == u"place 12") {
+            get<QTabWidget>("PageControl1")->setCurrentIndex(3);
+            const int row = rowOf(m_form->table(Grid::Nomera), QStringLiteral("2к10"), QString());
+            QTableView *v = get<QTableView>("SGNomera");
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centreOf(v, 7, row));
+            QCOMPARE(m_form->selection().CellPlace, QStringLiteral("10"));
+            roomMenuAction(QStringLiteral("Разместить на это место"))->trigger();
+            QVERIFY2(m_prompter->last().contains(message), qPrintable(m_prompter->last()));
+            m_prompter->asked.clear();
+            roomMenuAction(QStringLiteral("Бронировать это место"))->trigger();
+        } else {
+            const int row = how == u"dates" ? Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к4"), QStringLiteral("1"))
+                                            : Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("10к1001"), QStringLiteral("1"));
+            QVERIFY(row >= 3);
+            clickCell("StringGridShah", 7, row);
+            if (how != u"dates") {
+                m_form->action(QStringLiteral("Разместить на это место"))->trigger();
+                QVERIFY2(m_prompter->last().contains(message), qPrintable(m_prompter->last()));
+                m_prompter->asked.clear();
+            }
+            m_form->action(QStringLiteral("Бронировать это место"))->trigger();
+        }
+        QCOMPARE(m_prompter->asked.size(), qsizetype(1));
+        QVERIFY2(m_prompter->last().contains(message), qPrintable(m_prompter->last()));
+        QCOMPARE(main.count(), before);
+    }
+
+    void servicesPriceListAndTariffsOpen()
+    {
+        QStringList opened;
+        m_form->runScreen = [&](QDialog &d) {
+            opened << d.objectName() + QLatin1Char('|') + d.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        clickCell("StringGridShah", 6, 3);
+        QVERIFY(m_form->action(QStringLiteral("Услуги Прайс"))->isEnabled());
+        m_form->action(QStringLiteral("Услуги Прайс"))->trigger();
+        m_form->action(QStringLiteral("Тариф"))->trigger();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY2(opened[1].endsWith(QStringLiteral("Настройка системы тарифов проживания")), qPrintable(opened[1]));
+        // The services of the guest pressed open the guest account.
+        QPushButton *okazano = get<QPushButton>("Okazano");
+        QVERIFY(okazano->isEnabled());
+        int accounts = 0;
+        m_form->runAccount = [&](QDialog &) {
+            ++accounts;
+            return int(QDialog::Rejected);
+        };
+        okazano->click();
+        QCOMPARE(accounts, 1);
+        clickCell("StringGridShah", 9, 3); // a free day
+        QVERIFY(!okazano->isEnabled());
+    }
+
+    void movingOverALaterBookingAsks()
+    {
+        RecordFile &main = session().cards.main();
+        const int booked = Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к2"), QStringLiteral("2"));
+        clickCell("StringGridShah", 6, 3);  // the guest, 3 to 6 July
+        clickCell("StringGridShah", 24, booked); // 22 July, after the booking of 1 to 20 July
+        QVERIFY(m_form->action(QStringLiteral("Переселить"))->isEnabled());
+        m_prompter->answers.push_back(std::nullopt); // Enter
+        m_form->moveGuest();
+        QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Места заняты|1к2 м 2: бронь 01.07-20.07")), qPrintable(m_prompter->last()));
+        QCOMPARE(m_prompter->defaults.back(), Prompter::Default::No);
+        TAnketa guest;
+        ReadCard(main, 0, guest);
+        QCOMPARE(guest.Kv, QStringLiteral("1к1"));
+        QCOMPARE(main.count(), qint64(2));
     }
 
     void movingNeedsAGuestPressedFirst()
@@ -269,6 +612,7 @@ private slots:
         QCOMPARE(c.Pol, QStringLiteral("б"));
         QCOMPARE(c.SostKli, QStringLiteral("Неоплачена Бронь"));
         QCOMPARE(session().OperDay, QDate(2008, 7, 10));
+        QCOMPARE(get<QDateEdit>("DateTimePicker1")->date(), QDate(2008, 7, 10)); // the grid's day, rebuilt
         const TextTable &shah = m_form->table(Grid::Shah);
         const int row = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
         QVERIFY(row > 0);

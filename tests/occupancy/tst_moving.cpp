@@ -2,6 +2,7 @@
 #include "core/TestSupport.h"
 
 #include "core/CardFiles.h"
+#include "core/DayCount.h"
 #include "occupancy/Moving.h"
 
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
         c.T1 = QStringLiteral("12:00");
         c.T2 = QStringLiteral("10:00");
         c.MesRog = QStringLiteral("Москва");
+        c.Admin = QStringLiteral("05");
+        c.DWKorr = DayCount::fromDateTime(QDateTime(QDate(2008, 7, 3), QTime(12, 0)));
         const Moving::Split s = Moving::SplitAt(c, m, QStringLiteral("14:30"), target, 9, QStringLiteral("02"), now);
 
         QCOMPARE(s.oldPart.D1, c.D1);
@@ -84,6 +87,10 @@ private slots:
         QCOMPARE(s.newPart.Klu4, 123456);
         QCOMPARE(s.newPart.S4et, QStringLiteral("123456"));
         QCOMPARE(s.newPart.MesRog, QStringLiteral("Москва"));
+        // Both parts are written now, by the user who moved the guest.
+        QCOMPARE(s.newPart.Admin, QStringLiteral("02"));
+        QCOMPARE(s.newPart.DWKorr, DayCount::fromDateTime(now));
+        QCOMPARE(s.oldPart.DWKorr, DayCount::fromDateTime(now));
     }
 
     void moveNoteIsCutToItsField()

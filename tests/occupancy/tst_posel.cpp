@@ -295,6 +295,36 @@ private slots:
         QCOMPARE(field<QLineEdit>("EditNom")->text(), QStringLiteral("999999"));
     }
 
+    // Settling into free days whose later days hold a booking would hide the booking: the
+    // clerk is asked, No by default, and a stay leaving on the booking's first day is free.
+    void settlingOverALaterBookingAsks()
+    {
+        const int row = rowOf("1к2", "2");
+        clickCell(7, row); // 5 July; the booking holds 10 to 12 July
+        QVERIFY(m_grid->action(QStringLiteral("Разместить на это место"))->isEnabled());
+        const int freeBefore = shah(7, 0).toInt();
+        m_clerk = [this](TPosel &form) {
+            typePassport();
+            m_prompter->answers.push_back(std::nullopt); // Enter
+            QVERIFY(!form.save());
+            QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Места заняты|1к2 м 2: бронь 10.07-12.07")),
+                     qPrintable(m_prompter->last()));
+            QCOMPARE(m_prompter->defaults.back(), Prompter::Default::No);
+            QCOMPARE(cards().count(), qint64(2));
+            field<QDateEdit>("DTPD2")->setDate(QDate(2008, 7, 10));
+            m_prompter->asked.clear();
+            QVERIFY(form.save());
+            QVERIFY(m_prompter->asked.isEmpty());
+            form.leave();
+        };
+        m_grid->action(QStringLiteral("Разместить на это место"))->trigger();
+        QCOMPARE(cards().count(), qint64(3));
+        QCOMPARE(cardAt(2).D2, QStringLiteral("10.07.2008"));
+        QCOMPARE(cardAt(1).Fam, QStringLiteral("бронь"));
+        // The free count of the day follows the new bar at once.
+        QCOMPARE(shah(7, 0).toInt(), freeBefore - 1);
+    }
+
     // "Анкета" shows the card under the cell pressed last, in every view: after a guest and
     // then a free cell (or a keyboard move) there is none, and nothing is written.
     void showTheCardFollowsTheCellPressedLast_data()

@@ -7,16 +7,19 @@ void TestPrompter::message(const QString &title, const QString &text, Icon)
     asked << title + QLatin1Char('|') + text;
 }
 
-Prompter::Answer TestPrompter::ask(const QString &title, const QString &text, Buttons)
+Prompter::Answer TestPrompter::ask(const QString &title, const QString &text, Buttons, Default byDefault)
 {
     asked << title + QLatin1Char('|') + text;
+    defaults.push_back(byDefault);
     if (answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + title + QLatin1Char('|') + text), __FILE__, __LINE__);
         return Answer::Cancel;
     }
-    const Answer a = answers.front();
+    const std::optional<Answer> a = answers.front();
     answers.pop_front();
-    return a;
+    if (!a)
+        return byDefault == Default::No ? Answer::No : Answer::Yes;
+    return *a;
 }
 
 std::optional<QString> TestPrompter::chooseFile(const QString &title, const QString &, const QString &)

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
+#include <vector>
 
 // The prompter of the tests: records every message and question ("title|text") and answers
 // the questions from a script, in order. A question with no scripted answer fails the test.
@@ -11,13 +13,16 @@ class TestPrompter : public Prompter
 {
 public:
     QStringList asked;               // "title|text" of every message and question, in order
-    std::deque<Answer> answers;      // answers for the questions to come
+    // Answers for the questions to come; an empty one takes the question's default, as Enter
+    // does.
+    std::deque<std::optional<Answer>> answers;
+    std::vector<Default> defaults;   // the default of every question, in order
     std::deque<std::optional<QString>> files;   // answers for file and folder choices
     std::deque<std::optional<unsigned>> colours;
     std::deque<QString> texts; // typed texts; without one the proposal is taken
 
     void message(const QString &title, const QString &text, Icon icon) override;
-    Answer ask(const QString &title, const QString &text, Buttons buttons) override;
+    Answer ask(const QString &title, const QString &text, Buttons buttons, Default byDefault) override;
     std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;

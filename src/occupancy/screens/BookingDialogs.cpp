@@ -1,6 +1,7 @@
 #include "occupancy/screens/BookingDialogs.h"
 
 #include "core/Conversions.h"
+#include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TypedFile.h"
 #include "ui/Controls.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +41,19 @@ QLineEdit *line(QWidget *parent, const char *name, int max)
 } // namespace
 
 using Controls::dateEdit;
+
+bool goOnOverTakenPlaces(Prompter &prompter, RecordFile &mainCards, const std::vector<Booking::Place> &places,
+                         const QDate &from, const QDate &to, qint64 ownRecord, const QString &question)
+{
+    std::vector<Booking::Taken> taken;
+    if (!prompter.run([&] { taken = Booking::takenPlaces(mainCards, places, from, to, ownRecord); }, Prompter::Icon::Critical))
+        return false;
+    if (taken.empty())
+        return true;
+    return prompter.ask(Booking::TakenCaption, Booking::takenList(taken) + QLatin1Char('\n') + question, Prompter::Buttons::YesNo,
+                        Prompter::Default::No)
+        == Prompter::Answer::Yes;
+}
 
 FormBron::FormBron(const Session &session, const QDate &from, const QDate &to, const QString &place, int kart, QWidget *parent)
     : QDialog(parent), m_session(session)
@@ -100,38 +115,53 @@ int FormBron::kart() const
     return m_kart->value();
 }
 
-BronGrup::BronGrup(const Session &session, Operation operation, const QDate &from, const QDate &to, int places, const QString &first,
-                   const QString &last, QWidget *parent)
-    : QDialog(parent), m_session(session)
+BronGrup::BronGrup(const Session &session, Operation operation, const QDate &from, const QDate &to, const QStringList &rows,
+                   int places, QWidget *parent)
+    : QDialog(parent), m_session(session), m_rows(rows)
 {
     setObjectName(QStringLiteral("BronGrup"));
     setWindowTitle(QStringLiteral("Бронирование группы"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto *count = new QLabel(QString::number(places), this);
-    count->setObjectName(QStringLiteral("MestGr"));
-    auto *firstPlace = new QLabel(first, this);
+    m_count = new QSpinBox(this);
+    m_count->setObjectName(QStringLiteral("MestGr"));
+    m_count->setRange(rows.isEmpty() ? 0 : 1, int(rows.size()));
+    m_count->setValue(places);
+    auto *firstPlace = new QLabel(rows.value(0), this);
     firstPlace->setObjectName(QStringLiteral("NaNom"));
-    auto *lastPlace = new QLabel(last, this);
-    lastPlace->setObjectName(QStringLiteral("KoNom"));
+    m_lastPlace = new QLabel(this);
+    m_lastPlace->setObjectName(QStringLiteral("KoNom"));
+    const auto showLast = [this](int n) { m_lastPlace->setText(m_rows.value(n - 1)); };
+    showLast(m_count->value());
+    connect(m_count, &QSpinBox::valueChanged, this, showLast);
     m_d1 = dateEdit(this, "DTPd1", from);
     m_d2 = dateEdit(this, "DTPd2", to);
     m_agent = agents(this, "CBFirma", session);
     m_phone = line(this, "TelAg", 20);
     m_mail = line(this, "MailAg", 20);
     m_town = line(this, "Gorod", 20);
-    form->addRow(QStringLiteral("Мест"), count);
+    // The times the agent asks for; a new dialog starts from the settling hour.
+    m_t1 = Controls::timeEdit(this, "Time1", QStringLiteral("время приезда"));
+    m_t2 = Controls::timeEdit(this, "Time2", QStringLiteral("время отъезда"));
+    for (QTimeEdit *t : {m_t1, m_t2})
+        t->setTime(DateTexts::parseTime(session.settings.SettleHour).value_or(QTime(12, 0)));
+    m_days = new QLabel(this);
+    m_days->setObjectName(QStringLiteral("Dnei"));
+    form->addRow(QStringLiteral("Мест"), m_count);
     form->addRow(QStringLiteral("С места"), firstPlace);
-    form->addRow(QStringLiteral("по место"), lastPlace);
+    form->addRow(QStringLiteral("по место"), m_lastPlace);
     form->addRow(QStringLiteral("С"), m_d1);
     form->addRow(QStringLiteral("по"), m_d2);
+    form->addRow(QStringLiteral("Дней"), m_days);
     if (operation == Operation::Book) {
+        form->addRow(QStringLiteral("время приезда"), m_t1);
+        form->addRow(QStringLiteral("время отъезда"), m_t2);
         form->addRow(QStringLiteral("Турагент"), m_agent);
         form->addRow(QStringLiteral("Телефон"), m_phone);
         form->addRow(QStringLiteral("e-mail"), m_mail);
         form->addRow(QStringLiteral("Город"), m_town);
     } else {
-        for (QWidget *w : std::initializer_list<QWidget *>{m_agent, m_phone, m_mail, m_town})
+        for (QWidget *w : std::initializer_list<QWidget *>{m_agent, m_phone, m_mail, m_town, m_t1, m_t2})
             w->hide();
     }
     layout->addLayout(form);
@@ -159,9 +189,25 @@ BronGrup::BronGrup(const Session &session, Operation operation, const QDate &fro
                 break;
             }
     });
+    connect(m_d1, &QDateEdit::dateChanged, this, &BronGrup::refreshDays);
+    connect(m_d2, &QDateEdit::dateChanged, this, &BronGrup::refreshDays);
+    connect(m_t1, &QTimeEdit::timeChanged, this, &BronGrup::refreshDays);
+    connect(m_t2, &QTimeEdit::timeChanged, this, &BronGrup::refreshDays);
+    refreshDays();
 }
 
 Booking::Request BronGrup::request() const
 {
     return {m_d1->date(), m_d2->date(), m_agent->currentText(), m_phone->text(), m_mail->text()};
+}
+
+int BronGrup::places() const
+{
+    return m_count->value();
+}
+
+void BronGrup::refreshDays()
+{
+    m_days->setText(StayDays(DateTexts::timeText(m_t2->time()), DateTexts::timeText(m_t1->time()), m_d1->date(), m_d2->date(),
+                             m_session.settings));
 }

@@ -3,13 +3,23 @@
 #include "occupancy/Booking.h"
 
 #include <QDialog>
+#include <QStringList>
 
+class Prompter;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QTimeEdit;
 class Session;
+
+// Before a stay or a booking is written over places other cards hold on some of its days: the
+// question "Места заняты" names them with their dates, the `question` ("Бронировать всё
+// равно?") follows, and No is the default, since the later card hides the other in the grid.
+// True when nothing is taken or the clerk goes on; false as well when the file cannot be read.
+bool goOnOverTakenPlaces(Prompter &prompter, RecordFile &mainCards, const std::vector<Booking::Place> &places,
+                         const QDate &from, const QDate &to, qint64 ownRecord, const QString &question);
 
 // "Бронировать это место": one place, its dates, the agent and how to reach them.
 class FormBron : public QDialog
@@ -38,13 +48,23 @@ class BronGrup : public QDialog
 
 public:
     enum class Operation { Book, Cancel };
-    BronGrup(const Session &session, Operation operation, const QDate &from, const QDate &to, int places, const QString &first,
-             const QString &last, QWidget *parent = nullptr);
+    // `rows` names the place rows from the first of the range to the end of the view
+    // ("1к4m1"); the first `places` of them are the range dragged, and the clerk may take
+    // more or fewer.
+    BronGrup(const Session &session, Operation operation, const QDate &from, const QDate &to, const QStringList &rows,
+             int places, QWidget *parent = nullptr);
     Booking::Request request() const;
+    // MestGr: how many rows from the first the operation takes.
+    int places() const;
 
 private:
+    void refreshDays();
     const Session &m_session;
+    QStringList m_rows;
+    QSpinBox *m_count;
+    QLabel *m_lastPlace, *m_days;
     QDateEdit *m_d1, *m_d2;
+    QTimeEdit *m_t1, *m_t2;
     QComboBox *m_agent;
     QLineEdit *m_phone, *m_mail, *m_town;
 };

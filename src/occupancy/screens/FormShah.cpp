@@ -8,7 +8,10 @@
 #include "cards/CardDesk.h"
 #include "cards/CardState.h"
 #include "documents/RegisterBook.h"
+#include "accounts/screens/PraisScreen.h"
+#include "accounts/screens/TarifScreen.h"
 #include "accounts/screens/UslugiScreen.h"
+#include "core/RoomFund.h"
 #include "core/Errors.h"
 
 #include <QSet>
@@ -262,7 +265,13 @@ void FormShah::build()
     m_pol = sideField(this, "pPol", QStringLiteral("Вид"), 30);
     m_okazano = new QPushButton(this);
     m_okazano->setObjectName(QStringLiteral("Okazano"));
-    m_okazano->setEnabled(false); // the guest account comes with the accounts work
+    m_okazano->setToolTip(QStringLiteral("Услуги Ордер Счет Фактура"));
+    m_okazano->setEnabled(false);
+    connect(m_okazano, &QPushButton::clicked, this, [this] {
+        // The services of a guest pressed, not of a free place ("Сюда можно …").
+        if (!m_gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_okazano->text().isEmpty())
+            openAccount();
+    });
     m_ankWkl = new QPushButton(QStringLiteral("Анкета"), this);
     m_ankWkl->setObjectName(QStringLiteral("AnkWkl"));
     m_ankWkl->setToolTip(QStringLiteral("Показать этого клиента"));
@@ -320,14 +329,19 @@ void FormShah::buildMenus()
     command(m_reportsMenu, QStringLiteral("Шахматка периодических услуг"));
 
     QMenu *fund = bar->addMenu(QStringLiteral("Номерной фонд"));
-    for (const char16_t *t : {u"Состояние номерного фонда", u"Номерной фонд Состояние ", u"Пульт", u"Номерной фонд",
-                              u"Тариф", u"Авто"})
+    for (const char16_t *t : {u"Состояние номерного фонда", u"Номерной фонд Состояние ", u"Пульт", u"Номерной фонд"})
         command(fund, QString::fromUtf16(t));
+    command(fund, QStringLiteral("Тариф"), [this] { openTariffs(); });
+    command(fund, QStringLiteral("Авто"));
     QMenu *agents = bar->addMenu(QStringLiteral("Турагенты"));
     command(agents, QStringLiteral("Шахматка"));
     command(agents, QStringLiteral("Настройка"));
     QMenu *money = bar->addMenu(QStringLiteral("Услуги"));
-    for (const char16_t *t : {u"Услуги Прайс", u"Финансовые итоги периода", u"Услуги Список ", u"Баланс питания и зугрузки", u"Заказы"})
+    command(money, QStringLiteral("Услуги Прайс"), [this] {
+        PraisScreen screen(m_session, m_prompter, this);
+        runScreen(screen);
+    });
+    for (const char16_t *t : {u"Финансовые итоги периода", u"Услуги Список ", u"Баланс питания и зугрузки", u"Заказы"})
         command(money, QString::fromUtf16(t));
 
     // The cell menu of the places.
@@ -361,8 +375,11 @@ void FormShah::buildMenus()
     // The menu of the rooms view.
     m_roomMenu = new QMenu(this);
     m_roomMenu->setObjectName(QStringLiteral("NomeraPosel"));
-    for (const char16_t *t : {u"Разместить на это место", u"Бронировать это место"})
-        m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
+    // The room's first place nobody holds on the day pressed.
+    m_roomSettle = m_roomMenu->addAction(QStringLiteral("Разместить на это место"), this, [this] { settleHere(); });
+    m_roomBook = m_roomMenu->addAction(QStringLiteral("Бронировать это место"), this, [this] { bookThisPlace(); });
+    m_roomSettle->setEnabled(false);
+    m_roomBook->setEnabled(false);
     QAction *marks = command(m_roomMenu, QStringLiteral("Свободные места "), [this] { m_models[3]->setFreePlaceMarks(true); });
     marks->setEnabled(true);
     for (const char16_t *t : {u"Показать номера категории", u"Состояние номера и операции"})
@@ -418,6 +435,7 @@ void FormShah::clearSideFields()
     m_pol->clear();
     m_firma->clear();
     m_okazano->setText(QString());
+    m_okazano->setEnabled(false);
     m_ankWkl->setEnabled(false);
 }
 
@@ -535,6 +553,11 @@ void FormShah::showRooms()
 void FormShah::refreshScreen()
 {
     const Grid::View mode = m_grid.GridMode;
+    {
+        // The rebuilt grid is the month of the operating day: the picker says so.
+        const QSignalBlocker block(m_picker);
+        m_picker->setDate(m_session.OperDay);
+    }
     buildShah(m_session.OperDay, true);
     m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
     m_models[3]->setTable(m_nomera, m_shah.dayDate, m_session.OperDay);
@@ -603,6 +626,7 @@ void FormShah::setGuestCommands(bool found)
     if (QAction *show = m_actions.value(QStringLiteral("Показать эту Анкету")))
         show->setEnabled(found);
     m_ankWkl->setEnabled(found);
+    m_okazano->setEnabled(found && !m_okazano->text().isEmpty());
     for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать"})
         if (QAction *a = m_actions.value(QString::fromUtf16(t)))
             a->setEnabled(!found);
@@ -610,10 +634,27 @@ void FormShah::setGuestCommands(bool found)
     for (const char16_t *t : {u"Переселить", u"Ему же продать путевку"})
         if (QAction *a = m_actions.value(QString::fromUtf16(t)))
             a->setEnabled(!found && m_sel.SelCardRec >= 0);
+    // A room with a guest may still have a free place.
+    const bool roomHasPlace = m_grid.GridMode == Grid::Nomera && !m_sel.CellPlace.isEmpty();
+    m_roomSettle->setEnabled(roomHasPlace);
+    m_roomBook->setEnabled(roomHasPlace);
     // The rest wait for their screens; they stay disabled either way.
 }
 
-void FormShah::pressCell(Grid::View name, int column, int row)
+void FormShah::disableCellCommands()
+{
+    // A press that did not run to its end leaves no cell to act on.
+    m_sel.CellCardRec = -1;
+    setGuestCommands(false);
+    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать", u"Переселить",
+                              u"Ему же продать путевку"})
+        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
+            a->setEnabled(false);
+    m_roomSettle->setEnabled(false);
+    m_roomBook->setEnabled(false);
+}
+
+bool FormShah::pressCell(Grid::View name, int column, int row)
 {
     Grid::SelectionContext ctx{m_session.cards.main(), m_session.accounts.lines(), m_session.agents,
                                m_session.settings, m_session.OperDay, m_grid.GridMode};
@@ -623,10 +664,12 @@ void FormShah::pressCell(Grid::View name, int column, int row)
                 info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah.dayDate, column, row, m_gilci->currentText());
             else
                 info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah.dayDate, column, row, m_gilci->currentText());
-        }, Prompter::Icon::Critical))
-        return;
+        }, Prompter::Icon::Critical)) {
+        disableCellCommands();
+        return false;
+    }
     if (!info.dayCell)
-        return;
+        return false;
     m_firma->setText(info.agentName);
     m_oplat->setText(info.oplat);
     m_pol->setText(info.pPol);
@@ -648,6 +691,7 @@ void FormShah::pressCell(Grid::View name, int column, int row)
         m->setOperDay(m_session.OperDay);
     // In every view: the commands on "this guest" follow the cell actually pressed.
     setGuestCommands(info.found);
+    return true;
 }
 
 void FormShah::releaseCell(Grid::View name, int column, int row)
@@ -796,10 +840,34 @@ void FormShah::openAccount()
     runAccount(screen);
 }
 
+bool FormShah::placeFits(const Booking::Place &place)
+{
+    if (const std::optional<Refusal> r = Booking::placeRefusal(place)) {
+        m_prompter.refuse(*r);
+        return false;
+    }
+    return true;
+}
+
+void FormShah::openTariffs()
+{
+    TNomerRec room;
+    for (const TNomerRec &r : m_shah.rooms)
+        if (r.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
+            room = r;
+            break;
+        }
+    const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
+    const QString hour = m_session.settings.SettleHour;
+    TarifScreen screen(m_session, m_prompter, room, from, hour, from.addDays(m_grid.StayPeriod - 1), hour,
+                       QStringLiteral("Настройка системы тарифов проживания"), this);
+    runScreen(screen);
+}
+
 void FormShah::bookThisPlace()
 {
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from || m_sel.CellRoom.trimmed().isEmpty())
+    if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}))
         return;
     FormBron dialog(m_session, *from, from->addDays(m_grid.StayPeriod - 1),
                     QStringLiteral("Номер ") + m_sel.CellRoom + QStringLiteral(" м ") + m_sel.CellPlace,
@@ -809,12 +877,11 @@ void FormShah::bookThisPlace()
     bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
 }
 
-std::vector<Booking::Place> FormShah::draggedPlaces() const
+std::vector<Booking::Place> FormShah::placesFrom(int firstRow) const
 {
     std::vector<Booking::Place> places;
     const TextTable &t = table(m_grid.GridMode);
-    const int first = qMin(m_sel.PrevStartRow, m_sel.PrevEndRow), last = qMax(m_sel.PrevStartRow, m_sel.PrevEndRow);
-    for (int r = qMax(first, Grid::HeadingRows); r <= last && r < t.rowCount(); ++r)
+    for (int r = std::max(firstRow, Grid::HeadingRows); r < t.rowCount(); ++r)
         if (!t.cell(1, r).trimmed().isEmpty())
             places.push_back({t.cell(1, r).trimmed(), t.cell(2, r).trimmed()});
     return places;
@@ -830,7 +897,9 @@ void FormShah::moveGuest()
     const auto moveDay = DateTexts::parseDate(m_sel.SelStartDate);
     if (!moveDay)
         return;
-    const Moving::Target target{m_sel.SelRoomKey, m_sel.SelPlace};
+    const Moving::Target target{m_sel.CellRoom, m_sel.CellPlace};
+    if (!placeFits({target.roomKey, target.place}))
+        return;
     const qint64 record = m_sel.SelCardRec;
     std::optional<TAnketa> guest;
     if (!m_prompter.run([&] {
@@ -844,6 +913,13 @@ void FormShah::moveGuest()
     if (Moving::StayContains(*guest, *moveDay))
         split = m_prompter.ask(QStringLiteral("Переселение"), QStringLiteral("Оставить часть на старом месте?"))
                 == Prompter::Answer::Yes;
+    // The days the guest will hold on the new place: from the move day after a split, else the
+    // whole stay.
+    const QDate stayFrom = split ? *moveDay : DateTexts::parseDate(guest->D1).value_or(*moveDay);
+    const QDate stayTo = DateTexts::parseDate(guest->D2).value_or(*moveDay);
+    if (!goOnOverTakenPlaces(m_prompter, main, {{target.roomKey, target.place}}, stayFrom, stayTo, record,
+                             QStringLiteral("Переселить всё равно?")))
+        return;
     const QString time = split ? askMoveTime() : QString();
     m_prompter.run([&] {
         const Moving::Moved moved = split ? Moving::WriteSplit(main, record, *moveDay, time, target, m_session.user.code,
@@ -879,7 +955,7 @@ TPosel &FormShah::posel()
 void FormShah::settleHere()
 {
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from || poselBusy())
+    if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}) || poselBusy())
         return;
     RecordFile &main = m_session.cards.main();
     const QString hour = m_session.settings.SettleHour;
@@ -893,7 +969,8 @@ void FormShah::settleHere()
 void FormShah::sellFurtherStay()
 {
     RecordFile &main = m_session.cards.main();
-    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count() || poselBusy())
+    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count() || !placeFits({m_sel.CellRoom, m_sel.CellPlace})
+        || poselBusy())
         return;
     std::optional<TAnketa> loaded;
     if (!m_prompter.run([&] {
@@ -905,7 +982,7 @@ void FormShah::sellFurtherStay()
         return;
     const TAnketa guest = *loaded;
     TPosel &form = posel();
-    if (!form.prepareFurtherStay(guest, m_sel.SelRoomKey, m_sel.SelPlace, int(main.count()) + 1,
+    if (!form.prepareFurtherStay(guest, m_sel.CellRoom, m_sel.CellPlace, int(main.count()) + 1,
                                  NewClientKey(QDateTime::currentDateTime()), m_grid.StayPeriod))
         return;
     form.show();
@@ -969,6 +1046,11 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
             erase = CheckIn::RecordedBar{spot.barRow, {spot.barStart, spot.barEnd}};
         CheckIn::DrawPlaceBar(t, spot.row, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
     }
+    // The free counts follow the bar, not the next recompute.
+    if (spot.view == Grid::Shah)
+        Grid::CountFreePlaces(t);
+    else if (spot.view == Grid::Nomera)
+        Grid::CountFreeRooms(t);
     m_models[size_t(viewIndex(spot.view))]->setTable(t, m_shah.dayDate, m_session.OperDay);
     return drawn;
 }
@@ -980,18 +1062,39 @@ void FormShah::showCardCount(qint64 count)
 
 void FormShah::groupOperation(BronGrup::Operation operation)
 {
-    const std::vector<Booking::Place> places = draggedPlaces();
-    auto from = DateTexts::parseDate(m_sel.PrevStartDate);
-    auto to = DateTexts::parseDate(m_sel.PrevEndDate);
-    if (places.empty() || !from || !to)
+    // The range the clerk dragged last in this view, whatever the right press opening the menu
+    // selected.
+    const std::optional<Grid::Dragged> range = Grid::DraggedRange(m_sel, m_grid.GridMode);
+    if (!range) {
+        m_prompter.message(QStringLiteral("Группа мест не выбрана"),
+                           QStringLiteral("Протяните мышью с нажатой левой кнопкой по местам и дням, потом откройте меню"));
         return;
-    if (*to < *from)
-        std::swap(from, to);
-    const auto name = [](const Booking::Place &p) { return p.roomKey + QLatin1Char('m') + p.place; };
-    BronGrup dialog(m_session, operation, *from, *to, int(places.size()), name(places.front()), name(places.back()), this);
+    }
+    const std::vector<Booking::Place> rows = placesFrom(range->firstRow);
+    const int dragged = range->lastRow - range->firstRow + 1;
+    if (rows.empty())
+        return;
+    QStringList names;
+    for (const Booking::Place &p : rows)
+        names << p.roomKey + QLatin1Char('m') + p.place;
+    BronGrup dialog(m_session, operation, range->from, range->to, names, std::min(dragged, int(rows.size())), this);
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
     const Booking::Request r = dialog.request();
+    const std::vector<Booking::Place> places(rows.begin(), rows.begin() + std::clamp(dialog.places(), 0, int(rows.size())));
+    if (places.empty())
+        return;
+    if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
+        m_prompter.refuse(*bad);
+        return;
+    }
+    // The range is now what the dialog took: the next group command offers it again.
+    m_sel.DragStartRow = range->firstRow;
+    m_sel.DragEndRow = range->firstRow + int(places.size()) - 1;
+    m_sel.DragStartDate = DateText(r.arrival);
+    m_sel.DragEndDate = DateText(r.departure);
+    m_sel.DragStartCol = Grid::ColumnOfDate(m_shah.dayDate, r.arrival);
+    m_sel.DragEndCol = Grid::ColumnOfDate(m_shah.dayDate, r.departure);
     if (operation == BronGrup::Operation::Cancel) {
         m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
         m_prompter.run([&] { Booking::markCancelled(m_session.cards.main(), places, r.arrival, r.departure); }, Prompter::Icon::Critical);
@@ -1004,19 +1107,16 @@ void FormShah::groupOperation(BronGrup::Operation operation)
 void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
     RecordFile &main = m_session.cards.main();
-    // A place already held would be hidden by the later card: the clerk decides first.
-    std::vector<Booking::Taken> taken;
-    if (!m_prompter.run([&] { taken = Booking::takenPlaces(main, places, r.arrival, r.departure); }))
+    if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
+        m_prompter.refuse(*bad);
         return;
-    if (!taken.empty()) {
-        QStringList lines;
-        for (const Booking::Taken &t : taken)
-            lines << t.place.roomKey + QStringLiteral(" м ") + t.place.place + QStringLiteral(": ") + t.fam + QLatin1Char(' ')
-                         + DayMonth(t.d1) + QLatin1Char('-') + DayMonth(t.d2);
-        if (m_prompter.ask(QStringLiteral("Места заняты"), lines.join(QLatin1Char('\n')) + QStringLiteral("\nБронировать всё равно?"))
-            != Prompter::Answer::Yes)
-            return;
     }
+    for (const Booking::Place &p : places)
+        if (!placeFits(p))
+            return;
+    // A place already held would be hidden by the later card: the clerk decides first.
+    if (!goOnOverTakenPlaces(m_prompter, main, places, r.arrival, r.departure, -1, QStringLiteral("Бронировать всё равно?")))
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     std::vector<TAnketa> cards = kart > 0 ? std::vector<TAnketa>{Booking::singlePlaceCard(r, places.front(), kart, m_session, now)}
                                           : Booking::blockCards(r, places, main.count(), m_session, now);
@@ -1050,7 +1150,9 @@ bool FormShah::eventFilter(QObject *watched, QEvent *event)
         auto *e = static_cast<QMouseEvent *>(event);
         int c, r;
         cellAt(e->position().toPoint(), c, r);
-        pressCell(name, c, r);
+        const bool pressed = pressCell(name, c, r);
+        if (e->button() == Qt::LeftButton)
+            Grid::BeginDrag(m_sel, name, pressed);
         if (e->button() == Qt::RightButton && c >= Grid::FirstDayColumn) {
             m_moving = true;
             v->setCurrentIndex(v->indexAt(e->position().toPoint()));
@@ -1066,6 +1168,8 @@ bool FormShah::eventFilter(QObject *watched, QEvent *event)
         int c, r;
         cellAt(e->position().toPoint(), c, r);
         releaseCell(name, c, r);
+        if (e->button() == Qt::LeftButton)
+            Grid::EndDrag(m_sel, name);
         break;
     }
     case QEvent::MouseMove: {

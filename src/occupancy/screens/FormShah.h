@@ -61,7 +61,8 @@ public:
     void refreshScreen();
 
     // The cell commands: a press or release on a cell of the view (table coordinates).
-    void pressCell(Grid::View view, int column, int row);
+    // True when a day cell was pressed and read to its end.
+    bool pressCell(Grid::View view, int column, int row);
     void releaseCell(Grid::View view, int column, int row);
     void findByName();
     void roomState();
@@ -104,6 +105,10 @@ private:
     void fillRoomKeys(const TextTable &table);
     void clearSideFields();
     void setGuestCommands(bool found);
+    void disableCellCommands();
+    // The place fits a card; else the clerk is told the limit.
+    bool placeFits(const Booking::Place &place);
+    void openTariffs();
     void moveTo(Grid::View view, int row, int column);
     void onTab(int index);
     void onRoomKeyTyped(const QString &text);
@@ -122,7 +127,8 @@ private:
     void openAccount();
     void bookThisPlace();
     void groupOperation(BronGrup::Operation operation);
-    std::vector<Booking::Place> draggedPlaces() const;
+    // The place rows of the current view from the row on.
+    std::vector<Booking::Place> placesFrom(int firstRow) const;
     void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
     GridSpot selectedSpot() const override;
     GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
@@ -138,6 +144,8 @@ public:
     std::function<int(QDialog &)> runAccount = [](QDialog &d) { return d.exec(); };
     // Shows a booking dialog modally; the tests answer it.
     std::function<int(QDialog &)> runBookingDialog = [](QDialog &d) { return d.exec(); };
+    // Shows the price list or the tariffs modally; the tests answer it.
+    std::function<int(QDialog &)> runScreen = [](QDialog &d) { return d.exec(); };
 private: // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
@@ -166,6 +174,8 @@ private: // the session's, shared with the screens the grid opens
     QMenu *m_reportsMenu = nullptr;
     QMenu *m_cellMenu = nullptr;
     QMenu *m_roomMenu = nullptr;
+    QAction *m_roomSettle = nullptr;
+    QAction *m_roomBook = nullptr;
     QHash<QString, QAction *> m_actions;
     std::vector<QAction *> m_guestCommands;
 };

@@ -1,4 +1,5 @@
 #include "occupancy/screens/Posel.h"
+#include "occupancy/screens/BookingDialogs.h"
 
 #include "accounts/Bills.h"
 #include "accounts/PriceList.h"
@@ -707,6 +708,15 @@ bool TPosel::save()
     const QString price = m_cena->text().trimmed();
     if (!guarded([&] { card.CenaNomera = price.isEmpty() ? Money() : Money::parse(price); }))
         return false;
+    // Days another card holds on this place would be hidden under this stay in the grid.
+    m_keepOpen = false;
+    const bool placed = m_record < 0 || card.Kv != m_card.Kv || card.Mesto != m_card.Mesto || card.D1 != m_card.D1
+                        || card.D2 != m_card.D2;
+    if (placed && !goOnOverTakenPlaces(m_prompter, m_session.cards.main(), {{card.Kv, card.Mesto}}, m_d1->date(),
+                                       m_d2->date(), m_record, QStringLiteral("Поселить всё равно?"))) {
+        m_keepOpen = true;
+        return false;
+    }
     if (m_grid)
         m_grid->showSavedGuest(CheckIn::OccupantLine(card, m_session.settings), m_firma->currentText());
 
@@ -750,7 +760,8 @@ void TPosel::leave()
         case Prompter::Answer::Cancel:
             return;
         case Prompter::Answer::Yes:
-            save();
+            if (!save() && m_keepOpen)
+                return;
             break;
         case Prompter::Answer::No:
             m_gridState.PoselMark = PoselOutcome::Otkaz;
@@ -912,7 +923,9 @@ void TPosel::checkReturningGuest()
         || !found)
         return;
     Controls::setPassportDate(m_drogd, earlier.DRogd);
-    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?"))
+    // Yes writes the earlier card's passport and address over what was typed.
+    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?"),
+                       Prompter::Buttons::YesNo, Prompter::Default::No)
         != Prompter::Answer::Yes)
         return;
     m_filling = true;

@@ -133,6 +133,8 @@ private:
     GridSpot m_spot;
     // The record the form shows or last wrote; -1 while a new card is not written yet.
     qint64 m_record = -1;
+    // The clerk would not settle over another card's days: the card is still to be put right.
+    bool m_keepOpen = false;
     QWidget *m_entered = nullptr;
     QStringList m_citizenships;
     CardFieldSet m_fields{};
