@@ -159,6 +159,7 @@ private slots:
         m_prompter.answers.push_back(Prompter::Answer::No);
         get<QPushButton>(screen, "ZapBalans")->click();
         QCOMPARE(m_prompter.last(), QStringLiteral("Возврат больше оплаченного|Вернуть 1500,00 при оплаченных 1000,00?"));
+        QCOMPARE(m_prompter.defaults.back(), Prompter::Default::No);
         QCOMPARE(Bytes::readFile(session().accounts.tape().path()), before);
         TAnketa stored;
         ReadCard(session().cards.main(), 0, stored);

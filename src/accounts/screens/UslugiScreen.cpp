@@ -585,7 +585,8 @@ void UslugiScreen::saveOperations()
     const Money paid = m_tapeModel->state().credit;
     if (payment < Money() && -payment > paid
         && m_prompter.ask(QStringLiteral("Возврат больше оплаченного"),
-                          QStringLiteral("Вернуть %1 при оплаченных %2?").arg((-payment).toFixed2(), paid.toFixed2()))
+                          QStringLiteral("Вернуть %1 при оплаченных %2?").arg((-payment).toFixed2(), paid.toFixed2()),
+                          Prompter::Buttons::YesNo, Prompter::Default::No)
                != Prompter::Answer::Yes)
         return;
     const AccountDesk::Amounts amounts{charge, payment, m_pendingBalance, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
@@ -619,7 +620,9 @@ void UslugiScreen::selectTapeRow(int row)
 void UslugiScreen::annulSelected()
 {
     if (m_tapeRow < 0 || m_tapeRow >= m_tapeModel->rowCount()
-        || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?")) != Prompter::Answer::Yes)
+        || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?"), Prompter::Buttons::YesNo,
+                          Prompter::Default::No)
+               != Prompter::Answer::Yes)
         return;
     m_annul->setEnabled(false);
     guarded([&] {
@@ -879,7 +882,8 @@ void UslugiScreen::addOrChange()
         // A negative quantity takes money off the account: the clerk says so first.
         if (l.quantity < Money()
             && m_prompter.ask(QStringLiteral("Количество меньше нуля"),
-                              QStringLiteral("Записать услугу «%1» с количеством %2?").arg(l.name, l.quantity.toText()))
+                              QStringLiteral("Записать услугу «%1» с количеством %2?").arg(l.name, l.quantity.toText()),
+                              Prompter::Buttons::YesNo, Prompter::Default::No)
                    != Prompter::Answer::Yes)
             return;
         takeUndo();
