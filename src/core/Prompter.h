@@ -21,6 +21,13 @@ public:
 
     virtual void message(const QString &title, const QString &text, Icon icon = Icon::Information) = 0;
     virtual Answer ask(const QString &title, const QString &text, Buttons buttons = Buttons::YesNo) = 0;
+    // The same question with the answer Enter gives named: the one that keeps what is there,
+    // where the other one would destroy it. A prompter that shows no buttons just asks.
+    virtual Answer askWithDefault(const QString &title, const QString &text, Buttons buttons, Answer byDefault)
+    {
+        (void)byDefault;
+        return ask(title, text, buttons);
+    }
     // A file to open or save, a folder; nothing when the user cancels.
     virtual std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) = 0;
     // A file to write, the proposed name filled in.

@@ -1,12 +1,15 @@
 #include "ui/Controls.h"
 
 #include "core/DayCount.h"
+#include "ui/DateField.h"
 
 #include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,12 +28,49 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
+void setShortcut(QPushButton *b, const QKeySequence &key)
+{
+    b->setShortcut(key);
+    const QString name = key.toString(QKeySequence::NativeText);
+    b->setToolTip(b->toolTip().isEmpty() ? name : b->toolTip() + QStringLiteral(" (") + name + QLatin1Char(')'));
+}
+
+namespace {
+
+class EnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            auto *b = qobject_cast<QPushButton *>(watched);
+            if (b && b->isEnabled() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                b->animateClick();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void pressOnEnter(QWidget *root)
+{
+    auto *filter = new EnterPresses(root);
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        b->installEventFilter(filter);
+}
+
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new DateField(parent);
     d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
     if (date.isValid())
         d->setDate(date);
     return d;

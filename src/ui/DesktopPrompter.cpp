@@ -1,5 +1,6 @@
 #include "ui/DesktopPrompter.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -9,7 +10,7 @@
 
 void DesktopPrompter::message(const QString &title, const QString &text, Icon icon)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(owner());
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -21,9 +22,23 @@ void DesktopPrompter::message(const QString &title, const QString &text, Icon ic
     box.exec();
 }
 
+QWidget *DesktopPrompter::owner() const
+{
+    // Without a window of its own (the start-up) a message belongs to the window in front,
+    // so that it opens over it and not behind it.
+    if (m_parent)
+        return m_parent;
+    return QApplication::activeWindow();
+}
+
 Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text, Buttons buttons)
 {
-    QMessageBox box(m_parent);
+    return askWithDefault(title, text, buttons, Answer::Yes);
+}
+
+Prompter::Answer DesktopPrompter::askWithDefault(const QString &title, const QString &text, Buttons buttons, Answer byDefault)
+{
+    QMessageBox box(owner());
     box.setWindowTitle(title);
     box.setText(text);
     box.setIcon(QMessageBox::Question);
@@ -36,7 +51,7 @@ Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text,
     } else {
         box.setEscapeButton(no);
     }
-    box.setDefaultButton(yes);
+    box.setDefaultButton(byDefault == Answer::No ? no : byDefault == Answer::Cancel && cancel ? static_cast<QPushButton *>(cancel) : yes);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;
@@ -47,7 +62,7 @@ Prompter::Answer DesktopPrompter::ask(const QString &title, const QString &text,
 
 std::optional<QString> DesktopPrompter::chooseFile(const QString &title, const QString &folder, const QString &filter)
 {
-    const QString f = QFileDialog::getOpenFileName(m_parent, title, folder, filter);
+    const QString f = QFileDialog::getOpenFileName(owner(), title, folder, filter);
     if (f.isEmpty())
         return std::nullopt;
     return f;
@@ -55,7 +70,7 @@ std::optional<QString> DesktopPrompter::chooseFile(const QString &title, const Q
 
 std::optional<QString> DesktopPrompter::chooseSaveFile(const QString &title, const QString &proposed, const QString &filter)
 {
-    const QString f = QFileDialog::getSaveFileName(m_parent, title, proposed, filter);
+    const QString f = QFileDialog::getSaveFileName(owner(), title, proposed, filter);
     if (f.isEmpty())
         return std::nullopt;
     return f;
@@ -63,7 +78,7 @@ std::optional<QString> DesktopPrompter::chooseSaveFile(const QString &title, con
 
 std::optional<QString> DesktopPrompter::chooseFolder(const QString &title, const QString &folder)
 {
-    const QString f = QFileDialog::getExistingDirectory(m_parent, title, folder);
+    const QString f = QFileDialog::getExistingDirectory(owner(), title, folder);
     if (f.isEmpty())
         return std::nullopt;
     return f;
@@ -72,7 +87,7 @@ std::optional<QString> DesktopPrompter::chooseFolder(const QString &title, const
 std::optional<QString> DesktopPrompter::askText(const QString &title, const QString &prompt, const QString &proposed)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, proposed, &ok);
+    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, proposed, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -80,7 +95,7 @@ std::optional<QString> DesktopPrompter::askText(const QString &title, const QStr
 
 std::optional<unsigned> DesktopPrompter::chooseColour(const QString &title, unsigned initial)
 {
-    const QColor c = QColorDialog::getColor(QColor::fromRgb(initial), m_parent, title);
+    const QColor c = QColorDialog::getColor(QColor::fromRgb(initial), owner(), title);
     if (!c.isValid())
         return std::nullopt;
     return unsigned(c.rgb() & 0xFFFFFF);

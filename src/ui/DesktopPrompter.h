@@ -14,6 +14,7 @@ public:
 
     void message(const QString &title, const QString &text, Icon icon) override;
     Answer ask(const QString &title, const QString &text, Buttons buttons) override;
+    Answer askWithDefault(const QString &title, const QString &text, Buttons buttons, Answer byDefault) override;
     std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;
@@ -21,5 +22,7 @@ public:
     std::optional<unsigned> chooseColour(const QString &title, unsigned initial) override;
 
 private:
+    QWidget *owner() const;
+
     QPointer<QWidget> m_parent;
 };

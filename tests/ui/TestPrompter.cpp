@@ -7,8 +7,14 @@ void TestPrompter::message(const QString &title, const QString &text, Icon)
     asked << title + QLatin1Char('|') + text;
 }
 
-Prompter::Answer TestPrompter::ask(const QString &title, const QString &text, Buttons)
+Prompter::Answer TestPrompter::ask(const QString &title, const QString &text, Buttons buttons)
 {
+    return askWithDefault(title, text, buttons, Answer::Yes);
+}
+
+Prompter::Answer TestPrompter::askWithDefault(const QString &title, const QString &text, Buttons, Answer byDefault)
+{
+    defaults.push_back(byDefault);
     asked << title + QLatin1Char('|') + text;
     if (answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + title + QLatin1Char('|') + text), __FILE__, __LINE__);

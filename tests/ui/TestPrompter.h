@@ -18,6 +18,9 @@ public:
 
     void message(const QString &title, const QString &text, Icon icon) override;
     Answer ask(const QString &title, const QString &text, Buttons buttons) override;
+    Answer askWithDefault(const QString &title, const QString &text, Buttons buttons, Answer byDefault) override;
+    // The answer Enter would give to each question, in order.
+    std::vector<Answer> defaults;
     std::optional<QString> chooseFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &proposed, const QString &filter) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;
