@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTimeEdit>
 
 namespace Controls {
@@ -30,7 +32,13 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 void setShortcut(QPushButton *b, const QKeySequence &key)
 {
-    b->setShortcut(key);
+    // Pressed at once, not after the flash of an animated click: the next key the clerk
+    // types must find the command done.
+    auto *shortcut = new QShortcut(key, b);
+    QObject::connect(shortcut, &QShortcut::activated, b, [b] {
+        if (b->isEnabled() && b->isVisible())
+            b->click();
+    });
     const QString name = key.toString(QKeySequence::NativeText);
     b->setToolTip(b->toolTip().isEmpty() ? name : b->toolTip() + QStringLiteral(" (") + name + QLatin1Char(')'));
 }
@@ -50,7 +58,7 @@ protected:
             auto *b = qobject_cast<QPushButton *>(watched);
             if (b && b->isEnabled() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 && !(key->modifiers() & ~Qt::KeypadModifier)) {
-                b->animateClick();
+                b->click();
                 return true;
             }
         }
@@ -102,6 +110,14 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QStr
     e->setMaxLength(maxLength);
     e->setToolTip(hint);
     return e;
+}
+
+void moneyBox(QLineEdit *e)
+{
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("-00000000,00"));
+    // The frame and the text margins of the style come on top of the digits.
+    e->setMinimumWidth(text + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 12);
 }
 
 QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint)

@@ -37,6 +37,9 @@ QDateEdit *passportDate(QWidget *parent, const char *name, const QString &hint =
 void setPassportDate(QDateEdit *edit, const QString &dateText);
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &hint = QString());
+// A field of money: right-aligned and wide enough for the largest amount the desk sees with
+// its two decimals, so that no digit is scrolled out of sight.
+void moneyBox(QLineEdit *edit);
 // Shown, selectable, never typed into, and skipped by Tab.
 QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QString());
 // An input list that takes any typed text too.

@@ -29,6 +29,19 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent)
     setCalendarPopup(true);
 }
 
+QValidator::State DateField::validate(QString &input, int &pos) const
+{
+    if (m_typing)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+void DateField::fixup(QString &input) const
+{
+    if (!m_typing)
+        QDateEdit::fixup(input);
+}
+
 void DateField::showTyped(const QString &text, int cursor)
 {
     m_typed = text;
@@ -92,6 +105,12 @@ bool DateField::event(QEvent *event)
             && key->key() < Qt::Key_F1;
         if (!plain && !commitTyped()) {
             event->accept();
+            return true;
+        }
+        if (plain) {
+            // Not handed to the spin box, which would read the half-typed text its own way
+            // (05.07.198, 31.02 made 28.02); the key comes as a key press.
+            event->ignore();
             return true;
         }
     }

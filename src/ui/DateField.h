@@ -26,6 +26,11 @@ public:
     bool commitTyped();
     bool isTyping() const { return m_typing; }
 
+    // While a date is typed its text is the clerk's: the spin box's own parser would pad
+    // and mend it (5.7.198 became 05.07.198, 31.02 became 28.02) before it is read.
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
