@@ -256,6 +256,23 @@ QDate LastDayOfMonth(const QDate &date)
     return QDate(date.year(), date.month(), date.daysInMonth());
 }
 
+QDate TypedDate(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (allDigits(t) && (t.size() == 6 || t.size() == 8)) {
+        const QString dotted = t.left(2) + QLatin1Char('.') + t.mid(2, 2) + QLatin1Char('.') + t.mid(4);
+        if (const auto d = DateTexts::parseDate(dotted))
+            return *d;
+        throw ConversionError::notDate(t);
+    }
+    // A year of one or three digits is a slip of the finger, not a year of the first
+    // millennium.
+    const qsizetype year = t.size() - t.lastIndexOf(QLatin1Char('.')) - 1;
+    if (year != 2 && year != 4)
+        throw ConversionError::notDate(t);
+    return DateTexts::dateFromText(t);
+}
+
 int FullYears(const QString &birthDateText, const QDate &onDate)
 {
     const QString t = birthDateText.trimmed();

@@ -43,6 +43,10 @@ QDate LastDayOfMonth(const QDate &date);
 // Full years of age on the date; 0 for an empty birth date, one with a blank inside, or one
 // whose month (characters 4-5) is not 1 to 12.
 int FullYears(const QString &birthDateText, const QDate &onDate);
+// A date as a clerk types it: day, month and year with points (one-digit days and months,
+// a two-digit year being 20yy, as parseDate reads them), or the digits alone: ddmmyy or
+// ddmmyyyy; the year has two or four digits. A day that does not exist (31.02.2025) is no date. Throws ConversionError.
+QDate TypedDate(const QString &typed);
 
 // ---- Times -------------------------------------------------------------------------------
 

@@ -65,20 +65,22 @@ void CardFieldSet::applySuggestions(const Settings &s) const
 
 void CardFieldSet::copyFromPrevious(const QObject *field, const TAnketa &p, const AgentTable &agents) const
 {
+    // A list has the focus itself and hands the keys to its text field: either may be named.
+    const auto is = [field](QComboBox *box) { return field == box || field == box->lineEdit(); };
     if (field == kem)
         kem->setText(p.Kem);
-    else if (field == rogd->lineEdit())
+    else if (is(rogd))
         setText(rogd, p.MesRog);
-    else if (field == firma->lineEdit())
+    else if (is(firma))
         setText(firma, AgentNameOf(agents, p.Firma));
-    else if (field == np->lineEdit())
+    else if (is(np))
         setText(np, p.OtkNP);
-    else if (field == obl->lineEdit())
+    else if (is(obl))
         setText(obl, p.OtkObl);
-    else if (field == wseUl->lineEdit()) {
+    else if (is(wseUl)) {
         setText(wseUl, p.OtkUl);
         dkk->setText(p.OtkDKK);
-    } else if (field == ulG->lineEdit()) {
+    } else if (is(ulG)) {
         setText(ulG, p.PrebUl);
         dom->setText(p.PrebDom);
         kor->setText(p.Kor);

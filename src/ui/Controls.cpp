@@ -1,17 +1,22 @@
 #include "ui/Controls.h"
 
 #include "core/DayCount.h"
+#include "ui/DateField.h"
 
 #include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTimeEdit>
 
 namespace Controls {
@@ -25,12 +30,55 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
+void setShortcut(QPushButton *b, const QKeySequence &key)
+{
+    // Pressed at once, not after the flash of an animated click: the next key the clerk
+    // types must find the command done.
+    auto *shortcut = new QShortcut(key, b);
+    QObject::connect(shortcut, &QShortcut::activated, b, [b] {
+        if (b->isEnabled() && b->isVisible())
+            b->click();
+    });
+    const QString name = key.toString(QKeySequence::NativeText);
+    b->setToolTip(b->toolTip().isEmpty() ? name : b->toolTip() + QStringLiteral(" (") + name + QLatin1Char(')'));
+}
+
+namespace {
+
+class EnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            auto *b = qobject_cast<QPushButton *>(watched);
+            if (b && b->isEnabled() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                b->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void pressOnEnter(QWidget *root)
+{
+    auto *filter = new EnterPresses(root);
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        b->installEventFilter(filter);
+}
+
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new DateField(parent);
     d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
     if (date.isValid())
         d->setDate(date);
     return d;
@@ -62,6 +110,14 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QStr
     e->setMaxLength(maxLength);
     e->setToolTip(hint);
     return e;
+}
+
+void moneyBox(QLineEdit *e)
+{
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("-00000000,00"));
+    // The frame and the text margins of the style come on top of the digits.
+    e->setMinimumWidth(text + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 12);
 }
 
 QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint)

@@ -9,6 +9,7 @@ class QDate;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
+class QKeySequence;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
@@ -20,8 +21,14 @@ namespace Controls {
 // A push button with the control name the tests and the hotel's staff know, and its hint.
 // Enter in a field never presses it.
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString());
+// The button's key, named in its hint so that the clerk learns it.
+void setShortcut(QPushButton *button, const QKeySequence &key);
+// Enter on a focused button presses it, as the space bar does (a button that is not a
+// dialog's default ignores Enter otherwise). For every button under root.
+void pressOnEnter(QWidget *root);
 
-// A date field as the desk types dates: dd.mm.yyyy, with a calendar to pick from.
+// A date field as the desk types dates (a DateField): dd.mm.yyyy typed whole and read by the
+// common conversions, with a calendar to pick from.
 QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date);
 
 // A date of the passport: the first possible day, 01.01.1901, stands for "not known".
@@ -30,6 +37,9 @@ QDateEdit *passportDate(QWidget *parent, const char *name, const QString &hint =
 void setPassportDate(QDateEdit *edit, const QString &dateText);
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &hint = QString());
+// A field of money: right-aligned and wide enough for the largest amount the desk sees with
+// its two decimals, so that no digit is scrolled out of sight.
+void moneyBox(QLineEdit *edit);
 // Shown, selectable, never typed into, and skipped by Tab.
 QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QString());
 // An input list that takes any typed text too.

@@ -77,6 +77,20 @@ private slots:
         QCOMPARE(screen.findChild<QPushButton *>(QStringLiteral("DniChas"))->text(), QStringLiteral("2с22ч"));
     }
 
+    // The whole account fits a 1280 pixel screen: the payment half scrolls rather than being
+    // cut off, and the two save buttons say what each saves.
+    void fitsTheScreenAndSaysWhatIsSaved()
+    {
+        UslugiScreen screen(session(), m_prompter, Guest);
+        QVERIFY2(screen.minimumSizeHint().width() <= 1280, qPrintable(QString::number(screen.minimumSizeHint().width())));
+        QVERIFY2(screen.minimumSizeHint().height() <= 800, qPrintable(QString::number(screen.minimumSizeHint().height())));
+        const QString lines = screen.findChild<QPushButton *>(QStringLiteral("ZapTabUsl"))->text();
+        const QString payments = screen.findChild<QPushButton *>(QStringLiteral("ZapBalans"))->text();
+        QVERIFY(lines.startsWith(QStringLiteral("Запомнить ")));
+        QVERIFY(payments.startsWith(QStringLiteral("Запомнить ")));
+        QVERIFY(lines != payments);
+    }
+
     void savedAccountOpensAsStored()
     {
         {

@@ -64,6 +64,8 @@ private slots:
     void emptyCodeRemovesUser();
     void badDateWritesNothing();
     void typedPasswordReplacesOnlyThatOne();
+    void tableThatLocksOutIsRefused_data();
+    void tableThatLocksOutIsRefused();
 };
 
 void TestUsersTable::showsUsersWithPasswordsHidden()
@@ -177,6 +179,39 @@ void TestUsersTable::typedPasswordReplacesOnlyThatOne()
         QCOMPARE(after[i].Parol, before[i].Parol);
     QCOMPARE(after[0].Fio, before[0].Fio);
     QCOMPARE(p.last(), QStringLiteral("Изменения вступят после этого|Перезапустите программу!!!"));
+}
+
+void TestUsersTable::tableThatLocksOutIsRefused_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("cells"); // code, date, name, access
+    QTest::addColumn<QString>("said");
+    // A new user typed in without a password would log in with an empty field.
+    QTest::newRow("new user, no password") << 4 << strings({"05", "10.05.2024", "Портье 4", "W"})
+                                           << QStringLiteral("Пароли не записаны|У пользователя 05 (строка 5) нет пароля");
+    // The administrator made a clerk: nobody could open the service menu again.
+    QTest::newRow("no Z left") << 0 << strings({"01", "10.05.2024", "Главный", "W"})
+                               << QStringLiteral("Пароли не записаны|Нет ни одного пользователя с доступом «Z»");
+}
+
+void TestUsersTable::tableThatLocksOutIsRefused()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, said);
+    Hotel h;
+    const QByteArray before = Bytes::readFile(h.session->userFile.path());
+    TestPrompter p;
+    UsersTableScreen screen(*h.session, p, nullptr);
+    QTableWidget *g = grid(screen);
+    for (int c : {0, 1, 2})
+        g->item(row, c)->setText(cells[c]);
+    g->item(row, 4)->setText(cells[3]);
+    clickSave(screen);
+
+    QCOMPARE(p.asked.size(), 1);
+    QVERIFY2(p.last().startsWith(said), qPrintable(p.last()));
+    QCOMPARE(Bytes::readFile(h.session->userFile.path()), before);
 }
 
 KV_TEST_CLASS(TestUsersTable)

@@ -15,11 +15,13 @@
 #include <QDateEdit>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -84,6 +86,16 @@ class TestCardEditor : public QObject
         return c;
     }
     QString position() { return get<QGroupBox>("NavGroup")->title(); }
+    // Letters typed into the focused widget as the keyboard sends them (any alphabet).
+    static void typeText(const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+    }
     // The clerk leaves a field (Tab or a click elsewhere).
     // The focus moves as the clerk moves it, from a field to the next one.
     static void leaveForReal(QWidget *field, QWidget *next)
@@ -126,6 +138,197 @@ private slots:
         QCOMPARE(c.S4et, QString::number(c.Klu4));
         QVERIFY(c.DWKorr > 46000);
         QCOMPARE(position(), QStringLiteral("Запись 1-я из 1"));
+    }
+
+    // The clerk types a date into the field that has the focus and leaves it with Tab, as
+    // at the desk: the card stores the date typed, or keeps its date when there is no such day.
+    void typedDatesAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("said"); // the message of a refused date
+        QTest::newRow("points over 01.01.1901") << "DatWDok" << "12.03.1990" << "12.03.1990" << "";
+        QTest::newRow("one-digit day and month") << "DRogdK" << "5.7.1985" << "05.07.1985" << "";
+        QTest::newRow("two-digit year") << "DatWDok" << "5.7.15" << "05.07.2015" << "";
+        QTest::newRow("digits only") << "DatWDok" << "12032015" << "12.03.2015" << "";
+        QTest::newRow("six digits") << "DatWDok" << "120315" << "12.03.2015" << "";
+        QTest::newRow("comma of the number pad") << "DRogdK" << "1,2,1979" << "01.02.1979" << "";
+        QTest::newRow("departure") << "DTPd2" << "12.03.2027" << "12.03.2027" << "";
+        QTest::newRow("typo mended") << "DTPd2" << "23.1\b12.2026" << "23.12.2026" << "";
+        QTest::newRow("no such day") << "DTPd2" << "31.02.2025" << "22.12.2026"
+                                     << "Дата не принята|«31.02.2025» — это не дата";
+        QTest::newRow("three-digit year") << "DRogdK" << "5.7.198" << "01.02.1980" << "Дата не принята|«5.7.198» — это не дата";
+        QTest::newRow("before the unknown day") << "DRogdK" << "31.12.1900" << "01.02.1980"
+                                                << "Дата не принята|«31.12.1900»: дата должна быть от 01.01.1901";
+    }
+    void typedDatesAreStoredAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, said);
+        start({guest(1, "Иванов")});
+        QWidget *w = get<QDateEdit>(field.toLatin1().constData());
+        w->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        w->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w);
+        for (QChar c : typed) {
+            if (c == QLatin1Char('\b'))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (said.isEmpty()) {
+            QVERIFY2(m_prompter->asked.isEmpty(), qPrintable(m_prompter->asked.join(QLatin1Char('\n'))));
+            QVERIFY(QApplication::focusWidget() != w); // one Tab leaves the date
+        } else {
+            QVERIFY2(m_prompter->last().startsWith(said), qPrintable(m_prompter->last()));
+            QCOMPARE(QApplication::focusWidget(), w); // back to be typed again
+        }
+        click("Save");
+        const TAnketa c = stored(0);
+        const QString got = field == QLatin1String("DRogdK") ? c.DRogd : field == QLatin1String("DatWDok") ? c.Kogda : c.D2;
+        QCOMPARE(got, kept);
+    }
+
+    // F3 in a list copies from the previous card: the key goes to the list, which has the
+    // focus, not to its text field.
+    void f3CopiesThePreviousCardIntoTheFocusedList_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("place of birth") << "ComboBoxRogd" << "г.Омск";
+        QTest::newRow("home town") << "ComboBoxNP" << "Омск";
+        QTest::newRow("region") << "ComboBoxObl" << "Омская";
+        QTest::newRow("street") << "ComboBoxWseUl" << "Ленина";
+        QTest::newRow("issued by") << "EditKem" << "ОВД Омска";
+    }
+    void f3CopiesThePreviousCardIntoTheFocusedList()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, copied);
+        start({guest(1, "Иванов")});
+        TAnketa &prev = m_app->cardState().PrevCard;
+        prev.MesRog = QStringLiteral("г.Омск");
+        prev.OtkNP = QStringLiteral("Омск");
+        prev.OtkObl = QStringLiteral("Омская");
+        prev.OtkUl = QStringLiteral("Ленина");
+        prev.PrebUl = QStringLiteral("Морская");
+        prev.Kem = QStringLiteral("ОВД Омска");
+        click("New");
+        QWidget *w = m_app->mainWindow()->findChild<QWidget *>(field);
+        w->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QCOMPARE(text(field.toLatin1().constData()), copied);
+    }
+
+    // A code that names no agent is shown as it stands and saved back, not erased.
+    void agentCodeWithoutAnAgentIsKept()
+    {
+        TAnketa c = TestCards::card({.fam = "Иванов", .firma = "XYZ", .kart = 1, .key = 900000001});
+        start({c});
+        QCOMPARE(text("ComboBoxFirma"), QStringLiteral("XYZ"));
+        click("Save");
+        QCOMPARE(stored(0).Firma, QStringLiteral("XYZ"));
+    }
+
+    // What the screen shows is what the file holds: a letter Windows-1251 lacks is named when
+    // the field is left and its Latin letter offered; a save by its key asks the same.
+    void lettersTheFilesLackAreNamed()
+    {
+        start({guest(1, "Иванов")});
+        QWidget *fam = get<QComboBox>("ComboBoxFam");
+        fam->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(fam->window()));
+        fam->setFocus(Qt::TabFocusReason);
+        get<QComboBox>("ComboBoxFam")->lineEdit()->selectAll();
+        typeText(QStringLiteral("Müller"));
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(m_prompter->last().contains(QStringLiteral("«ü»")), qPrintable(m_prompter->last()));
+        QVERIFY2(m_prompter->last().contains(QStringLiteral("«Muller»")), qPrintable(m_prompter->last()));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Muller"));
+
+        // Typed and saved by F2 without leaving the field: asked before anything is written.
+        QWidget *nam = get<QComboBox>("ComboBoxNam");
+        nam->setFocus(Qt::TabFocusReason);
+        get<QComboBox>("ComboBoxNam")->lineEdit()->selectAll();
+        typeText(QStringLiteral("José"));
+        const QByteArray before = Bytes::readFile(main().path());
+        m_prompter->answers.push_back(Prompter::Answer::No);
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_F2); // through the window, as shortcuts go
+        QVERIFY2(m_prompter->last().contains(QStringLiteral("«é»")), qPrintable(m_prompter->last()));
+        QCOMPARE(Bytes::readFile(main().path()), before);
+        QCOMPARE(QApplication::focusWidget(), nam);
+        QCOMPARE(text("ComboBoxNam"), QStringLiteral("José"));
+    }
+
+    // A new card: the cursor on the surname, Tab along the passport, each date one stop;
+    // the keys of the buttons are named in their hints and work from a field.
+    void tabFollowsThePassportAndKeysWork()
+    {
+        start({guest(1, "Иванов")});
+        m_app->mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->mainWindow()));
+        click("New");
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY(first);
+        if (first->objectName() == QLatin1String("ENomPut"))
+            QTest::keyClick(first, Qt::Key_Tab);
+        QStringList stops{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 11; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(stops, strings({"ComboBoxFam", "ComboBoxNam", "ComboBoxOtec", "DRogdK", "EditPol", "ComboBoxRogd",
+                                 "Gragdan", "ComboBoxTD", "EditSer", "EditNom", "DatWDok", "EditKem"}));
+        for (const char *b : {"Save", "New", "Copiy", "Otmena", "ADelete", "ButtonFIOPoisk"})
+            QVERIFY2(get<QPushButton>(b)->toolTip().endsWith(QLatin1Char(')')), b);
+        QVERIFY(get<QPushButton>("Save")->toolTip().endsWith(QStringLiteral("(F2)")));
+        get<QComboBox>("ComboBoxFam")->setFocus(Qt::TabFocusReason);
+        get<QComboBox>("ComboBoxFam")->lineEdit()->selectAll();
+        typeText(QStringLiteral("Сидоров"));
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_F2); // through the window, as shortcuts go
+        QCOMPARE(CardCount(main()), 2);
+        QCOMPARE(stored(1).Fam, QStringLiteral("Сидоров"));
+        // Enter on a focused button presses it.
+        get<QPushButton>("New")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::New);
+    }
+
+    void deleteQuestionDefaultsToTheArchive()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петров")});
+        m_prompter->answers.push_back(Prompter::Answer::Cancel);
+        click("ADelete");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Удаление Анкеты из Главной картотеки|Да-Удалить окончательно. Нет-В Архив"));
+        QCOMPARE(m_prompter->defaults.back(), Prompter::Default::No); // No: into the archive
+        QCOMPARE(CardCount(main()), 2);
+    }
+
+    // Leaving the editor (the exit, another screen) with a new card typed asks first.
+    void leavingAnUnsavedNewCardAsks()
+    {
+        start({guest(1, "Иванов")});
+        click("New");
+        QVERIFY(m_app->mainWindow()->editor()->mayLeave()); // nothing typed: nothing to ask
+        QVERIFY(m_prompter->asked.isEmpty());
+        setCombo("ComboBoxFam", QStringLiteral("Сидоров"));
+        m_prompter->answers.push_back(Prompter::Answer::Cancel);
+        QVERIFY(!m_app->mainWindow()->close());
+        QCOMPARE(m_prompter->last(), QStringLiteral("Новая анкета не записана|Запомнить её?"));
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::New);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Сидоров"));
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        QVERIFY(m_app->mainWindow()->editor()->mayLeave());
+        QCOMPARE(CardCount(main()), 2);
+        QCOMPARE(stored(1).Fam, QStringLiteral("Сидоров"));
     }
 
     void departureBeforeArrivalIsRefused()

@@ -24,6 +24,9 @@
 #include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -103,7 +106,14 @@ void UslugiScreen::build()
     outer->addWidget(linesSide, 3);
     auto *moneySide = new QGroupBox(QStringLiteral("Касс. лента.  Операции по счету клиента"), this);
     moneySide->setObjectName(QStringLiteral("GroupKassa"));
-    outer->addWidget(moneySide, 2);
+    // On a small screen the payment half scrolls rather than leaving the window's edge.
+    auto *moneyScroll = new QScrollArea(this);
+    moneyScroll->setObjectName(QStringLiteral("GroupKassaScroll"));
+    moneyScroll->setWidgetResizable(true);
+    moneyScroll->setFrameShape(QFrame::NoFrame);
+    moneyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    moneyScroll->setWidget(moneySide);
+    outer->addWidget(moneyScroll, 2);
     buildPayments(moneySide);
 
     // Whose account.
@@ -205,7 +215,7 @@ void UslugiScreen::build()
     QPushButton *tariff = button(this, "TarifProgiv", QStringLiteral("Тариф"));
     QPushButton *prais = button(this, "PraisPokaz", QStringLiteral("Прайс"));
     QPushButton *joint = button(this, "WesNom", QStringLiteral("Общий счет за номер"));
-    m_saveButton = button(this, "ZapTabUsl", QStringLiteral("Запомнить"), QStringLiteral("Запомнить всю таблицу услуг"));
+    m_saveButton = button(this, "ZapTabUsl", QStringLiteral("Запомнить услуги"), QStringLiteral("Запомнить всю таблицу услуг"));
     QPushButton *colour = button(this, "CwetFon", QStringLiteral("Цвет фона"));
     QPushButton *calc = button(this, "BitBtn1", QStringLiteral("Калькулятор"));
     QPushButton *close = button(this, "Zakrit", QStringLiteral("Выход"));
@@ -243,13 +253,14 @@ void UslugiScreen::build()
     m_joint->setEnabled(m_opening == AccountOpening::NewCard);
     for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})
         commands->addWidget(b);
-    commands->addStretch();
     root->addLayout(commands);
-    auto *more = new QHBoxLayout;
-    for (QPushButton *b : {tariff, prais, joint, m_saveButton, oneBill, bill, invoice, act, colour, calc})
-        more->addWidget(b);
-    more->addStretch();
-    more->addWidget(close);
+    // Two rows of commands, so that the window fits a 1280 pixel screen beside the payments.
+    auto *more = new QGridLayout;
+    const QList<QPushButton *> moreButtons = {m_saveButton, tariff, prais, joint, colour, oneBill, bill, invoice, act, calc};
+    for (int i = 0; i < moreButtons.size(); ++i)
+        more->addWidget(moreButtons[i], i / 5, i % 5);
+    more->setColumnStretch(5, 1);
+    more->addWidget(close, 1, 6);
 
     auto *residentsGroup = new QGroupBox(QStringLiteral("Список жильцов"), this);
     m_residents = new QListWidget(residentsGroup);
@@ -327,7 +338,11 @@ void UslugiScreen::build()
     connect(m_tax, &QLineEdit::editingFinished, this, &UslugiScreen::leftSalesTax);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_paymentMark, &QComboBox::textActivated, this, [this] { changed(); });
-    resize(1240, 680);
+    // As large as the screen allows, never larger: every part stays reachable.
+    QSize size(1240, 680);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+    resize(size);
 }
 
 void UslugiScreen::buildPayments(QWidget *parent)
@@ -404,7 +419,7 @@ void UslugiScreen::buildPayments(QWidget *parent)
     QPushButton *total = button(parent, "WsegoWPlateg", QStringLiteral("Всего"), QStringLiteral("Всего -> в К оплате и Оплачено"));
     QPushButton *settleBtn = button(parent, "BitBtn4", QStringLiteral("Опл,Воз <-Ис."), QStringLiteral("Исходящий остаток -> в Оплачено или  Возврат"));
     QPushButton *recalc = button(parent, "Wozwr", QStringLiteral("Возврат"), QStringLiteral("Пересчитать без записи"));
-    m_saveOps = button(parent, "ZapBalans", QStringLiteral("Запомнить"), QStringLiteral("Запомнить операции по счету"));
+    m_saveOps = button(parent, "ZapBalans", QStringLiteral("Запомнить оплату"), QStringLiteral("Запомнить операции по счету"));
     m_annul = button(parent, "Anulir", QStringLiteral("Д->А"), QStringLiteral("Дебет анулировать"));
     m_cashProgram = button(parent, "WklFR", QStringLiteral("Кассовая программа"), QStringLiteral("Запустить"));
     QPushButton *order = button(parent, "KreditPrKO", QStringLiteral("Ордер"), QStringLiteral("Приходный и Расходный"));

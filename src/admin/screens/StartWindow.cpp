@@ -1,14 +1,19 @@
 #include "admin/screens/StartWindow.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 StartWindow::StartWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    // A window of the main window's, so it stands above it; not on top of everything, or
+    // the messages it raises would open behind it.
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("StartWindow"));
     setWindowTitle(QStringLiteral("Секундочку, сейчас разберемся ..."));
@@ -87,9 +92,35 @@ StartWindow::StartWindow(QWidget *parent)
             emit kartotekaChosen();
     });
 
+    // Enter on a focused button presses it, as the space bar does.
+    for (QPushButton *b : {m_portie, m_kartoteka, m_help})
+        b->installEventFilter(this);
+
     connect(&m_timer, &QTimer::timeout, this, &StartWindow::tick);
     m_timer.start(1000);
     tick();
+}
+
+bool StartWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *b = qobject_cast<QPushButton *>(watched);
+        if (b && b->isEnabled() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            b->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StartWindow::closeEvent(QCloseEvent *event)
+{
+    // The close box before anyone logged in ends the program, as a wrong password does;
+    // the program closes this window itself after the login.
+    if (event->spontaneous())
+        QCoreApplication::exit(0);
+    QWidget::closeEvent(event);
 }
 
 void StartWindow::tick()

@@ -30,6 +30,10 @@ signals:
     void kartotekaChosen();
     void helpRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void tick();
 

@@ -139,6 +139,29 @@ void UsersTableScreen::save()
         rows.push_back({text(ColCode), text(ColDate), text(ColName),
                         m_grid->item(r, ColPassword)->data(PasswordRole).toString(), text(ColAccess)});
     }
+    // A user without a password would log in with an empty field, and a table without an
+    // administrator would lock everyone out of the service menu for good.
+    bool administrator = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Users::UserRow &row = rows[i];
+        if (row.code.trimmed().isEmpty())
+            continue;
+        if (row.password.trimmed().isEmpty()) {
+            m_prompter.message(QStringLiteral("Пароли не записаны"),
+                               QStringLiteral("У пользователя %1 (строка %2) нет пароля: впишите его")
+                                   .arg(row.code.trimmed()).arg(i + 1),
+                               Prompter::Icon::Warning);
+            m_grid->setCurrentCell(int(i), ColPassword);
+            return;
+        }
+        administrator = administrator || row.access.trimmed().left(1) == QLatin1String("Z");
+    }
+    if (!administrator) {
+        m_prompter.message(QStringLiteral("Пароли не записаны"),
+                           QStringLiteral("Нет ни одного пользователя с доступом «Z»: без него в «Сервис» не войти никому"),
+                           Prompter::Icon::Warning);
+        return;
+    }
     if (!m_prompter.run([&] { Users::saveUsers(m_session.userFile, Users::recordsFromRows(rows)); }, Prompter::Icon::Warning,
                         QStringLiteral("Пароли не записаны")))
         return;

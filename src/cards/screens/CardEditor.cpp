@@ -9,13 +9,17 @@
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
+#include "core/FieldTable.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "ui/CardFields.h"
 #include "ui/Controls.h"
+#include "ui/DateField.h"
 #include "ui/Desktop.h"
+#include "ui/FieldChecks.h"
 #include "ui/WindowColour.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,6 +40,14 @@
 namespace {
 
 const QDate UnknownDay(1901, 1, 1);
+
+// A card as its file would hold it: what a save would change.
+QByteArray recordBytes(const TAnketa &card)
+{
+    QByteArray bytes(TAnketa::Size, '\0');
+    RecordCodec::encode(card, bytes.data());
+    return bytes;
+}
 
 } // namespace
 
@@ -88,6 +100,11 @@ void CardEditor::build()
     QPushButton *pred = button(m_navGroup, "SpeedButPred", QStringLiteral("<"), QStringLiteral("Предыдущая"));
     QPushButton *nxt = button(m_navGroup, "SpeedButNext", QStringLiteral(">"), QStringLiteral("Следующая"));
     QPushButton *end = button(m_navGroup, "SpeedButEnd", QStringLiteral(">|"), QStringLiteral("Последняя"));
+    // The keys of the card browsing; the Alt combinations are free in every field.
+    Controls::setShortcut(beg, QKeySequence(Qt::ALT | Qt::Key_Home));
+    Controls::setShortcut(pred, QKeySequence(Qt::ALT | Qt::Key_PageUp));
+    Controls::setShortcut(nxt, QKeySequence(Qt::ALT | Qt::Key_PageDown));
+    Controls::setShortcut(end, QKeySequence(Qt::ALT | Qt::Key_End));
     for (QPushButton *b : {beg, pred, nxt, end}) {
         b->setFixedWidth(34);
         b->setFocusPolicy(Qt::NoFocus);
@@ -96,6 +113,8 @@ void CardEditor::build()
     m_slider->setObjectName(QStringLiteral("TrackBar1"));
     m_slider->setToolTip(QStringLiteral("Можно мышью двигать, ролик-крутить"));
     m_slider->setRange(0, 0);
+    // Reached by the mouse and the browsing keys; Tab keeps to the card's fields.
+    m_slider->setFocusPolicy(Qt::ClickFocus);
     m_slider->setMinimumWidth(160);
     nav->addWidget(beg);
     nav->addWidget(pred);
@@ -354,6 +373,12 @@ void CardEditor::build()
     // The meal tickets screen is not part of the program yet.
     m_taloni->setEnabled(false);
     m_colour = button(m_controlGroup, "CwetFona", QStringLiteral("Цвет фона"));
+    Controls::setShortcut(m_save, QKeySequence(Qt::Key_F2));
+    Controls::setShortcut(m_new, QKeySequence(Qt::Key_F5));
+    Controls::setShortcut(m_copy, QKeySequence(Qt::Key_F6));
+    Controls::setShortcut(m_cancel, QKeySequence(Qt::Key_Escape));
+    Controls::setShortcut(m_delete, QKeySequence(Qt::Key_F8));
+    Controls::setShortcut(m_search, QKeySequence(Qt::Key_F7));
     for (QPushButton *b : {m_save, m_new, m_copy, m_cancel, m_delete})
         control->addWidget(b);
     control->addStretch();
@@ -393,16 +418,32 @@ void CardEditor::build()
         connect(t, &QTimeEdit::timeChanged, this, &CardEditor::refreshStayLength);
     connect(m_pol, &QLineEdit::editingFinished, this, &CardEditor::checkKindCode);
     m_nomPut->installEventFilter(this);
-    // Leaving a list is seen on the list itself: its text field only borrows the focus.
+    // A list has the focus itself (its text field only borrows it): leaving it and the keys
+    // typed in it, F3 among them, are seen on the list.
     m_otec->installEventFilter(this);
-    m_np->installEventFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_kem, m_rogd->lineEdit(), m_firma->lineEdit(), m_np->lineEdit(),
-                                                       m_obl->lineEdit(), m_wseUl->lineEdit(), m_ulG->lineEdit()})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_kem, m_rogd, m_firma, m_np, m_obl, m_wseUl, m_ulG})
         w->installEventFilter(this);
     for (QComboBox *box : {m_td, m_gragdan, m_np, m_obl, m_gos, m_wseUl, m_fam, m_nam, m_otec, m_ulG, m_kurNP, m_rogd})
         connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, box] { addToDictionary(box); });
 
+    setKeyboardOrder();
+    m_checks = new FieldChecks(this, m_prompter);
+    Controls::pressOnEnter(this);
     setEntering(false);
+}
+
+void CardEditor::setKeyboardOrder()
+{
+    // The passport as the guest hands it over, then the stay and the right-hand column, then
+    // the commands: the order of the check-in form. Each date is one stop.
+    const QList<QWidget *> order = {m_nomPut, m_fam, m_nam, m_otec, m_drogd, m_pol, m_rogd, m_gragdan, m_td, m_ser,
+                                    m_nom, m_kogda, m_kem, m_estViza, m_np, m_obl, m_gos, m_wseUl, m_dkk, m_telefon,
+                                    m_mail, m_d1, m_t1, m_d2, m_t2, m_kv, m_mesto, m_dom, m_kor, m_kurNP, m_ulG,
+                                    m_status, m_firma, m_oplat, m_tpit, m_smena, m_zal, m_stol, m_trazm, m_cel,
+                                    m_otmetka, m_save, m_new, m_copy, m_cancel, m_delete, m_search, m_iskat, m_copyPred,
+                                    m_copyKur, m_email, m_colour, m_operDay};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 // ---- The lists and the settings --------------------------------------------------------
@@ -533,7 +574,13 @@ TAnketa CardEditor::formCard() const
     for (const auto &[edit, field] : m_timeFields)
         c.*field = DateTexts::timeText(edit->time());
     c.Kart = m_kart->text().toInt();
-    c.Firma = AgentCodeOf(m_session.agents, m_firma->currentText());
+    // A code that names no agent is shown as it stands (AgentNameOf gives it back): it goes
+    // back as it stands, not erased.
+    const QString agent = m_firma->currentText();
+    const QString code = AgentCodeOf(m_session.agents, agent);
+    c.Firma = code.isEmpty() && !agent.trimmed().isEmpty() && agent.trimmed() == m_cards.CurCard.Firma.trimmed()
+        ? m_cards.CurCard.Firma
+        : code;
     c.OtkUl = c.OtkUl.trimmed();
     c.Klu4 = m_klu4->text().toInt();
     return c;
@@ -656,7 +703,7 @@ void CardEditor::newKeyFields()
 
 void CardEditor::save()
 {
-    if (m_searching)
+    if (m_searching || !fieldsTaken())
         return;
     TAnketa form = formCard();
     if (const auto refusal = CardRules::saveRefusal(form, m_session.settings)) {
@@ -692,6 +739,37 @@ void CardEditor::save()
     m_new->setFocus();
 }
 
+bool CardEditor::fieldsTaken()
+{
+    // A save by its key leaves the field last typed in where it is: what it holds is taken
+    // as leaving it would take it.
+    if (auto *date = qobject_cast<DateField *>(QApplication::focusWidget()); date && !date->commitTyped())
+        return false;
+    return m_checks->lettersFit();
+}
+
+bool CardEditor::mayLeave()
+{
+    if (m_cards.CardEditMode != EditMode::New || m_searching)
+        return true;
+    if (!fieldsTaken())
+        return false;
+    if (recordBytes(formCard()) == recordBytes(m_newCardShown))
+        return true;
+    switch (m_prompter.ask(QStringLiteral("Новая анкета не записана"), QStringLiteral("Запомнить её?"),
+                           Prompter::Buttons::YesNoCancel, Prompter::Default::Yes)) {
+    case Prompter::Answer::Yes:
+        save();
+        return m_cards.CardEditMode != EditMode::New;
+    case Prompter::Answer::No:
+        cancel();
+        return true;
+    case Prompter::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void CardEditor::newCard()
 {
     setEntering(true);
@@ -704,6 +782,7 @@ void CardEditor::newCard()
     fillForm(form);
     setText(m_firma, agent);
     newKeyFields();
+    m_newCardShown = formCard();
     if (m_nomPut->isVisibleTo(this))
         m_nomPut->setFocus();
     else
@@ -726,6 +805,7 @@ void CardEditor::copyCard()
     fillForm(form);
     setText(m_firma, agent);
     newKeyFields();
+    m_newCardShown = formCard();
     if (m_nomPut->isVisibleTo(this))
         m_nomPut->setFocus();
     else
@@ -754,8 +834,10 @@ void CardEditor::deleteCard()
     if (main.count() == 0)
         return;
     const TAnketa shown = formCard();
+    // Enter keeps the card, in the archive: deleting for good is chosen, never fallen into.
     const Prompter::Answer a = m_prompter.ask(QStringLiteral("Удаление Анкеты из Главной картотеки"),
-                                              QStringLiteral("Да-Удалить окончательно. Нет-В Архив"), Prompter::Buttons::YesNoCancel);
+                                              QStringLiteral("Да-Удалить окончательно. Нет-В Архив"),
+                                              Prompter::Buttons::YesNoCancel, Prompter::Default::No);
     if (a == Prompter::Answer::Cancel)
         return;
     if (m_progress) {
@@ -963,7 +1045,10 @@ void CardEditor::checkRepeatedGuest()
     if (!writeGuarded([&] { ReadCard(m_session.cards.main(), *found, earlier); }))
         return;
     setDate(m_drogd, earlier.DRogd);
-    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?")) == Prompter::Answer::Yes) {
+    // Yes writes the earlier papers over what was typed: Enter keeps what is there.
+    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?"),
+                       Prompter::Buttons::YesNo, Prompter::Default::No)
+        == Prompter::Answer::Yes) {
         m_filling = true;
         m_fields.copyPapers(earlier);
         // The returning guest keeps the earlier account.
@@ -1043,7 +1128,9 @@ void CardEditor::editDictionary(const QString &item)
         const QString path = m_session.folder.path(QString::fromLatin1(e.file));
         if (!Desktop::openFile(path, m_prompter) || e.lists.empty())
             return;
-        if (m_prompter.ask(QStringLiteral("Операция со словарем"), QStringLiteral("Загрузить измененный словарь?")) != Prompter::Answer::Yes)
+        if (m_prompter.ask(QStringLiteral("Операция со словарем"), QStringLiteral("Загрузить измененный словарь?"),
+                           Prompter::Buttons::YesNo, Prompter::Default::No)
+            != Prompter::Answer::Yes)
             return;
         writeGuarded([&] {
             QStringList lines = readTextLines(path);

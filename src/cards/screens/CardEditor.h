@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class FieldChecks;
 class Prompter;
 class QComboBox;
 class QDateEdit;
@@ -63,6 +64,10 @@ public:
     // The register book pages of the cards numbered from..to.
     void printRegisterBook(int from, int to);
 
+    // Before another screen or the exit: true when the editor may be left. A new card that
+    // was typed into is offered for saving first.
+    bool mayLeave();
+
     // The record of the main file on screen; nothing while a new card is entered.
     std::optional<qint64> shownRecord() const { return m_record; }
 
@@ -71,6 +76,9 @@ protected:
 
 private:
     void build();
+    void setKeyboardOrder();
+    // The typed date of the focused field taken and every letter fitting the files.
+    bool fieldsTaken();
     void loadLists();
     void applySettings();
     void showCard(qint64 index);
@@ -130,5 +138,8 @@ private:
     std::vector<Binding<QDateEdit>> m_dateFields;
     std::vector<Binding<QTimeEdit>> m_timeFields;
     CardFieldSet m_fields{};
+    FieldChecks *m_checks = nullptr;
+    // The new card as it was put on screen, to tell whether anything was typed into it.
+    TAnketa m_newCardShown;
     QList<QWidget *> m_stayTownWidgets, m_stayStreetWidgets, m_timeWidgets, m_trazmWidgets, m_celWidgets, m_contactWidgets;
 };

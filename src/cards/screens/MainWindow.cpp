@@ -128,6 +128,8 @@ void MainWindow::buildMenu()
     for (const char16_t *t : {u"Пульт. Структура отеля", u"Номерной фонд Прайс"})
         addItem(portie, QString::fromUtf16(t));
     connect(addItem(portie, QStringLiteral("Услуги Прайс"), true), &QAction::triggered, this, [this] {
+        if (!m_editor->mayLeave())
+            return;
         PraisScreen screen(m_session, m_prompter, this);
         screen.exec();
         m_editor->activateEditor();
@@ -210,6 +212,8 @@ void MainWindow::applyLogin(bool restrictedMenus)
 
 void MainWindow::openSettings()
 {
+    if (!m_editor->mayLeave())
+        return;
     SettingsScreen screen(m_session, m_prompter, this);
     screen.exec();
     m_editor->activateEditor();
@@ -217,6 +221,8 @@ void MainWindow::openSettings()
 
 void MainWindow::openGrid()
 {
+    if (!m_editor->mayLeave())
+        return;
     if (!QFileInfo::exists(m_session.roomFile.path())) {
         m_prompter.message(QStringLiteral("Рекомендация"), QStringLiteral("Сначала выполните пункт \"Номерной фонд!\""),
                            Prompter::Icon::Information);
@@ -264,7 +270,12 @@ void MainWindow::openHelp()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Every way out of the main window is the one exit of the program.
+    // Every way out of the main window is the one exit of the program; a new card typed
+    // and not saved is asked about first.
+    if (!m_exiting && !m_editor->mayLeave()) {
+        event->ignore();
+        return;
+    }
     if (!m_exiting) {
         m_exiting = true;
         emit exitRequested();

@@ -18,6 +18,7 @@
 #include "core/Session.h"
 #include "documents/ReportData.h"
 #include "ui/Controls.h"
+#include "ui/FieldChecks.h"
 #include "ui/Desktop.h"
 #include "ui/WindowColour.h"
 
@@ -258,6 +259,7 @@ void TPosel::build()
     labelled(tg, 0, 0, QStringLiteral("Тип"), m_trazm, 3);
     labelled(tg, 1, 0, QStringLiteral("Код"), m_kodTarif);
     labelled(tg, 1, 2, QStringLiteral("Тариф"), m_cena);
+    Controls::moneyBox(m_cena);
     tg->addWidget(m_tarifWkl, 1, 4);
     right->addWidget(m_razmTarif);
 
@@ -303,6 +305,8 @@ void TPosel::build()
     m_deb = readOnly(money, "pIDeb", QStringLiteral("К оплате"));
     m_kred = readOnly(money, "pIKred", QStringLiteral("Оплачено"));
     m_saldo = readOnly(money, "pWhSaldo", QStringLiteral("Баланс"));
+    for (QLineEdit *e : {m_sumUsl, m_sumZak, m_deb, m_kred, m_saldo})
+        Controls::moneyBox(e);
     ug->addWidget(m_spUsl, 0, 0, 3, 2);
     ug->addWidget(m_spisUsl, 0, 2);
     ug->addWidget(m_standart, 1, 2);
@@ -401,6 +405,8 @@ void TPosel::build()
             || qobject_cast<QComboBox *>(w))
             w->installEventFilter(this);
     }
+    // Dates typed whole and refused through this form's prompter; letters the files lack named.
+    new FieldChecks(this, m_prompter);
 }
 
 void TPosel::bindFields()
@@ -479,7 +485,7 @@ void TPosel::fillForm(const TAnketa &c)
     m_kart->setText(QString::number(c.Kart));
     m_klu4->setText(QString::number(c.Klu4));
     setText(m_firma, c.Firma.trimmed().isEmpty() ? QString() : AgentNameOf(m_session.agents, c.Firma));
-    m_cena->setText(c.CenaNomera.isZero() ? QString() : c.CenaNomera.toText());
+    m_cena->setText(c.CenaNomera.isZero() ? QString() : MoneyTwoDecimals(c.CenaNomera.toText(), 0));
     m_adminFio->setText(UserNameOf(m_session.users, c.Admin));
     m_created->setText(c.Klu4 != 0 ? KeyCreatedText(c.Klu4, QDate::currentDate()) : QString());
     m_changed->setText(c.DWKorr != 0 ? DateTimeText(c.DWKorr) : QString());
@@ -594,7 +600,7 @@ void TPosel::showServices(const CheckIn::Services &services)
 {
     m_spUsl->clear();
     m_spUsl->addItems(services.lines);
-    m_sumUsl->setText(QStringLiteral("0,0"));
+    m_sumUsl->setText(padded(Money()));
 }
 
 void TPosel::showAccountState()
@@ -627,7 +633,7 @@ void TPosel::showRoom()
             m_san->setText(room.SanUzel);
             m_vid->setText(room.VidIzOkna);
             if (m_cena->text().trimmed().isEmpty())
-                m_cena->setText(room.CenaNom.toText());
+                m_cena->setText(MoneyTwoDecimals(room.CenaNom.toText(), 0));
             return;
         }
     });
