@@ -109,10 +109,8 @@ void TarifScreen::build()
     root->addWidget(m_table, 2);
 
     auto *stay = new QGridLayout;
-    m_d1 = new QDateEdit(this);
-    m_d1->setObjectName(QStringLiteral("DTPd1"));
-    m_d2 = new QDateEdit(this);
-    m_d2->setObjectName(QStringLiteral("DTPd2"));
+    m_d1 = Controls::dateEdit(this, "DTPd1", QDate::currentDate());
+    m_d2 = Controls::dateEdit(this, "DTPd2", QDate::currentDate());
     m_t1 = new QTimeEdit(this);
     m_t1->setObjectName(QStringLiteral("Time1"));
     m_t2 = new QTimeEdit(this);

@@ -172,10 +172,8 @@ void UslugiScreen::build()
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
     m_name->lineEdit()->setMaxLength(11);
-    m_from = new QDateEdit(editGroup);
-    m_from->setObjectName(QStringLiteral("DTPd1"));
-    m_to = new QDateEdit(editGroup);
-    m_to->setObjectName(QStringLiteral("DTPd2"));
+    m_from = Controls::dateEdit(editGroup, "DTPd1", QDate::currentDate());
+    m_to = Controls::dateEdit(editGroup, "DTPd2", QDate::currentDate());
     for (QDateEdit *d : {m_from, m_to}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
@@ -381,8 +379,7 @@ void UslugiScreen::buildPayments(QWidget *parent)
     m_docNo->setObjectName(QStringLiteral("NDok"));
     m_docNo->setToolTip(QStringLiteral("№ платежного документа"));
     m_docNo->setMaxLength(10);
-    m_docDate = new QDateEdit(QDate::currentDate(), parent);
-    m_docDate->setObjectName(QStringLiteral("DDok"));
+    m_docDate = Controls::dateEdit(parent, "DDok", QDate::currentDate());
     m_docDate->setToolTip(QStringLiteral("Дата оплаты"));
     m_docDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_docDate->setCalendarPopup(true);

@@ -2,6 +2,7 @@
 #include "occupancy/screens/BookingDialogs.h"
 
 #include "ui/WindowColour.h"
+#include "ui/Controls.h"
 #include "ui/DataDialog.h"
 #include "occupancy/Moving.h"
 #include "occupancy/GridState.h"
@@ -194,8 +195,7 @@ void FormShah::build()
     top->setMenuBar(bar);
 
     auto *controls = new QHBoxLayout;
-    m_picker = new QDateEdit(this);
-    m_picker->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_picker = Controls::dateEdit(this, "DateTimePicker1", QDate::currentDate());
     m_picker->setCalendarPopup(true);
     m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     connect(m_picker, &QDateEdit::dateChanged, this, &FormShah::onPickerChanged);
