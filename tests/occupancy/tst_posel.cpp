@@ -562,6 +562,12 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(form.isVisible());
         QCOMPARE(m_prompter->last(), QStringLiteral("Вы ввели нового клиента|Сохранить этого клиента?"));
+        // F2 saves from the field the clerk is in, as in the card editor.
+        const qint64 before = cards().count();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCOMPARE(cards().count(), before + 1);
+        QCOMPARE(cardAt(before).Fam, QStringLiteral("Ябедников"));
+        QVERIFY(!form.entering());
     }
 
     void aReturningGuestIsOfferedACopy()

@@ -340,6 +340,8 @@ void TPosel::build()
     m_save = button(this, "WipPosel", QStringLiteral("Запомнить"), QStringLiteral("Запомнить Анкету или изменения в ней"));
     m_save->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_exit = button(this, "Otmena", QStringLiteral("Выход"), QStringLiteral("Выход"));
+    // The same key saves here as in the card editor, from whatever field the clerk is in.
+    Controls::setShortcut(m_save, QKeySequence(Qt::Key_F2));
     commands->addWidget(m_save);
     commands->addWidget(m_exit);
     commands->addSpacing(12);
