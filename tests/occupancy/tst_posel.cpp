@@ -519,6 +519,33 @@ private slots:
         QCOMPARE(field<QLineEdit>("CenaNomera")->text(), QStringLiteral("1234,50"));
     }
 
+    // The form writes what it shows: an agent code no agent has stays, a letter the files
+    // cannot keep is named before anything is written.
+    void theFormWritesWhatItShows()
+    {
+        TAnketa guest = cardAt(0);
+        guest.Firma = QStringLiteral("XYZ");
+        WriteCardAt(cards(), 0, guest);
+        clickCell(6, 3);
+        TPosel &form = m_grid->posel();
+        QVERIFY(form.prepareShow({CardFileCode::Gla, 0}));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(field<QComboBox>("ComboBoxFirma")->currentText(), QStringLiteral("XYZ"));
+        QVERIFY(form.save());
+        QCOMPARE(cardAt(0).Firma, QStringLiteral("XYZ"));
+
+        auto *nam = field<QComboBox>("ComboBoxNam");
+        nam->setFocus();
+        nam->setEditText(QStringLiteral("José"));
+        const QByteArray before = Bytes::readFile(cards().path());
+        m_prompter->answers.push_back(Prompter::Answer::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY2(m_prompter->last().contains(QStringLiteral("«é»")), qPrintable(m_prompter->last()));
+        QCOMPARE(Bytes::readFile(cards().path()), before);
+        form.hide();
+    }
+
     void theClerkNeverNeedsTheMouse()
     {
         clickCell(7, rowOf("1к4", "1"));

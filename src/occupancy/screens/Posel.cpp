@@ -408,7 +408,7 @@ void TPosel::build()
             w->installEventFilter(this);
     }
     // Dates typed whole and refused through this form's prompter; letters the files lack named.
-    new FieldChecks(this, m_prompter);
+    m_checks = new FieldChecks(this, m_prompter);
 }
 
 void TPosel::bindFields()
@@ -690,7 +690,10 @@ TAnketa TPosel::formCard() const
     c.D2 = DateText(m_d2->date());
     c.T1 = DateTexts::timeText(m_t1->time());
     c.T2 = DateTexts::timeText(m_t2->time());
-    c.Firma = AgentCodeOf(m_session.agents, m_firma->currentText().trimmed());
+    // A code that names no agent is shown as it stands: it goes back as it stands, not erased.
+    const QString agent = m_firma->currentText().trimmed();
+    const QString code = AgentCodeOf(m_session.agents, agent);
+    c.Firma = code.isEmpty() && !agent.isEmpty() && agent == m_card.Firma.trimmed() ? m_card.Firma : code;
     c.Klu4 = m_klu4->text().toInt();
     return c;
 }
@@ -704,6 +707,9 @@ bool TPosel::guarded(const std::function<void()> &work)
 
 bool TPosel::save()
 {
+    // What the screen shows is what the file gets: a letter the files cannot keep is named first.
+    if (m_checks && !m_checks->lettersFit())
+        return false;
     if (m_d2->date() < m_d1->date()) {
         m_prompter.message(QStringLiteral("Уехал раньше чем приехал!"), QStringLiteral("Запоминать не буду, пока не исправите"),
                            Prompter::Icon::Warning);

@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimeEdit;
+class FieldChecks;
 class Session;
 struct CardState;
 struct GridState;
@@ -131,6 +132,7 @@ private:
     // The card the form opened: what the form writes for the fields it has no control for.
     TAnketa m_card;
     GridSpot m_spot;
+    FieldChecks *m_checks = nullptr;
     // The record the form shows or last wrote; -1 while a new card is not written yet.
     qint64 m_record = -1;
     // The clerk would not settle over another card's days: the card is still to be put right.
