@@ -160,7 +160,9 @@ void UslugiScreen::build()
     m_table->setItemDelegate(new TotalsRowBold(m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The nine columns share the width: the totals stay in sight without scrolling sideways.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setMinimumSectionSize(56);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     root->addWidget(m_table, 1);
 
@@ -337,7 +339,7 @@ void UslugiScreen::build()
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_paymentMark, &QComboBox::textActivated, this, [this] { changed(); });
     // As large as the screen allows, never larger: every part stays reachable.
-    QSize size(1240, 680);
+    QSize size(1600, 720);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
     resize(size);
