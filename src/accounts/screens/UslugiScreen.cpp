@@ -103,7 +103,7 @@ void UslugiScreen::build()
     auto *linesSide = new QWidget(this);
     auto *root = new QVBoxLayout(linesSide);
     root->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(linesSide, 3);
+    outer->addWidget(linesSide, 1);
     auto *moneySide = new QGroupBox(QStringLiteral("Касс. лента.  Операции по счету клиента"), this);
     moneySide->setObjectName(QStringLiteral("GroupKassa"));
     // On a small screen the payment half scrolls rather than leaving the window's edge.
@@ -113,7 +113,7 @@ void UslugiScreen::build()
     moneyScroll->setFrameShape(QFrame::NoFrame);
     moneyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     moneyScroll->setWidget(moneySide);
-    outer->addWidget(moneyScroll, 2);
+    outer->addWidget(moneyScroll, 1);
     buildPayments(moneySide);
 
     // Whose account.
@@ -355,7 +355,8 @@ void UslugiScreen::buildPayments(QWidget *parent)
     m_tape->setModel(m_tapeModel);
     m_tape->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tape->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tape->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    m_tape->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_tape->horizontalHeader()->setMinimumSectionSize(48);
     m_tape->verticalHeader()->setDefaultSectionSize(m_tape->fontMetrics().height() + 6);
     layout->addWidget(m_tape, 1);
 
@@ -410,7 +411,10 @@ void UslugiScreen::buildPayments(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Дата оплаты"), parent), r, 2);
     grid->addWidget(m_docDate, r++, 3);
     grid->addWidget(m_annulAt, r, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Буфер обмена для Кассовой прогр."), parent), r, 2);
+    auto *clipboardCaption = new QLabel(QStringLiteral("Буфер обмена для Кассовой прогр."), parent);
+    // Two lines rather than a column as wide as the caption: the payment half fits the screen.
+    clipboardCaption->setWordWrap(true);
+    grid->addWidget(clipboardCaption, r, 2);
     grid->addWidget(m_clipboard, r++, 3);
     layout->addLayout(grid);
 
