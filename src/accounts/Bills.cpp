@@ -230,12 +230,13 @@ void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, Re
         r.RepValue(key(u"kor", RoomPartStrict(form.room, QStringLiteral("Kor"))));
         r.RepValue(key(u"etag", form.floor));
         r.RepValue(key(u"nomer", RoomPartStrict(form.room, QStringLiteral("Kv")).left(5)));
+        if (!form.roomType.isEmpty())
+            r.RepValue(key(u"tipnom", form.roomType));
         r.RepValue(key(u"d1", DateText(form.arrival)));
         r.RepValue(key(u"d2", DateText(form.departure)));
         r.RepValue(key(u"gorod", s.settings.HotelTown.trimmed()));
-        // The check-in form hands over no times: its bill gives the dates alone.
-        r.RepValue(key(u"zaezd", DateText(form.arrival)));
-        r.RepValue(key(u"wyezd", DateText(form.departure)));
+        r.RepValue(key(u"zaezd", dateAndHour(DateText(form.arrival), form.arrivalTime)));
+        r.RepValue(key(u"wyezd", dateAndHour(DateText(form.departure), form.departureTime)));
         Money vat, salesTax, sum;
         std::vector<AccountRules::Line> charged;
         int number = 0;

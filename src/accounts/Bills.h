@@ -83,6 +83,8 @@ struct FormBill
 {
     QString kart, fam, nam, otec, room, floor;
     QDate arrival, departure;
+    QString arrivalTime, departureTime; // hh:mm; empty when not known
+    QString roomType;                   // "2-местный ст", as the account's bill names it
 };
 void writeFormBill(ReportDataFile &report, const Session &session, const FormBill &form, RecordFile &accountLines,
                    qint32 key, const QDate &today);

@@ -623,6 +623,7 @@ void TPosel::showAccountState()
 void TPosel::showRoom()
 {
     m_etag->setText(QStringLiteral("?"));
+    m_roomType.clear();
     guarded([&] {
         const QString key = m_kv->currentText().trimmed();
         for (const TNomerRec &room : RoomFund::readAll(m_session.roomFile)) {
@@ -630,6 +631,8 @@ void TPosel::showRoom()
                 continue;
             m_etag->setText(room.Etag);
             m_klas->setText(room.Klas);
+            const Bills::RoomInfo info = Bills::roomInfoOf(room);
+            m_roomType = info.plannedPlaces + QStringLiteral("-местный ") + info.roomClass;
             m_konstr->setText(room.Konstruk);
             m_kat->setText(room.Kategor);
             m_san->setText(room.SanUzel);
@@ -896,7 +899,8 @@ void TPosel::printBill()
 {
     const Bills::FormBill form{m_kart->text(), m_fam->currentText().trimmed(), m_nam->currentText().trimmed(),
                                m_otec->currentText().trimmed(), m_kv->currentText(), m_etag->text(),
-                               m_d1->date(), m_d2->date()};
+                               m_d1->date(), m_d2->date(), DateTexts::timeText(m_t1->time()),
+                               DateTexts::timeText(m_t2->time()), m_roomType};
     guarded([&] {
         ReportDataFile report(m_session);
         Bills::printFormBill(report, m_session, form, m_klu4->text().toInt());

@@ -133,6 +133,7 @@ private:
     TAnketa m_card;
     GridSpot m_spot;
     FieldChecks *m_checks = nullptr;
+    QString m_roomType; // of the room shown, for the bill
     // The record the form shows or last wrote; -1 while a new card is not written yet.
     qint64 m_record = -1;
     // The clerk would not settle over another card's days: the card is still to be put right.
