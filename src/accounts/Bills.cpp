@@ -79,7 +79,7 @@ void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const Ro
     r.RepValue(key(u"kor", RoomPart(card.Kor, card.Kv, QStringLiteral("Kor"))));
     r.RepValue(key(u"etag", room.floor));
     r.RepValue(key(u"nomer", RoomPart(card.Kor, card.Kv, QStringLiteral("Kv")).left(5)));
-    r.RepValue(key(u"tipnom", room.plannedPlaces + QStringLiteral("-местный ") + room.roomClass));
+    r.RepValue(key(u"tipnom", roomTypeOf(room)));
     r.RepValue(key(u"d1", DateText(window.from)));
     r.RepValue(key(u"d2", DateText(window.to)));
     r.RepValue(key(u"gorod", s.settings.HotelTown.trimmed()));
@@ -159,6 +159,11 @@ QString taxLine(const Settings &st, Money vat, Money salesTax)
 }
 
 } // namespace
+
+QString roomTypeOf(const RoomInfo &room)
+{
+    return room.plannedPlaces + QStringLiteral("-местный ") + room.roomClass;
+}
 
 RoomInfo roomInfoOf(const TNomerRec &room)
 {

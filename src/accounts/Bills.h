@@ -32,6 +32,8 @@ struct RoomInfo
     QString plannedPlaces;
     QString roomClass;
 };
+// "2-местный ст": the room's type as the bills name it.
+QString roomTypeOf(const RoomInfo &room);
 RoomInfo roomInfoOf(const TNomerRec &room);
 // All three empty when the guest's room is not in the room fund.
 RoomInfo roomInfoOf(const std::optional<TNomerRec> &room);

@@ -695,6 +695,13 @@ QString AgentNameOf(const AgentTable &agents, const QString &code)
     return wanted;
 }
 
+QString AgentCodeShown(const AgentTable &agents, const QString &shown, const QString &storedCode)
+{
+    const QString name = shown.trimmed();
+    const QString code = AgentCodeOf(agents, name);
+    return code.isEmpty() && !name.isEmpty() && name == storedCode.trimmed() ? storedCode : code;
+}
+
 QString AgentCodeOf(const AgentTable &agents, const QString &name)
 {
     const QString wanted = name.trimmed();

@@ -144,3 +144,6 @@ QString UserNameOf(const UserTable &users, const QString &code);
 QString AgentNameOf(const AgentTable &agents, const QString &code);
 // The code of the agent with the name; empty when none.
 QString AgentCodeOf(const AgentTable &agents, const QString &name);
+// The code a card screen saves for the agent it shows: the code of the name shown, or the
+// card's own code when the screen shows that code because no agent has it.
+QString AgentCodeShown(const AgentTable &agents, const QString &shown, const QString &storedCode);

@@ -2,10 +2,9 @@
 
 #include "core/Errors.h"
 #include "documents/RtfFill.h"
+#include "documents/ZipPart.h"
 
 #include <QFile>
-#include <cstdlib>
-#include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
@@ -112,15 +111,7 @@ Outcome repeatHeadingsInFile(const QString &odtPath)
         zip_discard(zip);
         throw copyError(odtPath, e.message());
     }
-    void *copy = std::malloc(size_t(changed.size()) + 1);
-    std::memcpy(copy, changed.constData(), size_t(changed.size()));
-    zip_source_t *src = zip_source_buffer(zip, copy, zip_uint64_t(changed.size()), 1);
-    const zip_int64_t index = src ? zip_name_locate(zip, part, 0) : -1;
-    if (!src || index < 0 || zip_file_replace(zip, zip_uint64_t(index), src, 0) != 0) {
-        if (src)
-            zip_source_free(src);
-        else
-            std::free(copy);
+    if (!ReplaceZipPart(zip, part, changed.constData(), size_t(changed.size()))) {
         zip_discard(zip);
         throw copyError(odtPath, QStringLiteral("content.xml не записан"));
     }

@@ -1,13 +1,12 @@
 #include "documents/Spreadsheet.h"
 
 #include "core/Errors.h"
+#include "documents/ZipPart.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
@@ -297,15 +296,7 @@ void Spreadsheet::save()
         std::ostringstream out;
         doc->save(out, "", pugi::format_raw);
         const std::string xml = out.str();
-        void *copy = std::malloc(xml.size() ? xml.size() : 1);
-        std::memcpy(copy, xml.data(), xml.size());
-        zip_source_t *src = zip_source_buffer(zip, copy, xml.size(), 1);
-        const zip_int64_t index = src ? zip_name_locate(zip, part.toUtf8().constData(), 0) : -1;
-        if (!src || index < 0 || zip_file_replace(zip, zip_uint64_t(index), src, 0) != 0) {
-            if (src)
-                zip_source_free(src);
-            else
-                std::free(copy);
+        if (!ReplaceZipPart(zip, part.toUtf8().constData(), xml.data(), xml.size())) {
             zip_discard(zip);
             throw bookError(m_book->path, QStringLiteral("лист %1 не записан").arg(part));
         }

@@ -77,10 +77,10 @@ protected:
     }
 };
 
-// An empty cell of the edit window counts as zero.
+// An empty cell of the edit window counts as zero; an amount is taken in kopecks.
 Money moneyOf(const QString &text)
 {
-    return text.trimmed().isEmpty() ? Money() : Money::parse(text.trimmed());
+    return text.trimmed().isEmpty() ? Money() : Money::parseAmount(text.trimmed());
 }
 
 } // namespace
@@ -813,12 +813,12 @@ Line UslugiScreen::editLine() const
     l.to = m_to->date();
     // Typed amounts are kopecks (the quantity hundredths) at once: what the table shows is
     // what is stored and summed.
-    l.quantity = moneyOf(m_qty->text()).roundedToKopecks();
-    l.price = moneyOf(m_price->text()).roundedToKopecks();
-    l.sum = moneyOf(m_sum->text()).roundedToKopecks();
-    l.vat = moneyOf(m_vat->text()).roundedToKopecks();
-    l.salesTax = moneyOf(m_tax->text()).roundedToKopecks();
-    l.total = moneyOf(m_total->text()).roundedToKopecks();
+    l.quantity = moneyOf(m_qty->text());
+    l.price = moneyOf(m_price->text());
+    l.sum = moneyOf(m_sum->text());
+    l.vat = moneyOf(m_vat->text());
+    l.salesTax = moneyOf(m_tax->text());
+    l.total = moneyOf(m_total->text());
     return l;
 }
 

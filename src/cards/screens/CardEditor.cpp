@@ -576,11 +576,7 @@ TAnketa CardEditor::formCard() const
     c.Kart = m_kart->text().toInt();
     // A code that names no agent is shown as it stands (AgentNameOf gives it back): it goes
     // back as it stands, not erased.
-    const QString agent = m_firma->currentText();
-    const QString code = AgentCodeOf(m_session.agents, agent);
-    c.Firma = code.isEmpty() && !agent.trimmed().isEmpty() && agent.trimmed() == m_cards.CurCard.Firma.trimmed()
-        ? m_cards.CurCard.Firma
-        : code;
+    c.Firma = AgentCodeShown(m_session.agents, m_firma->currentText(), m_cards.CurCard.Firma);
     c.OtkUl = c.OtkUl.trimmed();
     c.Klu4 = m_klu4->text().toInt();
     return c;

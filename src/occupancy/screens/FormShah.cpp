@@ -16,6 +16,7 @@
 #include "core/Errors.h"
 
 #include <QSet>
+#include <utility>
 #include <QTimer>
 
 #include "core/CardFiles.h"
@@ -1001,13 +1002,7 @@ void FormShah::showGuestCard()
 
 TextTable &FormShah::tableOf(Grid::View view)
 {
-    if (view == Grid::Svob)
-        return m_svob;
-    if (view == Grid::Zan)
-        return m_zan;
-    if (view == Grid::Nomera)
-        return m_nomera;
-    return m_shah.table;
+    return const_cast<TextTable &>(std::as_const(*this).table(view));
 }
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)

@@ -631,8 +631,7 @@ void TPosel::showRoom()
                 continue;
             m_etag->setText(room.Etag);
             m_klas->setText(room.Klas);
-            const Bills::RoomInfo info = Bills::roomInfoOf(room);
-            m_roomType = info.plannedPlaces + QStringLiteral("-местный ") + info.roomClass;
+            m_roomType = Bills::roomTypeOf(Bills::roomInfoOf(room));
             m_konstr->setText(room.Konstruk);
             m_kat->setText(room.Kategor);
             m_san->setText(room.SanUzel);
@@ -694,9 +693,7 @@ TAnketa TPosel::formCard() const
     c.T1 = DateTexts::timeText(m_t1->time());
     c.T2 = DateTexts::timeText(m_t2->time());
     // A code that names no agent is shown as it stands: it goes back as it stands, not erased.
-    const QString agent = m_firma->currentText().trimmed();
-    const QString code = AgentCodeOf(m_session.agents, agent);
-    c.Firma = code.isEmpty() && !agent.isEmpty() && agent == m_card.Firma.trimmed() ? m_card.Firma : code;
+    c.Firma = AgentCodeShown(m_session.agents, m_firma->currentText(), m_card.Firma);
     c.Klu4 = m_klu4->text().toInt();
     return c;
 }
