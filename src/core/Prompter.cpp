@@ -20,5 +20,11 @@ bool Prompter::run(const std::function<void()> &command, Icon icon, const QStrin
 
 void Prompter::refuse(const Refusal &refusal)
 {
-    message(refusal.title, refusal.text, Icon::Warning);
+    if (!refusal.silent())
+        message(refusal.title, refusal.text, Icon::Warning);
+}
+
+Prompter::Answer Prompter::answerTo(const Question &question)
+{
+    return ask(question.title, question.text, question.buttons, question.byDefault);
 }

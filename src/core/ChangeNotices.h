@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+// What one change wrote into one file: the records written (overwritten or appended), or the
+// whole file when it was replaced or cut.
+struct ChangedFile
+{
+    QString path;
+    std::vector<qint64> records;
+    bool whole = false;
+
+    bool touches(const QString &otherPath) const;
+};
+
+// The one notice of change: every committed change tells what it wrote, and the models and
+// open screens that show those files listen and refresh themselves, so none shows stale data.
+class ChangeNotices : public QObject
+{
+    Q_OBJECT
+public:
+    static ChangeNotices &instance();
+
+    // Tells every listener; called by Change::commit, and by writes that need no change of
+    // their own (a single record written in place).
+    void publish(const std::vector<ChangedFile> &files);
+    static void tell(const std::vector<ChangedFile> &files) { instance().publish(files); }
+
+signals:
+    void changed(const QList<ChangedFile> &files);
+};
+
+// Whether a notice concerns the file: the names are compared as the install folder matches
+// them, without regard to letter case.
+bool NoticeTouches(const QList<ChangedFile> &files, const QString &path);
