@@ -7,7 +7,7 @@
 
 #include "SyntheticHotel.h"
 
-#include "cards/CardListModel.h"
+#include "lists/CardListModel.h"
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"

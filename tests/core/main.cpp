@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+// The main of the rule tests: no window system, no widget library.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+// The main of the screen tests (run on the offscreen platform).
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -1,7 +1,5 @@
 # The documents' tests (paths from tests/).
-kvartan_add_test(tst_documents
-  core/main.cpp
-  core/TestSupport.cpp
+kvartan_rules_test(tst_documents LINKS documents USES doc-test-support SOURCES
   documents/tst_reportdata.cpp
   documents/tst_rtffill.cpp
   documents/tst_formfill.cpp

@@ -1,4 +1,4 @@
-#include "cards/CardListModel.h"
+#include "lists/CardListModel.h"
 
 #include "core/Conversions.h"
 #include "core/Cp1251.h"

@@ -1,6 +1,6 @@
 #include "core/TestSupport.h"
 
-#include "cards/CardListModel.h"
+#include "lists/CardListModel.h"
 #include "core/CardFiles.h"
 
 #include <QAbstractItemModelTester>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/Core.h"
+#include "sub/Deep.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "occupancy/screens/GridView.h"
+#include <QWidget>

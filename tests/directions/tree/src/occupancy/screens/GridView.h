@@ -1,0 +1,4 @@
+#pragma once
+
+#include "accounts/screens/AccountView.h"
+#include "occupancy/Grid.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "cards/Card.h"
+#include <QLineEdit>

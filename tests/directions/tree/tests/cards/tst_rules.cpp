@@ -1,0 +1,2 @@
+#include "support/Support.h"
+#include "cards/Card.h"
