@@ -3,6 +3,7 @@
 #include <QMap>
 #include <optional>
 
+#include "core/CardFieldReader.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
 
@@ -194,7 +195,7 @@ int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards)
     QHash<qint32, Owner> owners;
     owners.reserve(int(mainCards.count()));
     mainCards.scan([&](qint64, const char *rec) {
-        const qint32 key = qFromLittleEndian<qint32>(rec + 408);
+        const qint32 key = FieldReader::int32(rec, CardField::Klu4);
         if (!owners.contains(key)) {
             TAnketa card;
             RecordCodec::decode(rec, card);
