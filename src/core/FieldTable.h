@@ -60,6 +60,23 @@ constexpr Field<R> dateField(const char *name, int offset, double R::*member)
 template <class R>
 inline constexpr auto LayoutOf = R::layout();
 
+// True when every field lies inside the record, after the one before it, and the numbers
+// at their natural alignment (8-byte fields at multiples of 8, 4-byte at multiples of 4), as
+// the files were written. Checked for every table when the program is compiled.
+template <class R>
+consteval bool isSoundLayout()
+{
+    int end = 0;
+    for (const Field<R> &f : R::fields()) {
+        if (f.offset < end || f.offset + f.byteSize() > R::Size)
+            return false;
+        if (f.kind != FieldKind::Str && f.offset % f.byteSize() != 0)
+            return false;
+        end = f.offset + f.byteSize();
+    }
+    return true;
+}
+
 namespace RecordCodec {
 
 // A length byte beyond the capacity is read as the capacity: the record is damaged, but what

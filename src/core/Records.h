@@ -503,3 +503,14 @@ constexpr std::span<const Field<TZakazRec>> TZakazRec::fields()
 {
     return LayoutOf<TZakazRec>;
 }
+
+static_assert(isSoundLayout<TAnketa>());
+static_assert(isSoundLayout<TNomerRec>());
+static_assert(isSoundLayout<TUslugaRec>());
+static_assert(isSoundLayout<TKassaRec>());
+static_assert(isSoundLayout<TFirmaRec>());
+static_assert(isSoundLayout<TPraisRec>());
+static_assert(isSoundLayout<TDostupRec>());
+static_assert(isSoundLayout<TVizaRec>());
+static_assert(isSoundLayout<TAvtoRec>());
+static_assert(isSoundLayout<TZakazRec>());

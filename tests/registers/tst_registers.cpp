@@ -59,10 +59,12 @@ class TestRegisters : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
+    // The register's file by its own name and record size, in the test's folder.
     template <class R>
-    std::unique_ptr<RecordFile> emptyFile(const RegisterFile<R> &register_)
+    std::unique_ptr<RecordFile> emptyFile(const RegisterFile<R> &file)
     {
-        auto f = std::make_unique<RecordFile>(m_dir->filePath(register_.path().section(QLatin1Char('\\'), -1)), register_.recordSize);
+        const QString name = file.path().section(QLatin1Char('\\'), -1);
+        auto f = std::make_unique<RecordFile>(m_dir->filePath(name), file.recordSize);
         f->createEmpty();
         return f;
     }
