@@ -34,9 +34,10 @@ void AccountFiles::openAll()
 
 namespace {
 
+// The client key of an account line, read without decoding the line.
 inline qint32 keyOf(const char *record)
 {
-    return qFromLittleEndian<qint32>(record);
+    return FieldReader::int32(record, fieldAt<TUslugaRec>("Klu4"));
 }
 
 // The trimmed account number of a tape record, straight from its bytes, without a copy: the
