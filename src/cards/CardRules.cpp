@@ -1,5 +1,6 @@
 #include "cards/CardRules.h"
 
+#include "core/CardFieldReader.h"
 #include "core/Conversions.h"
 
 #include <QUrlQuery>
@@ -106,17 +107,6 @@ void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive, const 
     ReplaceMainCardFile(cards);
 }
 
-namespace {
-
-// The text fields of a card straight from its bytes, without decoding the rest.
-QString textField(const char *rec, int offset, int capacity)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(rec + offset);
-    return Cp1251::decode(rec + offset + 1, p[0] > capacity ? capacity : p[0]);
-}
-
-} // namespace
-
 qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
 {
     const qint64 n = mainFile.count();
@@ -125,15 +115,15 @@ qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, 
     // Matching on the encoded bytes: a fragment occurs in the text exactly when its bytes
     // occur in the field's bytes, and the search reads every card of a large file.
     const QByteArray f = Cp1251::encode(fam), m = Cp1251::encode(nam), o = Cp1251::encode(otec);
-    const auto occurs = [](const char *rec, int offset, int capacity, const QByteArray &part) {
+    const auto occurs = [](const char *rec, FieldAt at, const QByteArray &part) {
         if (part.isEmpty())
             return true;
-        const int len = qMin<int>(static_cast<unsigned char>(rec[offset]), capacity);
-        return QByteArrayView(rec + offset + 1, len).contains(part);
+        const FieldReader::Text t = FieldReader::text(rec, at);
+        return QByteArrayView(t.p, t.len).contains(part);
     };
     qint64 found = n - 1;
     mainFile.scan([&](qint64 i, const char *rec) {
-        if (occurs(rec, 4, 20, f) && occurs(rec, 25, 20, m) && occurs(rec, 46, 20, o)) {
+        if (occurs(rec, CardField::Fam, f) && occurs(rec, CardField::Nam, m) && occurs(rec, CardField::Otec, o)) {
             found = i;
             return false;
         }
@@ -150,7 +140,7 @@ qint64 findByVoucher(RecordFile &mainFile, const QString &voucher)
     const QString wanted = voucher.trimmed();
     qint64 found = n - 1;
     mainFile.scan([&](qint64 i, const char *rec) {
-        if (textField(rec, 412, 10).trimmed() == wanted) {
+        if (FieldReader::string(rec, CardField::NomPut).trimmed() == wanted) {
             found = i;
             return false;
         }
@@ -164,8 +154,8 @@ std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam
     const QString f = fam.trimmed(), m = nam.trimmed(), o = otec.trimmed();
     std::optional<qint64> found;
     mainFile.scan([&](qint64 i, const char *rec) {
-        if (textField(rec, 4, 20).trimmed() == f && textField(rec, 25, 20).trimmed() == m
-            && textField(rec, 46, 20).trimmed() == o) {
+        if (FieldReader::string(rec, CardField::Fam).trimmed() == f && FieldReader::string(rec, CardField::Nam).trimmed() == m
+            && FieldReader::string(rec, CardField::Otec).trimmed() == o) {
             found = i;
             return false;
         }

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <optional>
 
+#include "core/CardFieldReader.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
 
@@ -33,9 +34,10 @@ void AccountFiles::openAll()
 
 namespace {
 
+// The client key of an account line, read without decoding the line.
 inline qint32 keyOf(const char *record)
 {
-    return qFromLittleEndian<qint32>(record);
+    return FieldReader::int32(record, fieldAt<TUslugaRec>("Klu4"));
 }
 
 // The trimmed account number of a tape record, straight from its bytes, without a copy: the
@@ -194,7 +196,7 @@ int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards)
     QHash<qint32, Owner> owners;
     owners.reserve(int(mainCards.count()));
     mainCards.scan([&](qint64, const char *rec) {
-        const qint32 key = qFromLittleEndian<qint32>(rec + 408);
+        const qint32 key = FieldReader::int32(rec, CardField::Klu4);
         if (!owners.contains(key)) {
             TAnketa card;
             RecordCodec::decode(rec, card);

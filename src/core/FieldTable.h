@@ -24,7 +24,7 @@ struct Field
     Money R::*money = nullptr;
     double R::*date = nullptr;
 
-    int byteSize() const
+    constexpr int byteSize() const
     {
         switch (kind) {
         case FieldKind::Str: return capacity + 1;
@@ -55,6 +55,28 @@ constexpr Field<R> dateField(const char *name, int offset, double R::*member)
     return Field<R>{name, offset, FieldKind::DateTime, 0, nullptr, nullptr, nullptr, member};
 }
 
+// The field table of a record type as one constant, built once from R::layout(); R::fields()
+// hands it out.
+template <class R>
+inline constexpr auto LayoutOf = R::layout();
+
+// True when every field lies inside the record, after the one before it, and the numbers
+// at their natural alignment (8-byte fields at multiples of 8, 4-byte at multiples of 4), as
+// the files were written. Checked for every table when the program is compiled.
+template <class R>
+consteval bool isSoundLayout()
+{
+    int end = 0;
+    for (const Field<R> &f : R::fields()) {
+        if (f.offset < end || f.offset + f.byteSize() > R::Size)
+            return false;
+        if (f.kind != FieldKind::Str && f.offset % f.byteSize() != 0)
+            return false;
+        end = f.offset + f.byteSize();
+    }
+    return true;
+}
+
 namespace RecordCodec {
 
 // A length byte beyond the capacity is read as the capacity: the record is damaged, but what
@@ -76,6 +98,21 @@ inline void encodeString(const QString &value, int capacity, unsigned char *p)
     std::memset(p + 1 + bytes.size(), 0, size_t(capacity - bytes.size()));
 }
 
+inline double decodeDate(const unsigned char *p)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+inline void encodeDate(double value, unsigned char *p)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    qToLittleEndian<quint64>(bits, p);
+}
+
 template <class R>
 void decode(const char *data, R &record)
 {
@@ -92,13 +129,9 @@ void decode(const char *data, R &record)
         case FieldKind::MoneyField:
             record.*(f.money) = Money::fromRaw(qFromLittleEndian<qint64>(q));
             break;
-        case FieldKind::DateTime: {
-            const quint64 bits = qFromLittleEndian<quint64>(q);
-            double d;
-            std::memcpy(&d, &bits, 8);
-            record.*(f.date) = d;
+        case FieldKind::DateTime:
+            record.*(f.date) = decodeDate(q);
             break;
-        }
         }
     }
 }
@@ -120,13 +153,9 @@ void encode(const R &record, char *data)
         case FieldKind::MoneyField:
             qToLittleEndian<qint64>((record.*(f.money)).raw(), q);
             break;
-        case FieldKind::DateTime: {
-            quint64 bits;
-            const double d = record.*(f.date);
-            std::memcpy(&bits, &d, 8);
-            qToLittleEndian<quint64>(bits, q);
+        case FieldKind::DateTime:
+            encodeDate(record.*(f.date), q);
             break;
-        }
         }
     }
     if constexpr (requires { R::encodeExtra(record, p); })

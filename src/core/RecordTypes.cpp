@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Records.h"
+#include "core/RegisterFiles.h"
 #include "core/RoomFund.h"
 
 #include <QFileInfo>
@@ -258,6 +259,9 @@ const std::vector<RecordType> &all()
         makeType<TFirmaRec>("TFirmaRec"),
         makeType<TPraisRec>("TPraisRec"),
         makeType<TDostupRec>("TDostupRec"),
+        makeType<TVizaRec>("TVizaRec"),
+        makeType<TAvtoRec>("TAvtoRec"),
+        makeType<TZakazRec>("TZakazRec"),
     };
     return types;
 }
@@ -273,16 +277,10 @@ const RecordType *byName(const QString &name)
 const RecordType *forFileName(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName().toLower();
-    struct Known { const char *file; const char *type; };
-    static const Known known[] = {
-        {"anketi.dat", "TAnketa"},   {"arhanket.dat", "TAnketa"}, {"rabanket.dat", "TAnketa"},
-        {"nomfond.dat", "TNomerRec"}, {"uslugi.dat", "TUslugaRec"}, {"rabdengi.dat", "TUslugaRec"},
-        {"kassa.dat", "TKassaRec"},  {"rabkassa.dat", "TKassaRec"}, {"firmkod.dat", "TFirmaRec"},
-        {"rabagent.dat", "TFirmaRec"}, {"prais.dat", "TPraisRec"}, {"dostup.dat", "TDostupRec"},
-    };
-    for (const Known &k : known)
-        if (name == QLatin1String(k.file))
-            return byName(QLatin1String(k.type));
+    // The files the program opens, whichever folder the file lies in.
+    for (const DataFileInfo &info : dataFiles())
+        if (info.type && name == info.path.section(QLatin1Char('\\'), -1).toLower())
+            return info.type;
     // Saved room lists (n*.dat) and price lists (p*.dat).
     if (name.endsWith(QLatin1String(".dat"))) {
         if (name.startsWith(QLatin1Char('n')))
@@ -296,22 +294,22 @@ const RecordType *forFileName(const QString &fileName)
 const std::vector<DataFileInfo> &dataFiles()
 {
     static const std::vector<DataFileInfo> files = [] {
-        struct Row { const char *path; const char *type; int size; };
+        struct Row { const char *path; const char *type; };
         static const Row rows[] = {
-            {"Baza\\NomFond.dat", "TNomerRec", 0}, {"Temp\\RabAgent.dat", "TFirmaRec", 0},
-            {"Baza\\FirmKod.dat", "TFirmaRec", 0}, {"Baza\\ArhAnket.dat", "TAnketa", 0},
-            {"Temp\\RabAnket.dat", "TAnketa", 0},  {"Temp\\RabDengi.dat", "TUslugaRec", 0},
-            {"Baza\\Uslugi.dat", "TUslugaRec", 0}, {"Baza\\Kassa.dat", "TKassaRec", 0},
-            {"Temp\\RabKassa.dat", "TKassaRec", 0}, {"Baza\\Viza.dat", nullptr, RecordSizes::TVizaRec},
-            {"Temp\\RabViza.dat", nullptr, RecordSizes::TVizaRec}, {"Baza\\Zakaz.dat", nullptr, RecordSizes::TZakazRec},
-            {"Baza\\Avto.dat", nullptr, RecordSizes::TAvtoRec}, {"Temp\\Avto.dat", nullptr, RecordSizes::TAvtoRec},
-            {"Baza\\Anketi.dat", "TAnketa", 0},    {"Baza\\prais.dat", "TPraisRec", 0},
-            {"Dostup.dat", "TDostupRec", 0},
+            {"Baza\\NomFond.dat", "TNomerRec"}, {"Temp\\RabAgent.dat", "TFirmaRec"},
+            {"Baza\\FirmKod.dat", "TFirmaRec"}, {"Baza\\ArhAnket.dat", "TAnketa"},
+            {"Temp\\RabAnket.dat", "TAnketa"},  {"Temp\\RabDengi.dat", "TUslugaRec"},
+            {"Baza\\Uslugi.dat", "TUslugaRec"}, {"Baza\\Kassa.dat", "TKassaRec"},
+            {"Temp\\RabKassa.dat", "TKassaRec"}, {RegisterFiles::Visas.name, "TVizaRec"},
+            {RegisterFiles::VisaWork.name, "TVizaRec"}, {RegisterFiles::Orders.name, "TZakazRec"},
+            {RegisterFiles::Cars.name, "TAvtoRec"}, {RegisterFiles::CarWork.name, "TAvtoRec"},
+            {"Baza\\Anketi.dat", "TAnketa"},    {"Baza\\prais.dat", "TPraisRec"},
+            {"Dostup.dat", "TDostupRec"},
         };
         std::vector<DataFileInfo> out;
         for (const Row &r : rows) {
-            const RecordType *t = r.type ? byName(QLatin1String(r.type)) : nullptr;
-            out.push_back({QLatin1String(r.path), t ? t->size : r.size, t});
+            const RecordType *t = byName(QLatin1String(r.type));
+            out.push_back({QLatin1String(r.path), t->size, t});
         }
         return out;
     }();

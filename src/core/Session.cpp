@@ -1,5 +1,7 @@
 #include "core/Session.h"
 
+#include "core/RegisterFiles.h"
+
 Session::Session(const InstallFolder &installFolder)
     : folder(installFolder),
       cards(installFolder),
@@ -7,11 +9,11 @@ Session::Session(const InstallFolder &installFolder)
       roomFile(installFolder.path(RoomFund::DefaultPath), TNomerRec::Size),
       agentFile(installFolder.path(Agents::FilePath), TFirmaRec::Size),
       agentWork(installFolder.path(Agents::WorkPath), TFirmaRec::Size),
-      visaFile(installFolder.path(QStringLiteral("Baza\\Viza.dat")), RecordSizes::TVizaRec),
-      visaWork(installFolder.path(QStringLiteral("Temp\\RabViza.dat")), RecordSizes::TVizaRec),
-      orderFile(installFolder.path(QStringLiteral("Baza\\Zakaz.dat")), RecordSizes::TZakazRec),
-      carFile(installFolder.path(QStringLiteral("Baza\\Avto.dat")), RecordSizes::TAvtoRec),
-      carWork(installFolder.path(QStringLiteral("Temp\\Avto.dat")), RecordSizes::TAvtoRec),
+      visaFile(installFolder.path(RegisterFiles::Visas.path()), RegisterFiles::Visas.recordSize),
+      visaWork(installFolder.path(RegisterFiles::VisaWork.path()), RegisterFiles::VisaWork.recordSize),
+      orderFile(installFolder.path(RegisterFiles::Orders.path()), RegisterFiles::Orders.recordSize),
+      carFile(installFolder.path(RegisterFiles::Cars.path()), RegisterFiles::Cars.recordSize),
+      carWork(installFolder.path(RegisterFiles::CarWork.path()), RegisterFiles::CarWork.recordSize),
       priceFile(installFolder.path(Prices::FilePath), TPraisRec::Size),
       userFile(installFolder.path(Users::FilePath), TDostupRec::Size)
 {

@@ -1,5 +1,6 @@
 #include "core/StartupSummary.h"
 
+#include "core/CardFieldReader.h"
 #include "core/Cp1251.h"
 #include "core/DayCount.h"
 #include "core/Records.h"
@@ -13,10 +14,10 @@ struct Text
     int len;
 };
 
-inline Text textAt(const char *rec, int offset, int capacity)
+inline Text textAt(const char *rec, FieldAt at)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(rec + offset);
-    return {p + 1, p[0] > capacity ? capacity : p[0]};
+    const FieldReader::Text t = FieldReader::text(rec, at);
+    return {reinterpret_cast<const unsigned char *>(t.p), t.len};
 }
 
 inline int digit(unsigned char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
@@ -92,11 +93,11 @@ StartupSummary computeStartupSummary(RecordFile &mainCards, int roomCount, int p
     const unsigned char booking = 0xE1; // "б" in Windows-1251
 
     mainCards.scan([&](qint64, const char *rec) {
-        const qint64 d1 = dayOf(textAt(rec, 89, 10));
-        const qint64 d2 = dayOf(textAt(rec, 100, 10));
-        const int t1 = minutesOf(textAt(rec, 111, 5));
-        const int t2 = minutesOf(textAt(rec, 117, 5));
-        const Text pol = textAt(rec, 123, 1);
+        const qint64 d1 = dayOf(textAt(rec, CardField::D1));
+        const qint64 d2 = dayOf(textAt(rec, CardField::D2));
+        const int t1 = minutesOf(textAt(rec, CardField::T1));
+        const int t2 = minutesOf(textAt(rec, CardField::T2));
+        const Text pol = textAt(rec, CardField::Pol);
         const bool isBooking = pol.len == 1 && pol.p[0] == booking;
         if (d1 >= 0 && d2 >= 0 && t1 >= 0 && t2 >= 0) {
             const qint64 start = d1 * 86400 + t1 * 60;

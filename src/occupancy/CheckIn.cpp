@@ -3,12 +3,12 @@
 #include "accounts/AccountRules.h"
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
+#include "core/CardFieldReader.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
-#include "occupancy/CardBytes.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -18,31 +18,6 @@ namespace CheckIn {
 namespace {
 
 const QString Accommodation = QStringLiteral("Проживание");
-
-// The fields of the visa, car and order records the form reads.
-namespace VisaBytes {
-inline constexpr int Klu4 = 0;
-}
-namespace CarBytes {
-inline constexpr int Klu4 = 0, DataPrib = 8, DataUbit = 16;
-inline constexpr CardBytes::At GosNom{32, 15}, Marka{48, 20}, CvetAvto{69, 20}, Boks{90, 5}, Prime4{96, 20};
-}
-namespace OrderBytes {
-inline constexpr int Klu4 = 40, StoimZak = 360;
-inline constexpr CardBytes::At SodZak{124, 150};
-}
-
-qint32 int32At(const char *rec, int offset)
-{
-    return qFromLittleEndian<qint32>(rec + offset);
-}
-
-void putDouble(char *rec, int offset, double value)
-{
-    quint64 bits;
-    std::memcpy(&bits, &value, 8);
-    qToLittleEndian<quint64>(bits, rec + offset);
-}
 
 QString firstLetter(const QString &text)
 {
@@ -177,8 +152,8 @@ std::optional<qint64> LastCardNamed(RecordFile &mainFile, const QString &fam, co
     const QString f = fam.trimmed(), n = nam.trimmed(), o = otec.trimmed();
     std::optional<qint64> found;
     mainFile.scan([&](qint64 i, const char *rec) {
-        if (CardBytes::string(rec, CardBytes::Fam).trimmed() == f && CardBytes::string(rec, CardBytes::Nam).trimmed() == n
-            && CardBytes::string(rec, CardBytes::Otec).trimmed() == o)
+        if (FieldReader::string(rec, CardField::Fam).trimmed() == f && FieldReader::string(rec, CardField::Nam).trimmed() == n
+            && FieldReader::string(rec, CardField::Otec).trimmed() == o)
             found = i;
         return true;
     });
@@ -283,59 +258,6 @@ AccountState AccountStateOf(RecordFile &tape, const QString &account)
         s.paid = paid;
     }
     return s;
-}
-
-bool HasVisa(RecordFile &visaFile, qint32 key)
-{
-    bool found = false;
-    visaFile.scan([&](qint64, const char *rec) {
-        found = int32At(rec, VisaBytes::Klu4) == key;
-        return !found;
-    });
-    return found;
-}
-
-std::optional<Car> CarOf(RecordFile &carFile, qint32 key)
-{
-    std::optional<Car> car;
-    carFile.scan([&](qint64 i, const char *rec) {
-        if (int32At(rec, CarBytes::Klu4) != key)
-            return true;
-        car = Car{i,
-                  CardBytes::string(rec, CarBytes::GosNom),
-                  CardBytes::string(rec, CarBytes::Marka),
-                  CardBytes::string(rec, CarBytes::CvetAvto),
-                  CardBytes::string(rec, CarBytes::Boks),
-                  CardBytes::string(rec, CarBytes::Prime4)};
-        return false;
-    });
-    return car;
-}
-
-void UpdateCarStay(RecordFile &carFile, qint32 key, double arrival, double departure)
-{
-    const std::optional<Car> car = CarOf(carFile, key);
-    if (!car)
-        return;
-    // Only the two dates change: the rest of the record stays byte for byte.
-    QByteArray rec = carFile.read(car->recordNo);
-    putDouble(rec.data(), CarBytes::DataPrib, arrival);
-    putDouble(rec.data(), CarBytes::DataUbit, departure);
-    carFile.write(car->recordNo, rec.constData());
-    carFile.sync();
-}
-
-Orders OrdersOf(RecordFile &orderFile, qint32 key)
-{
-    Orders o;
-    orderFile.scan([&](qint64 i, const char *rec) {
-        if (int32At(rec, OrderBytes::Klu4) == key) {
-            o.lines << QString::number(i) + QStringLiteral(". ") + CardBytes::string(rec, OrderBytes::SodZak).trimmed();
-            o.sum += Money::fromRaw(qFromLittleEndian<qint64>(rec + OrderBytes::StoimZak));
-        }
-        return true;
-    });
-    return o;
 }
 
 // ---- Standard services ---------------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include "core/Settings.h"
 #include "core/TextTable.h"
 #include "occupancy/GridModel.h"
+#include "registers/Cars.h"
+#include "registers/Orders.h"
+#include "registers/Visas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -133,25 +136,13 @@ struct AccountState
 };
 AccountState AccountStateOf(RecordFile &tape, const QString &account);
 
-bool HasVisa(RecordFile &visaFile, qint32 key);
-
-// The first car of the guest: its record and fields.
-struct Car
-{
-    qint64 recordNo = -1;
-    QString plate, make, colour, box, note;
-};
-std::optional<Car> CarOf(RecordFile &carFile, qint32 key);
-// After a save the car's stay follows the card's: arrival and departure with their times.
-void UpdateCarStay(RecordFile &carFile, qint32 key, double arrival, double departure);
-
-// ZakazowSp and SumZak: "number. content" a line, and the sum of the orders' prices.
-struct Orders
-{
-    QStringList lines;
-    Money sum;
-};
-Orders OrdersOf(RecordFile &orderFile, qint32 key);
+// The visa, the car and the orders of the guest, from the side registers.
+using Registers::HasVisa;
+using Registers::Car;
+using Registers::CarOf;
+using Registers::UpdateCarStay;
+using Registers::Orders;
+using Registers::OrdersOf;
 
 // ---- Standard services ---------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/RoomFund.h"
-#include "occupancy/CardBytes.h"
+#include "core/CardFieldReader.h"
 
 #include <QCollator>
 #include <QHash>
@@ -63,8 +63,8 @@ QHash<QString, int> placeIndex(const TextTable &t)
 
 inline QString placeKey(const char *rec)
 {
-    return CardBytes::string(rec, CardBytes::Kv).trimmed() + QChar(0x1F)
-        + CardBytes::string(rec, CardBytes::Mesto).trimmed();
+    return FieldReader::string(rec, CardField::Kv).trimmed() + QChar(0x1F)
+        + FieldReader::string(rec, CardField::Mesto).trimmed();
 }
 
 // The window of a filter: the columns from `first` on, `count` of them, within the shown day
@@ -216,8 +216,8 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
     cardFile.scan([&](qint64 n, const char *rec) {
         if (progress && n % step == 0)
             progress(int(n * 100 / std::max<qint64>(total, 1)));
-        const qint64 a = CardBytes::day(rec, CardBytes::D1);
-        const qint64 bDay = CardBytes::day(rec, CardBytes::D2);
+        const qint64 a = FieldReader::day(rec, CardField::D1);
+        const qint64 bDay = FieldReader::day(rec, CardField::D2);
         if (a < 0 || bDay < 0) {
             ++b.unreadableCards;
             return true;
@@ -225,12 +225,12 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         if (a > bDay || bDay < startDay || a > endDay)
             return true;
 
-        const QString fam = CardBytes::string(rec, CardBytes::Fam);
-        const QString nam = CardBytes::string(rec, CardBytes::Nam);
-        const QString otec = CardBytes::string(rec, CardBytes::Otec);
-        const QString pol = CardBytes::string(rec, CardBytes::Pol);
-        const QString kv = CardBytes::string(rec, CardBytes::Kv);
-        const QString mesto = CardBytes::string(rec, CardBytes::Mesto);
+        const QString fam = FieldReader::string(rec, CardField::Fam);
+        const QString nam = FieldReader::string(rec, CardField::Nam);
+        const QString otec = FieldReader::string(rec, CardField::Otec);
+        const QString pol = FieldReader::string(rec, CardField::Pol);
+        const QString kv = FieldReader::string(rec, CardField::Kv);
+        const QString mesto = FieldReader::string(rec, CardField::Mesto);
         if (a <= operJd && operJd <= bDay && (pol == u"М" || pol == u"м" || pol == u"Ж" || pol == u"ж"))
             b.residents << GridShortName(fam, nam, otec) + QLatin1Char(' ') + kv + QStringLiteral("м") + mesto;
         const auto found = index.constFind(kv.trimmed() + QChar(0x1F) + mesto.trimmed());
@@ -238,8 +238,8 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
             return true; // a room or place the room fund does not have
         const int r = found.value();
 
-        const QString agent = fam.trimmed() == u"бронь" ? AgentNameOf(agents, CardBytes::string(rec, CardBytes::Firma)) : QString();
-        const QString bar = BarText(BarLabel(fam, nam, otec, pol, CardBytes::string(rec, CardBytes::OplatOtm), agent),
+        const QString agent = fam.trimmed() == u"бронь" ? AgentNameOf(agents, FieldReader::string(rec, CardField::Firma)) : QString();
+        const QString bar = BarText(BarLabel(fam, nam, otec, pol, FieldReader::string(rec, CardField::OplatOtm), agent),
                                     int(bDay - a));
         const int i0 = int(std::max(a, startDay) - startDay);
         const int i1 = int(std::min(bDay, endDay) - startDay);
@@ -459,13 +459,13 @@ TextTable FilterBySex(const TextTable &shah, RecordFile &cardFile, const QDate &
     std::vector<QString> kinds(size_t(shah.rowCount()));
     const qint64 from = day.toJulianDay(), to = day.addDays(period).toJulianDay();
     cardFile.scan([&](qint64, const char *rec) {
-        const qint64 a = CardBytes::day(rec, CardBytes::D1);
-        const qint64 b = CardBytes::day(rec, CardBytes::D2);
+        const qint64 a = FieldReader::day(rec, CardField::D1);
+        const qint64 b = FieldReader::day(rec, CardField::D2);
         if (a < 0 || b < 0 || b < from || a > to)
             return true;
         const auto found = index.constFind(placeKey(rec));
         if (found != index.constEnd())
-            kinds[size_t(found.value())] += CardBytes::string(rec, CardBytes::Pol);
+            kinds[size_t(found.value())] += FieldReader::string(rec, CardField::Pol);
         return true;
     });
 

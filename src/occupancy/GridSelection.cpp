@@ -3,7 +3,7 @@
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
-#include "occupancy/CardBytes.h"
+#include "core/CardFieldReader.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -15,21 +15,21 @@ namespace {
 // Does the card hold the place on the day? Dates that are not dates hold nothing.
 bool holds(const char *rec, qint64 day)
 {
-    const qint64 a = CardBytes::day(rec, CardBytes::D1);
-    const qint64 b = CardBytes::day(rec, CardBytes::D2);
+    const qint64 a = FieldReader::day(rec, CardField::D1);
+    const qint64 b = FieldReader::day(rec, CardField::D2);
     if (a < 0 || b < 0 || a > day)
         return false;
     if (b > day)
         return true;
     if (b != day)
         return false;
-    const CardBytes::Text t1 = CardBytes::text(rec, CardBytes::D1), t2 = CardBytes::text(rec, CardBytes::D2);
+    const FieldReader::Text t1 = FieldReader::text(rec, CardField::D1), t2 = FieldReader::text(rec, CardField::D2);
     return t1.len == t2.len && std::memcmp(t1.p, t2.p, size_t(t1.len)) == 0;
 }
 
 bool inRoom(const char *rec, const QString &roomKey)
 {
-    return CardBytes::string(rec, CardBytes::Kv).trimmed() == roomKey;
+    return FieldReader::string(rec, CardField::Kv).trimmed() == roomKey;
 }
 
 QString dayText(const DayDates &dayDate, int column)
@@ -73,7 +73,7 @@ std::optional<Holder> FindHolder(RecordFile &cards, const QString &roomKey, cons
     cards.scan([&](qint64 n, const char *rec) {
         if (!inRoom(rec, key))
             return true;
-        if (!p.isEmpty() && CardBytes::string(rec, CardBytes::Mesto).trimmed() != p)
+        if (!p.isEmpty() && FieldReader::string(rec, CardField::Mesto).trimmed() != p)
             return true;
         if (!holds(rec, d))
             return true;
@@ -108,7 +108,7 @@ std::vector<Holder> RoomResidents(RecordFile &cards, const QString &roomKey, con
     cards.scan([&](qint64 n, const char *rec) {
         if (!inRoom(rec, key))
             return true;
-        const qint64 a = CardBytes::day(rec, CardBytes::D1), b = CardBytes::day(rec, CardBytes::D2);
+        const qint64 a = FieldReader::day(rec, CardField::D1), b = FieldReader::day(rec, CardField::D2);
         if (a >= 0 && b >= 0 && a <= d && b > d)
             out.push_back({n, RecordCodec::decoded<TAnketa>(rec)});
         return true;
@@ -381,11 +381,11 @@ std::optional<Holder> FindByName(RecordFile &cards, const QString &typed)
     const QString otec = b2 >= 0 ? text.mid(b2 + 1).trimmed() : QString();
     std::optional<Holder> found;
     cards.scan([&](qint64 n, const char *rec) {
-        if (!CardBytes::string(rec, CardBytes::Fam).contains(fam))
+        if (!FieldReader::string(rec, CardField::Fam).contains(fam))
             return true;
-        if (!nam.isEmpty() && !CardBytes::string(rec, CardBytes::Nam).contains(nam))
+        if (!nam.isEmpty() && !FieldReader::string(rec, CardField::Nam).contains(nam))
             return true;
-        if (!otec.isEmpty() && !CardBytes::string(rec, CardBytes::Otec).contains(otec))
+        if (!otec.isEmpty() && !FieldReader::string(rec, CardField::Otec).contains(otec))
             return true;
         found = Holder{n, RecordCodec::decoded<TAnketa>(rec)};
         return false;

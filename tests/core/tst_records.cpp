@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/CardFieldReader.h"
 #include "core/Cp1251.h"
 #include "core/Records.h"
 
@@ -77,6 +78,33 @@ const std::vector<Expected> dostupLayout = {
     {"Dostup", 44, 's', 1},
 };
 
+const std::vector<Expected> vizaLayout = {
+    {"Klu4", 0, 'i', 0}, {"Kratnost", 4, 's', 12}, {"DataWida4i", 24, 'd', 0}, {"SerViz", 32, 's', 4},
+    {"NomViz", 37, 's', 10}, {"GragdViz", 48, 's', 20}, {"WezdViz", 72, 'd', 0}, {"WiezdViz", 80, 'd', 0},
+    {"VidViz", 88, 's', 5}, {"FamViza", 94, 's', 20}, {"NamViza", 115, 's', 30}, {"FamLat", 146, 's', 20},
+    {"NamLat", 167, 's', 30}, {"DatRogdViz", 200, 'd', 0}, {"PolViz", 208, 's', 1}, {"MRGos", 210, 's', 20},
+    {"MRNP", 231, 's', 20}, {"DULVid", 252, 's', 20}, {"DULSer", 273, 's', 8}, {"DULNom", 282, 's', 8},
+    {"DULDat", 296, 'd', 0}, {"DULMV", 304, 's', 40}, {"DULSrok", 352, 'd', 0}, {"NomPriglViz", 360, 's', 20},
+    {"IDViz", 381, 's', 20}, {"CelViz", 402, 's', 30}, {"SerMK", 433, 's', 4}, {"NomMK", 438, 's', 7},
+    {"SMK", 448, 'd', 0}, {"PoMK", 456, 'd', 0}, {"Prof", 464, 's', 30}, {"Kvalif", 495, 's', 30},
+    {"PrinOrg", 526, 's', 100}, {"DopSwViz", 627, 's', 95}, {"Marschrut", 723, 's', 50},
+    {"KPPViz", 774, 's', 40}, {"DatKPP", 816, 'd', 0}, {"PrimKPP", 824, 's', 80}, {"DWKorr", 912, 'd', 0},
+};
+
+const std::vector<Expected> avtoLayout = {
+    {"Klu4", 0, 'i', 0}, {"DataPrib", 8, 'd', 0}, {"DataUbit", 16, 'd', 0}, {"GosNom", 32, 's', 15},
+    {"Marka", 48, 's', 20}, {"CvetAvto", 69, 's', 20}, {"Boks", 90, 's', 5}, {"Prime4", 96, 's', 20},
+};
+
+const std::vector<Expected> zakazLayout = {
+    {"FioZak", 0, 's', 20}, {"PeriodZak", 21, 's', 11}, {"NomerZak", 33, 's', 6}, {"Klu4", 40, 'i', 0},
+    {"S4et", 44, 's', 10}, {"DataPrin", 56, 'd', 0}, {"KemPrin", 64, 's', 20}, {"DataWidan", 88, 'd', 0},
+    {"KemWidan", 96, 's', 20}, {"SostZak", 120, 'i', 0}, {"SodZak", 124, 's', 150}, {"DataIsp", 280, 'd', 0},
+    {"WidZak", 288, 'i', 0}, {"ReisN", 292, 's', 10}, {"TransportZak", 304, 'i', 0},
+    {"KomuPoru4", 308, 's', 20}, {"DataPoru4", 336, 'd', 0}, {"DataIzm", 344, 'd', 0},
+    {"AdminZak", 352, 's', 2}, {"StoimZak", 360, 'm', 0},
+};
+
 // A distinct value per field, filling its capacity, so a field read from a neighbour's bytes
 // shows as a wrong value.
 QString textFor(int index, int capacity)
@@ -119,13 +147,81 @@ void checkLayout(const std::vector<Expected> &layout)
         case 'd': QCOMPARE(r.*(f->date), 39634.5 + double(i)); break;
         }
     }
-    // Encoding gives back the same bytes at every field.
+    // Encoding gives back the same bytes at every field, and zero between the fields.
     const QByteArray again = RecordCodec::encoded(r);
     QCOMPARE(again.size(), R::Size);
     for (const Expected &e : layout) {
         const int width = e.kind == 's' ? e.capacity + 1 : e.kind == 'i' ? 4 : 8;
         QVERIFY2(again.mid(e.offset, width) == bytes.mid(e.offset, width), e.name);
     }
+    if constexpr (!requires { R::encodeExtra(r, nullptr); })
+        QCOMPARE(again, bytes);
+}
+
+using LayoutCheck = void (*)();
+const std::vector<std::pair<const char *, LayoutCheck>> &layoutChecks()
+{
+    static const std::vector<std::pair<const char *, LayoutCheck>> checks = {
+        {"TAnketa", [] { checkLayout<TAnketa>(anketaLayout); }},
+        {"TNomerRec", [] { checkLayout<TNomerRec>(nomerLayout); }},
+        {"TUslugaRec", [] { checkLayout<TUslugaRec>(uslugaLayout); }},
+        {"TKassaRec", [] { checkLayout<TKassaRec>(kassaLayout); }},
+        {"TFirmaRec", [] { checkLayout<TFirmaRec>(firmaLayout); }},
+        {"TPraisRec", [] { checkLayout<TPraisRec>(praisLayout); }},
+        {"TDostupRec", [] { checkLayout<TDostupRec>(dostupLayout); }},
+        {"TVizaRec", [] { checkLayout<TVizaRec>(vizaLayout); }},
+        {"TAvtoRec", [] { checkLayout<TAvtoRec>(avtoLayout); }},
+        {"TZakazRec", [] { checkLayout<TZakazRec>(zakazLayout); }},
+    };
+    return checks;
+}
+
+// A record of every byte 0xFF, decoded and encoded again: every field comes back full, so
+// the zero bytes are exactly the ones between the fields.
+template <class R>
+QList<int> zeroBytesAfterRoundTrip()
+{
+    const QByteArray full(R::Size, char(0xFF));
+    const QByteArray again = RecordCodec::encoded(RecordCodec::decoded<R>(full.constData()));
+    QList<int> zeros;
+    for (int i = 0; i < again.size(); ++i)
+        if (again[i] == 0)
+            zeros << i;
+    return zeros;
+}
+
+QList<int> byteRanges(std::initializer_list<std::pair<int, int>> ranges)
+{
+    QList<int> out;
+    for (auto [first, last] : ranges)
+        for (int i = first; i <= last; ++i)
+            out << i;
+    return out;
+}
+
+// The cards the fast reader and the codec are compared on.
+QByteArray cardBytes(const QString &kind)
+{
+    if (kind == QLatin1String("damaged lengths"))
+        return QByteArray(TAnketa::Size, char(0xFF));
+    TAnketa c;
+    int i = 0;
+    for (const Field<TAnketa> &f : TAnketa::fields()) {
+        ++i;
+        switch (f.kind) {
+        case FieldKind::Str:
+            c.*(f.str) = kind == QLatin1String("short texts") ? textFor(i, 1) : textFor(i, f.capacity);
+            break;
+        case FieldKind::Int32: c.*(f.int32) = 7000 + i; break;
+        case FieldKind::MoneyField: c.*(f.money) = Money::fromRaw(i); break;
+        case FieldKind::DateTime: c.*(f.date) = 39634.5 + i; break;
+        }
+    }
+    const bool shortTexts = kind == QLatin1String("short texts");
+    c.D1 = shortTexts ? QStringLiteral("5.3.24") : QStringLiteral("29.02.2024");
+    c.D2 = shortTexts ? QStringLiteral("31.04.2024") : QStringLiteral("01.03.2024");
+    c.Pol = QStringLiteral("б");
+    return RecordCodec::encoded(c);
 }
 
 } // namespace
@@ -135,15 +231,83 @@ class TestRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void layoutsMatchTheRecordTables()
+    void layoutMatchesTheRecordTable_data()
     {
-        checkLayout<TAnketa>(anketaLayout);
-        checkLayout<TNomerRec>(nomerLayout);
-        checkLayout<TUslugaRec>(uslugaLayout);
-        checkLayout<TKassaRec>(kassaLayout);
-        checkLayout<TFirmaRec>(firmaLayout);
-        checkLayout<TPraisRec>(praisLayout);
-        checkLayout<TDostupRec>(dostupLayout);
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < layoutChecks().size(); ++i)
+            QTest::newRow(layoutChecks()[i].first) << int(i);
+    }
+
+    void layoutMatchesTheRecordTable()
+    {
+        QFETCH(int, index);
+        layoutChecks()[size_t(index)].second();
+    }
+
+    void bytesBetweenTheFieldsAreWrittenZero_data()
+    {
+        QTest::addColumn<QList<int>>("zeros");
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::newRow("TZakazRec") << zeroBytesAfterRoundTrip<TZakazRec>()
+                                   << byteRanges({{55, 55}, {85, 87}, {117, 119}, {275, 279}, {303, 303}, {329, 335}, {355, 359}});
+        QTest::newRow("TAvtoRec") << zeroBytesAfterRoundTrip<TAvtoRec>() << byteRanges({{4, 7}, {24, 31}, {117, 127}});
+        QTest::newRow("TVizaRec") << zeroBytesAfterRoundTrip<TVizaRec>()
+                                  << byteRanges({{17, 23}, {69, 71}, {198, 199}, {291, 295}, {345, 351}, {446, 447},
+                                                 {815, 815}, {905, 911}});
+    }
+
+    void bytesBetweenTheFieldsAreWrittenZero()
+    {
+        QFETCH(QList<int>, zeros);
+        QFETCH(QList<int>, gaps);
+        QCOMPARE(zeros, gaps);
+    }
+
+    void fastReaderAgreesWithTheCodec_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        for (const char *kind : {"full texts", "short texts", "damaged lengths"})
+            QTest::newRow(kind) << cardBytes(QLatin1String(kind));
+    }
+
+    void fastReaderAgreesWithTheCodec()
+    {
+        QFETCH(QByteArray, bytes);
+        const char *rec = bytes.constData();
+        const TAnketa card = RecordCodec::decoded<TAnketa>(rec);
+        const std::pair<const char *, FieldAt> texts[] = {
+            {"Fam", CardField::Fam},     {"Nam", CardField::Nam},     {"Otec", CardField::Otec},
+            {"D1", CardField::D1},       {"D2", CardField::D2},       {"T1", CardField::T1},
+            {"T2", CardField::T2},       {"Pol", CardField::Pol},     {"Kv", CardField::Kv},
+            {"Mesto", CardField::Mesto}, {"Firma", CardField::Firma}, {"NomPut", CardField::NomPut},
+            {"OplatOtm", CardField::OplatOtm},
+        };
+        for (const auto &[name, at] : texts) {
+            const Field<TAnketa> *field = nullptr;
+            for (const Field<TAnketa> &f : TAnketa::fields())
+                if (qstrcmp(f.name, name) == 0)
+                    field = &f;
+            QVERIFY2(field && field->kind == FieldKind::Str, name);
+            QVERIFY2(FieldReader::string(rec, at) == card.*(field->str), name);
+        }
+        QCOMPARE(FieldReader::int32(rec, CardField::Kart), card.Kart);
+        QCOMPARE(FieldReader::int32(rec, CardField::Klu4), card.Klu4);
+        for (const auto &[at, text] : {std::pair{CardField::D1, card.D1}, std::pair{CardField::D2, card.D2}}) {
+            const auto date = DateTexts::parseDate(text);
+            QCOMPARE(FieldReader::day(rec, at), date ? date->toJulianDay() : qint64(-1));
+        }
+        QCOMPARE(FieldReader::isChar(rec, CardField::Pol, 0xE1), card.Pol == QStringLiteral("б"));
+    }
+
+    void fastReaderWritesOneDateInPlace()
+    {
+        QByteArray bytes(TAvtoRec::Size, char(0x5A));
+        FieldReader::putDate(bytes.data(), fieldAt<TAvtoRec>("DataUbit"), 39641.25);
+        const TAvtoRec car = RecordCodec::decoded<TAvtoRec>(bytes.constData());
+        QCOMPARE(car.DataUbit, 39641.25);
+        QCOMPARE(FieldReader::date(bytes.constData(), fieldAt<TAvtoRec>("DataUbit")), 39641.25);
+        QCOMPARE(bytes.left(16), QByteArray(16, char(0x5A)));
+        QCOMPARE(bytes.mid(24), QByteArray(TAvtoRec::Size - 24, char(0x5A)));
     }
 
     void recordSizes()
@@ -155,6 +319,9 @@ private slots:
         QCOMPARE(TFirmaRec::Size, 520);
         QCOMPARE(TPraisRec::Size, 64);
         QCOMPARE(TDostupRec::Size, 48);
+        QCOMPARE(TVizaRec::Size, 920);
+        QCOMPARE(TAvtoRec::Size, 128);
+        QCOMPARE(TZakazRec::Size, 368);
     }
 
     void longTextIsCutToTheField()
