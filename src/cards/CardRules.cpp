@@ -60,50 +60,71 @@ void clearForRelative(TAnketa &f)
 
 std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
 {
-    const QString fix = QStringLiteral("Запоминать не буду, пока не исправите");
     if (settings.PvsAgentMode != QLatin1String("Odna") && (f.NomPut.trimmed().isEmpty() || f.StatusKl.trimmed().isEmpty()))
-        return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"), fix};
-    const auto d1 = DateTexts::parseDate(f.D1);
-    const auto d2 = DateTexts::parseDate(f.D2);
-    if (d1 && d2 && *d2 < *d1)
-        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"), fix};
+        return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"),
+                       QStringLiteral("Запоминать не буду, пока не исправите")};
+    return periodRefusal(DateTexts::parseDate(f.D1).value_or(QDate()), DateTexts::parseDate(f.D2).value_or(QDate()));
+}
+
+std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure)
+{
+    if (arrival.isValid() && departure.isValid() && departure < arrival)
+        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"),
+                       QStringLiteral("Запоминать не буду, пока не исправите")};
     return std::nullopt;
 }
 
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress)
 {
-    removeCardsNumbered(cards, kart, intoArchive, progress);
-    CompactAccountFile(accounts, KeepLinesNotOf(key));
+    Change::run([&](Change &change) {
+        removeCardsNumbered(change, cards, kart, intoArchive, progress);
+        removeLinesOf(change, accounts, key);
+    });
+}
+
+void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
+                         const std::function<void(qint64, qint64)> &progress)
+{
+    RecordFile &main = cards.main();
+    const qint64 total = main.count();
+    // The working file is built beside itself and renamed in, so that the one it replaces
+    // (empty, or what a crash left) can be put back; then it goes over the main file.
+    change.replaceAll(cards.work(), [&](RecordFile &work) {
+        qint32 number = 0;
+        RecordFile::Appender kept(work);
+        char copy[TAnketa::Size];
+        main.scan([&](qint64 n, const char *rec) {
+            if (qFromLittleEndian<qint32>(rec) == kart) {
+                if (intoArchive)
+                    change.append(cards.archive(), rec);
+            } else {
+                // The kept cards are copied as they lie, only their number changes.
+                std::memcpy(copy, rec, sizeof copy);
+                qToLittleEndian<qint32>(++number, copy);
+                kept.append(copy);
+            }
+            if (progress)
+                progress(n + 1, total);
+            return true;
+        });
+        kept.flush();
+    });
+    change.keepAside(main);
+    ReplaceMainCardFile(cards);
+    change.replaced(main);
 }
 
 void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive, const std::function<void(qint64, qint64)> &progress)
 {
-    RecordFile &main = cards.main();
-    RecordFile &work = cards.work();
-    TruncateCardFile(work);
-    const qint64 total = main.count();
-    qint32 number = 0;
-    RecordFile::Appender kept(work);
-    char copy[TAnketa::Size];
-    main.scan([&](qint64 n, const char *rec) {
-        if (qFromLittleEndian<qint32>(rec) == kart) {
-            // Into the archive before the main file changes: a failure later leaves the
-            // card in both files rather than in neither.
-            if (intoArchive)
-                cards.archive().append(rec);
-        } else {
-            // The kept cards are copied as they lie, only their number changes.
-            std::memcpy(copy, rec, sizeof copy);
-            qToLittleEndian<qint32>(++number, copy);
-            kept.append(copy);
-        }
-        if (progress)
-            progress(n + 1, total);
-        return true;
-    });
-    kept.flush();
-    ReplaceMainCardFile(cards);
+    Change::run([&](Change &change) { removeCardsNumbered(change, cards, kart, intoArchive, progress); });
+}
+
+void removeLinesOf(Change &change, AccountFiles &accounts, qint32 key)
+{
+    change.keepAside(accounts.lines());
+    CompactAccountFile(accounts, KeepLinesNotOf(key));
+    change.replaced(accounts.lines());
 }
 
 namespace {

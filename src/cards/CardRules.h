@@ -2,10 +2,12 @@
 
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/Records.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
@@ -35,18 +37,27 @@ QString newCardAgentName(const QString &chooserText, const Session &session, con
 // A copy for a relative keeps the address and the stay, not the person.
 void clearForRelative(TAnketa &form);
 
+// A departure before the arrival makes a card the grid never draws: the one refusal of it,
+// for the card editor, the check-in form and the bookings alike. Invalid dates pass.
+std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure);
+
 // Why a card cannot be saved, or nothing. Dates are date texts.
 std::optional<Refusal> saveRefusal(const TAnketa &form, const Settings &settings);
 
 // Deletes the cards numbered `kart` from the main file through the working file: the others
 // are renumbered 1, 2, 3 … in file order; the deleted ones go to the end of the archive when
-// `intoArchive`, else they are dropped. Then the account lines of `key` are removed.
-// `progress(read, total)` follows the cards read.
+// `intoArchive`, else they are dropped. Then the account lines of `key` are removed. All in
+// one change: when any write fails the archive, the main file, the working file and the
+// account lines are as they were. `progress(read, total)` follows the cards read.
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress = {});
-// The card part of it: the main file rebuilt without the cards numbered `kart`.
+// The card part of it inside a change: the main file rebuilt without the cards numbered `kart`.
+void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
+                         const std::function<void(qint64, qint64)> &progress = {});
 void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive,
                          const std::function<void(qint64, qint64)> &progress = {});
+// The account part of it inside a change: the lines of `key` compacted away.
+void removeLinesOf(Change &change, AccountFiles &accounts, qint32 key);
 
 // The first card whose surname, first name and patronymic contain the non-empty texts, as
 // typed; without a match the last card. -1 on an empty file.

@@ -4,6 +4,7 @@
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
 #include "core/Errors.h"
@@ -12,6 +13,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <exception>
 
 namespace CheckIn {
 
@@ -340,43 +342,61 @@ Orders OrdersOf(RecordFile &orderFile, qint32 key)
 
 // ---- Standard services ---------------------------------------------------------------------
 
+TUslugaRec StandardLine(const TPraisRec &item, const StandardCharge &ch, const Settings &settings)
+{
+    TUslugaRec l;
+    l.Klu4 = ch.key;
+    l.Naim = item.NaimUsl.left(11);
+    l.DataS = DayCount::fromDate(ch.arrival.addDays(item.SdwigS));
+    l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
+    if (item.NaimUsl.trimmed() == Accommodation) {
+        l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
+        l.CenaUsl = Money::parse(ch.roomPrice);
+    } else {
+        l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
+        l.CenaUsl = item.CenaPr;
+    }
+    if (item.TipUsl == 1) {
+        l.Kolvo = Money::fromUnits(1);
+        l.DataPo = l.DataS;
+    }
+    l.Summa = AccountRules::roundedProduct(l.Kolvo, l.CenaUsl, 1);
+    const AccountRules::Taxes taxes = AccountRules::taxesOf(l.Summa, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
+    l.Nds = taxes.vat;
+    l.Nsp = taxes.salesTax;
+    l.Wsego = taxes.total;
+    l.Firma = ch.agentCode;
+    l.Kor = RoomPartStrict(ch.roomText, QStringLiteral("Kor"));
+    l.Pol = ch.pol;
+    l.DataZap = DayCount::fromDateTime(ch.now);
+    l.Admin = ch.userCode;
+    return l;
+}
+
 std::vector<TUslugaRec> ChargeStandardServices(RecordFile &lines, const std::vector<TPraisRec> &prices,
                                                const StandardCharge &ch, const Settings &settings)
 {
     std::vector<TUslugaRec> written;
+    std::exception_ptr stopped;
     for (const TPraisRec &item : prices) {
         if (item.TipUsl == 0)
             continue;
-        TUslugaRec l;
-        l.Klu4 = ch.key;
-        l.Naim = item.NaimUsl.left(11);
-        l.DataS = DayCount::fromDate(ch.arrival.addDays(item.SdwigS));
-        l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
-        if (item.NaimUsl.trimmed() == Accommodation) {
-            l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
-            l.CenaUsl = Money::parse(ch.roomPrice);
-        } else {
-            l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
-            l.CenaUsl = item.CenaPr;
+        try {
+            written.push_back(StandardLine(item, ch, settings));
+        } catch (const ConversionError &) {
+            // The lines before the one that cannot be priced are the guest's all the same:
+            // they are written, then the error goes on to be shown.
+            stopped = std::current_exception();
+            break;
         }
-        if (item.TipUsl == 1) {
-            l.Kolvo = Money::fromUnits(1);
-            l.DataPo = l.DataS;
-        }
-        l.Summa = AccountRules::roundedProduct(l.Kolvo, l.CenaUsl, 1);
-        const AccountRules::Taxes taxes = AccountRules::taxesOf(l.Summa, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
-        l.Nds = taxes.vat;
-        l.Nsp = taxes.salesTax;
-        l.Wsego = taxes.total;
-        l.Firma = ch.agentCode;
-        l.Kor = RoomPartStrict(ch.roomText, QStringLiteral("Kor"));
-        l.Pol = ch.pol;
-        l.DataZap = DayCount::fromDateTime(ch.now);
-        l.Admin = ch.userCode;
-        AppendAccountLine(lines, l);
-        written.push_back(l);
     }
-    lines.sync();
+    // The lines decided are written together: a disk failure leaves none of them.
+    Change::run([&](Change &change) {
+        for (const TUslugaRec &l : written)
+            change.append(lines, RecordCodec::encoded(l).constData());
+    });
+    if (stopped)
+        std::rethrow_exception(stopped);
     return written;
 }
 

@@ -166,9 +166,13 @@ struct StandardCharge
     QDateTime now;
 };
 
-// Appends one account line for every service of the price list whose rule is not 0, in the
-// order of the list. A room price that is not money stops the charging at the accommodation
-// line with ConversionError; the lines before it stay. Returns the lines written.
+// The account line of one price-list service for the stay. A room price that is not money
+// throws ConversionError at the accommodation line.
+TUslugaRec StandardLine(const TPraisRec &item, const StandardCharge &charge, const Settings &settings);
+// "Стандарт": one account line for every service of the price list whose rule is not 0, in
+// the order of the list, appended in one change (a disk failure leaves none). A room price
+// that is not money stops the charging at the accommodation line with ConversionError; the
+// lines before it are written. Returns the lines written.
 std::vector<TUslugaRec> ChargeStandardServices(RecordFile &lines, const std::vector<TPraisRec> &prices,
                                                const StandardCharge &charge, const Settings &settings);
 // The services list line of an account line: "1,92 Проживание".
