@@ -1,6 +1,7 @@
 #include "occupancy/CheckIn.h"
 
 #include "accounts/AccountRules.h"
+#include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
@@ -113,7 +114,8 @@ TAnketa FurtherStayCard(const TAnketa &g, const QString &roomKey, const QString 
                         qint32 key, const QString &arrivalTime, const QString &departureTime)
 {
     const QDate leaves = DateTexts::dateFromText(g.D2);
-    Placement p{leaves.addDays(1), leaves.addDays(stayPeriod), arrivalTime, departureTime, roomKey, place, kart, key};
+    const QDate arrives = leaves.addDays(1);
+    Placement p{arrives, CardDesk::StayEnd(arrives, stayPeriod), arrivalTime, departureTime, roomKey, place, kart, key};
     TAnketa c = NewGuestCard(p);
     c.NomPut = g.NomPut;
     for (QString TAnketa::*f : {&TAnketa::Fam, &TAnketa::Nam, &TAnketa::Otec, &TAnketa::DRogd, &TAnketa::Pol,

@@ -12,8 +12,10 @@
 #include "documents/ReportData.h"
 #include "occupancy/CheckIn.h"
 #include "occupancy/CheckInDesk.h"
+#include "occupancy/GuestListModel.h"
 #include "core/IoFaults.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace GridFixture;
@@ -209,6 +211,53 @@ private slots:
             QCOMPARE(h.files(), clean);
         }
         QVERIFY(failing >= (entered ? 1 : 2));
+    }
+
+    // The form's services list: the guest's lines and their sum, read again after a change,
+    // kept when the file cannot be read.
+    void theServicesListShowsTheGuestsLines()
+    {
+        QTemporaryDir dir;
+        RecordFile lines(dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+        lines.createEmpty();
+        GuestListModel model(GuestListModel::services());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (const TUslugaRec &l : {line(5, "Проживание", 2, 1000), line(6, "Ужин", 1, 300), line(5, "Завтрак", 3, 300)})
+            AppendAccountLine(lines, l);
+        model.show(lines, 5);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("2 Проживание"));
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("3 Завтрак"));
+        QCOMPARE(model.sum(), Money::fromUnits(1300));
+        AppendAccountLine(lines, line(5, "Обед", 1, 200));
+        model.show(lines, 5);
+        QCOMPARE(model.rowCount(), 3);
+        lines.close();
+        QVERIFY_THROWS_EXCEPTION(FileError, model.show(lines, 5));
+        QCOMPARE(model.rowCount(), 3);
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.sum(), Money());
+    }
+
+    void theOrdersListShowsTheGuestsOrders()
+    {
+        QTemporaryDir dir;
+        RecordFile orders(dir.filePath(QStringLiteral("Zakaz.dat")), 368);
+        orders.createEmpty();
+        QByteArray order(368, '\0');
+        for (auto [key, text] : {std::pair{5, "Такси"}, std::pair{6, "Будильник"}}) {
+            Bytes::putInt32(order, 40, key);
+            Bytes::putString(order, 124, QString::fromUtf8(text));
+            Bytes::putInt64(order, 360, 500000);
+            orders.append(order.constData());
+        }
+        GuestListModel model(GuestListModel::orders());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.show(orders, 6);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("1. Будильник"));
+        QCOMPARE(model.sum(), Money::fromUnits(50));
     }
 
     // "Стандарт" writes its lines together: a disk failure at any of them leaves none.

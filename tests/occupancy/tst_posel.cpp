@@ -17,7 +17,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -448,9 +448,9 @@ private slots:
             type("CenaNomera", QStringLiteral("1500"));
             QVERIFY(form.save());
             form.chargeStandard();
-            auto *list = field<QListWidget>("SpUsl");
-            QVERIFY(list->count() > 0);
-            QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Проживание")));
+            const QAbstractItemModel *list = field<QListView>("SpUsl")->model();
+            QVERIFY(list->rowCount() > 0);
+            QVERIFY(list->index(0, 0).data().toString().endsWith(QStringLiteral("Проживание")));
             QVERIFY(!field<QPushButton>("Standart")->isEnabled());
             QVERIFY(field<QPushButton>("ChekPosel")->isEnabled());
             QVERIFY(field<QLineEdit>("SumUsl")->text().endsWith(QStringLiteral(",00")));

@@ -654,7 +654,8 @@ void CardEditor::refreshStayLength()
 
 bool CardEditor::writeGuarded(const std::function<void()> &work)
 {
-    return m_prompter.run(work, Prompter::Icon::Critical);
+    // The same title and icon as an operation's failure: one look for one fault.
+    return m_prompter.run(work);
 }
 
 void CardEditor::activateEditor()
@@ -689,11 +690,11 @@ void CardEditor::activateEditor()
 void CardEditor::newKeyFields()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const qint32 key = NewClientKey(now);
-    m_klu4->setText(QString::number(key));
-    m_s4et->setText(AccountNumberOf(key));
+    const CardDesk::NewKey key = CardDesk::NewKeyAt(now);
+    m_klu4->setText(QString::number(key.key));
+    m_s4et->setText(key.account);
     m_adminFio->setText(m_session.user.name);
-    m_created->setText(KeyCreatedText(key, now.date()));
+    m_created->setText(KeyCreatedText(key.key, now.date()));
     m_changed->clear();
 }
 
@@ -712,14 +713,12 @@ void CardEditor::save()
 
     RecordFile &main = m_session.cards.main();
     const bool isNew = m_cards.CardEditMode == EditMode::New;
-    std::optional<CardDesk::Saved> saved;
-    const bool written = writeGuarded([&] {
-        auto outcome = CardDesk::SaveCard(m_session, isNew ? std::nullopt : m_record, form, m_session.user,
-                                          QDateTime::currentDateTime());
-        if (m_prompter.shown(outcome))
-            saved = std::move(*outcome);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto saved = m_prompter.carryOut([&](const Answers &) {
+        return CardDesk::SaveCard(m_session.cards, m_session.settings, isNew ? std::nullopt : m_record, form,
+                                  m_session.user, now);
     });
-    if (!written || !saved)
+    if (!saved)
         return;
     m_record = saved->ref.record;
     m_cards.CurCard = saved->card;
@@ -774,7 +773,7 @@ void CardEditor::newCard()
     CardRules::applyNewDefaults(form, m_session, m_cards.PrevCard, m_grid.StayPeriod);
     const QString agent = CardRules::newCardAgentName(m_firma->currentText(), m_session, m_cards.PrevCard);
     RecordFile &main = m_session.cards.main();
-    form.Kart = int(main.count()) + 1;
+    form.Kart = CardDesk::NewCardNumber(main);
     fillForm(form);
     setText(m_firma, agent);
     newKeyFields();
@@ -795,7 +794,7 @@ void CardEditor::copyCard()
         CardRules::clearForRelative(form);
     RecordFile &main = m_session.cards.main();
     m_curIndex = main.count();
-    form.Kart = int(main.count()) + 1;
+    form.Kart = CardDesk::NewCardNumber(main);
     form.EstViza.clear();
     const QString agent = m_firma->currentText();
     fillForm(form);
@@ -822,38 +821,27 @@ void CardEditor::cancel()
 
 void CardEditor::deleteCard()
 {
-    if (const auto refusal = CardDesk::MayDelete(m_session.user)) {
-        m_prompter.refuse(*refusal);
-        return;
-    }
-    RecordFile &main = m_session.cards.main();
-    if (main.count() == 0)
-        return;
     const TAnketa shown = formCard();
-    // Enter keeps the card, in the archive: deleting for good is chosen, never fallen into.
-    const Prompter::Answer a = m_prompter.ask(QStringLiteral("Удаление Анкеты из Главной картотеки"),
-                                              QStringLiteral("Да-Удалить окончательно. Нет-В Архив"),
-                                              Prompter::Buttons::YesNoCancel, Prompter::Default::No);
-    if (a == Prompter::Answer::Cancel)
-        return;
-    if (m_progress) {
-        m_progress->setValue(0);
-        m_progress->show();
-    }
-    const bool done = writeGuarded([&] {
-        m_prompter.shown(CardDesk::DeleteCard(m_session, shown, a == Prompter::Answer::No, m_session.user,
-                                              [this](qint64 read, qint64 total) {
-                                                  if (m_progress && (read % 4096 == 0 || read == total)) {
-                                                      m_progress->setMaximum(int(total));
-                                                      m_progress->setValue(int(read));
-                                                  }
-                                              }));
+    bool progressShown = false;
+    const auto progress = [&](qint64 read, qint64 total) {
+        if (!m_progress || (read % 4096 != 0 && read != total))
+            return;
+        if (!progressShown) {
+            m_progress->setValue(0);
+            m_progress->show();
+            progressShown = true;
+        }
+        m_progress->setMaximum(int(total));
+        m_progress->setValue(int(read));
+    };
+    const auto deleted = m_prompter.carryOut([&](const Answers &answers) {
+        return CardDesk::DeleteCard(m_session.cards, m_session.accounts, shown, m_session.user, answers, progress);
     });
     if (m_progress)
         m_progress->hide();
-    if (!done)
+    if (!deleted)
         return;
-    const qint64 n = main.count();
+    const qint64 n = deleted->cardsLeft;
     m_record.reset();
     if (n == 0) {
         // Nothing left to show: a new card is started, as on an empty index, so that no save
@@ -985,13 +973,8 @@ void CardEditor::openAccount()
         return;
     }
     const CardRef ref{CardFileCode::Gla, *m_record};
-    std::optional<TAnketa> card;
-    if (!writeGuarded([&] {
-            auto outcome = CardDesk::CardForAccount(m_session, ref, QDateTime::currentDateTime());
-            if (m_prompter.shown(outcome))
-                card = *outcome;
-        })
-        || !card)
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_prompter.carryOut([&](const Answers &) { return CardDesk::CardForAccount(m_session.cards, ref, now); }))
         return;
     m_session.OperDay = m_d1->date();
     {
@@ -1000,10 +983,8 @@ void CardEditor::openAccount()
     }
     // The account may have changed the card (its key, its payment mark): the stored card is
     // the one on screen from now on.
-    writeGuarded([&] {
-        if (auto stored = CardDesk::Load(m_session, ref))
-            m_cards.CurCard = *stored;
-    });
+    if (const auto stored = m_prompter.carryOut([&](const Answers &) { return CardDesk::Load(m_session.cards, ref); }))
+        m_cards.CurCard = *stored;
     m_cards.CardScreenReason = ScreenReason::Uslugi;
     m_filling = true;
     setDate(m_d1, m_cards.CurCard.D1);

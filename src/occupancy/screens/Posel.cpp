@@ -1,5 +1,4 @@
 #include "occupancy/screens/Posel.h"
-#include "occupancy/screens/BookingDialogs.h"
 
 #include "accounts/Bills.h"
 #include "accounts/PriceList.h"
@@ -8,7 +7,9 @@
 #include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "cards/CardState.h"
+#include "occupancy/CheckInDesk.h"
 #include "occupancy/GridState.h"
+#include "occupancy/GuestListModel.h"
 #include "core/CardFiles.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
@@ -35,7 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -288,16 +289,20 @@ void TPosel::build()
     // Services, orders and the account.
     QGroupBox *money = group(this, "GroupUsl", QStringLiteral("Услуги, заказы, счет"));
     auto *ug = new QGridLayout(money);
-    m_spUsl = new QListWidget(money);
+    m_services = new GuestListModel(GuestListModel::services(), this);
+    m_orders = new GuestListModel(GuestListModel::orders(), this);
+    m_spUsl = new QListView(money);
     m_spUsl->setObjectName(QStringLiteral("SpUsl"));
+    m_spUsl->setModel(m_services);
     m_spUsl->setFocusPolicy(Qt::ClickFocus);
     m_spUsl->setMaximumHeight(90);
     m_sumUsl = readOnly(money, "SumUsl", QStringLiteral("Сумма услуг"));
     m_spisUsl = button(money, "SpisUsl", QStringLiteral("Услуги"), QStringLiteral("Редактировать список услуг"));
     m_standart = button(money, "Standart", QStringLiteral(" Стандарт"), QStringLiteral("Стандартный набор услуг. Сделать быстро "));
     m_chek = button(money, "ChekPosel", QStringLiteral("С-Ч"), QStringLiteral("Счёт-Чек за услуги"));
-    m_zakazy = new QListWidget(money);
+    m_zakazy = new QListView(money);
     m_zakazy->setObjectName(QStringLiteral("ZakazowSp"));
+    m_zakazy->setModel(m_orders);
     m_zakazy->setFocusPolicy(Qt::ClickFocus);
     m_zakazy->setMaximumHeight(60);
     m_sumZak = readOnly(money, "SumZak", QStringLiteral("Сумма заказов"));
@@ -529,13 +534,8 @@ bool TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, co
 
 bool TPosel::prepareShow(const CardRef &ref)
 {
-    std::optional<TAnketa> card;
-    if (!guarded([&] {
-            auto loaded = CardDesk::Load(m_session, ref);
-            if (m_prompter.shown(loaded))
-                card = *loaded;
-        })
-        || !card)
+    const std::optional<TAnketa> card = m_prompter.carryOut([&](const Answers &) { return CardDesk::Load(m_session.cards, ref); });
+    if (!card)
         return false;
     m_entering = false;
     m_record = ref.record;
@@ -560,28 +560,25 @@ void TPosel::afterOpening()
 
     const bool entered = m_entering;
     const qint32 key = m_klu4->text().toInt();
-    CheckIn::Services services;
     m_estViza->setText(QStringLiteral("Нет"));
     m_avto->setText(CheckIn::NoCar);
-    m_zakazy->clear();
+    m_services->clear();
+    m_orders->clear();
+    m_sumUsl->setText(padded(Money()));
     m_sumZak->setText(padded(Money()));
     if (!entered) {
+        showServices(key, true);
         guarded([&] {
-            services = CheckIn::ServicesOf(m_session.accounts.lines(), key);
             if (CheckIn::HasVisa(m_session.visaFile, key))
                 m_estViza->setText(QStringLiteral("Есть"));
             if (const auto car = CheckIn::CarOf(m_session.carFile, key))
                 m_avto->setText(car->plate);
         });
     }
-    showServices(services);
-    if (!entered)
-        m_sumUsl->setText(padded(services.sum));
     showAccountState();
     guarded([&] {
-        const CheckIn::Orders orders = CheckIn::OrdersOf(m_session.orderFile, key);
-        m_zakazy->addItems(orders.lines);
-        m_sumZak->setText(padded(orders.sum));
+        m_orders->show(m_session.orderFile, key);
+        m_sumZak->setText(padded(m_orders->sum()));
     });
     showRoom();
     setCommands(entered);
@@ -592,17 +589,22 @@ void TPosel::afterOpening()
 
 void TPosel::setCommands(bool entered)
 {
-    const bool hasServices = m_spUsl->count() > 0;
+    const bool hasServices = m_services->rowCount() > 0;
     m_spisUsl->setEnabled(!entered);
     m_standart->setEnabled(!entered && !hasServices);
     m_chek->setEnabled(!entered && hasServices);
 }
 
-void TPosel::showServices(const CheckIn::Services &services)
+void TPosel::showServices(qint32 key, bool sum)
 {
-    m_spUsl->clear();
-    m_spUsl->addItems(services.lines);
     m_sumUsl->setText(padded(Money()));
+    if (key == 0) {
+        m_services->clear();
+        return;
+    }
+    guarded([&] { m_services->show(m_session.accounts.lines(), key); });
+    if (sum)
+        m_sumUsl->setText(padded(m_services->sum()));
 }
 
 void TPosel::showAccountState()
@@ -700,7 +702,8 @@ TAnketa TPosel::formCard() const
 
 bool TPosel::guarded(const std::function<void()> &work)
 {
-    return m_prompter.run(work, Prompter::Icon::Critical);
+    // The same title and icon as an operation's failure: one look for one fault.
+    return m_prompter.run(work);
 }
 
 // ---- Saving and leaving --------------------------------------------------------------------
@@ -710,59 +713,35 @@ bool TPosel::save()
     // What the screen shows is what the file gets: a letter the files cannot keep is named first.
     if (m_checks && !m_checks->lettersFit())
         return false;
-    if (m_d2->date() < m_d1->date()) {
-        m_prompter.message(QStringLiteral("Уехал раньше чем приехал!"), QStringLiteral("Запоминать не буду, пока не исправите"),
-                           Prompter::Icon::Warning);
-        return false;
-    }
-    TAnketa card = formCard();
-    card.Admin = m_session.user.code;
-    card.DWKorr = DayCount::fromDateTime(QDateTime::currentDateTime());
-    // A card without a tariff yet is still the guest's card: an empty price is none.
-    const QString price = m_cena->text().trimmed();
-    if (!guarded([&] { card.CenaNomera = price.isEmpty() ? Money() : Money::parse(price); }))
-        return false;
-    // Days another card holds on this place would be hidden under this stay in the grid.
-    m_keepOpen = false;
-    const bool placed = m_record < 0 || card.Kv != m_card.Kv || card.Mesto != m_card.Mesto || card.D1 != m_card.D1
-                        || card.D2 != m_card.D2;
-    if (placed && !goOnOverTakenPlaces(m_prompter, m_session.cards.main(), {{card.Kv, card.Mesto}}, m_d1->date(),
-                                       m_d2->date(), m_record, QStringLiteral("Поселить всё равно?"))) {
-        m_keepOpen = true;
-        return false;
-    }
-    if (m_grid)
-        m_grid->showSavedGuest(CheckIn::OccupantLine(card, m_session.settings), m_firma->currentText());
-
-    const bool entered = m_entering;
     // The card the form holds, not whatever the grid points at by now: the form may have
     // stayed open beside the grid while the clerk pressed other cells.
-    std::optional<CardDesk::Saved> saved;
-    if (!guarded([&] {
-            auto outcome = CardDesk::WriteCard(m_session, entered || m_record < 0 ? std::nullopt : std::optional(m_record), card);
-            if (m_prompter.shown(outcome))
-                saved = std::move(*outcome);
-        })
-        || !saved)
+    const CheckInDesk::SaveRequest request{formCard(), m_cena->text(),
+                                           m_entering || m_record < 0 ? std::nullopt : std::optional(m_record), m_card};
+    const QDateTime now = QDateTime::currentDateTime();
+    bool declined = false;
+    const auto saved = m_prompter.carryOut([&](const Answers &answers) {
+        auto outcome = CheckInDesk::Save(m_session.cards, m_session.carFile, m_session.user, now, request, answers);
+        declined = outcome.refused() && outcome.refusal().silent();
+        return outcome;
+    });
+    // The clerk would not settle over another card's days: the card is still to be put right.
+    m_keepOpen = !saved && declined;
+    if (!saved)
         return false;
+    if (m_grid)
+        m_grid->showSavedGuest(CheckIn::OccupantLine(saved->card, m_session.settings), m_firma->currentText());
     m_record = saved->ref.record;
-    m_card = card;
+    m_card = saved->card;
     m_entering = false;
     m_gridState.GridSelection.SelCardRec = m_record;
-    m_cards.PrevCard = card;
-    m_standart->setEnabled(m_spUsl->count() == 0);
+    m_cards.PrevCard = saved->card;
+    m_standart->setEnabled(m_services->rowCount() == 0);
     m_spisUsl->setEnabled(true);
     if (m_grid)
-        m_spot = m_grid->redrawStay(card, entered, m_spot);
+        m_spot = m_grid->redrawStay(saved->card, saved->entered, m_spot);
     m_gridState.PoselMark = PoselOutcome::Posel;
     m_adminFio->setText(m_session.user.name);
-    m_changed->setText(DateTimeText(card.DWKorr));
-    if (m_avto->text() != CheckIn::NoCar)
-        guarded([&] {
-            CheckIn::UpdateCarStay(m_session.carFile, card.Klu4,
-                                   DayCount::fromDateAndTime(m_d1->date(), m_t1->time()),
-                                   DayCount::fromDateAndTime(m_d2->date(), m_t2->time()));
-        });
+    m_changed->setText(DateTimeText(saved->card.DWKorr));
     return true;
 }
 
@@ -811,13 +790,10 @@ void TPosel::openAccount()
     if (m_entering || m_record < 0)
         return;
     const CardRef ref{CardFileCode::Gla, m_record};
-    std::optional<TAnketa> stored;
-    if (!guarded([&] {
-            auto outcome = CardDesk::EnsureClientKey(m_session, ref, QDateTime::currentDateTime());
-            if (m_prompter.shown(outcome))
-                stored = *outcome;
-        })
-        || !stored)
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<TAnketa> stored
+        = m_prompter.carryOut([&](const Answers &) { return CardDesk::EnsureClientKey(m_session.cards, ref, now); });
+    if (!stored)
         return;
     // A card from before the accounts got its key with the account: the form writes it too.
     m_card.Klu4 = stored->Klu4;
@@ -836,11 +812,7 @@ void TPosel::openAccount()
     // keeps the mark, so that its next save does not write the old one back.
     m_card.OplatOtm = mark;
     setText(m_oplat, mark);
-    CheckIn::Services services;
-    guarded([&] { services = CheckIn::ServicesOf(m_session.accounts.lines(), m_card.Klu4); });
-    showServices(services);
-    if (!services.lines.isEmpty())
-        m_sumUsl->setText(padded(services.sum));
+    showServices(m_card.Klu4, true);
     showAccountState();
     setCommands(false);
 }
@@ -859,19 +831,21 @@ void TPosel::chargeStandard()
     charge.pol = m_pol->text();
     charge.userCode = m_session.user.code;
     charge.now = QDateTime::currentDateTime();
-    std::vector<TUslugaRec> written;
     const std::vector<TPraisRec> prices = PriceList::recordsOf(m_session.prices.entries);
-    // The lines appended before a failure stay in the account: they are shown as well.
-    const bool complete = guarded([&] {
-        written = CheckIn::ChargeStandardServices(m_session.accounts.lines(), prices, charge, m_session.settings);
-    });
-    CheckIn::Services services;
-    guarded([&] { services = CheckIn::ServicesOf(m_session.accounts.lines(), charge.key); });
-    showServices(services);
-    m_sumUsl->setText(padded(services.sum));
-    if (complete || !services.lines.isEmpty()) {
-        m_standart->setEnabled(services.lines.isEmpty());
-        m_chek->setEnabled(!services.lines.isEmpty());
+    // The lines appended before a price that is not money stay in the account: they are
+    // shown as well.
+    const bool complete = m_prompter
+                              .carryOut([&](const Answers &) -> Outcome<Done> {
+                                  CheckIn::ChargeStandardServices(m_session.accounts.lines(), prices, charge,
+                                                                  m_session.settings);
+                                  return Done{};
+                              })
+                              .has_value();
+    showServices(charge.key, true);
+    const bool charged = m_services->rowCount() > 0;
+    if (complete || charged) {
+        m_standart->setEnabled(!charged);
+        m_chek->setEnabled(charged);
     }
 }
 

@@ -16,7 +16,8 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class GuestListModel;
 class QPushButton;
 class QTimeEdit;
 class FieldChecks;
@@ -108,7 +109,8 @@ private:
     void fillForm(const TAnketa &card);
     void afterOpening();
     void setCommands(bool entered);
-    void showServices(const CheckIn::Services &services);
+    // The guest's account lines read again; with `sum` their sum shown in SumUsl, else "0,00".
+    void showServices(qint32 key, bool sum);
     void showAccountState();
     void showRoom();
     void refreshStay();
@@ -151,7 +153,8 @@ private:
     QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2;
     QTimeEdit *m_t1, *m_t2;
     QLabel *m_koiDni;
-    QListWidget *m_spUsl, *m_zakazy;
+    QListView *m_spUsl, *m_zakazy;
+    GuestListModel *m_services, *m_orders;
     QGroupBox *m_wrRegistr, *m_pitan, *m_razmTarif, *m_celi;
     QPushButton *m_save, *m_exit, *m_spisUsl, *m_standart, *m_tarifWkl, *m_chek, *m_poru4, *m_taloni, *m_viza, *m_avto;
     QPushButton *m_mail, *m_cwet, *m_putev;
