@@ -3,6 +3,7 @@
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
 #include "core/Change.h"
+#include "core/Dictionaries.h"
 #include "core/Records.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The rules of the card editor that need no window: the defaults of a new card, the checks
 // before a save, deletion, the searches, navigation and the small helpers of the fields.
@@ -96,6 +98,17 @@ QString positionText(qint64 p, qint64 n);
 
 bool kindCodeNeedsWarning(const QString &pol);
 QString toggledMark(const QString &otmetka);
+
+// A dictionary the card editor's menu opens for editing: the menu item, its file in the
+// install folder, and the input lists it fills when it is loaded again (none for the files
+// other screens read).
+struct DictionaryFile
+{
+    QString menuItem;
+    QString file;
+    std::vector<QStringList Dictionaries::*> lists;
+};
+const DictionaryFile *dictionaryFileOf(const QString &menuItem);
 
 // The register book proposes the last 39 cards by number (1 to 39 while there are fewer
 // than 40).

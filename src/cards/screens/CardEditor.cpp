@@ -75,7 +75,10 @@ void CardEditor::wire()
     connect(m_mark, &QPushButton::clicked, this, &CardEditor::toggleMark);
     connect(m_email, &QPushButton::clicked, this, &CardEditor::sendMail);
     connect(m_colour, &QPushButton::clicked, this, &CardEditor::chooseColour);
-    connect(m_copyPred, &QPushButton::clicked, this, &CardEditor::copyHomeAddress);
+    connect(m_copyPred, &QPushButton::clicked, this, [this] {
+        m_fields.copyHomeAddress(m_cards.PrevCard);
+        m_d1->setFocus();
+    });
     connect(m_copyKur, &QPushButton::clicked, this, &CardEditor::copyStayAddress);
     connect(m_operDay, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (!m_filling && d.isValid() && d != UnknownDay)
@@ -293,17 +296,6 @@ void CardEditor::activateEditor()
 
 // ---- The commands ------------------------------------------------------------------------
 
-void CardEditor::newKeyFields()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const CardDesk::NewKey key = CardDesk::NewKeyAt(now);
-    m_klu4->setText(QString::number(key.key));
-    m_s4et->setText(key.account);
-    m_adminFio->setText(m_session.user.name);
-    m_created->setText(KeyCreatedText(key.key, now.date()));
-    m_changed->clear();
-}
-
 void CardEditor::save()
 {
     if (m_searching || !fieldsTaken())
@@ -378,16 +370,8 @@ void CardEditor::newCard()
     TAnketa form = formCard();
     CardRules::applyNewDefaults(form, m_session, m_cards.PrevCard, m_grid.StayPeriod);
     const QString agent = CardRules::newCardAgentName(m_firma->currentText(), m_session, m_cards.PrevCard);
-    RecordFile &main = m_session.cards.main();
-    form.Kart = CardDesk::NewCardNumber(main);
-    fillForm(form);
-    setText(m_firma, agent);
-    newKeyFields();
-    m_newCardShown = formCard();
-    if (m_nomPut->isVisibleTo(this))
-        m_nomPut->setFocus();
-    else
-        m_fam->setFocus();
+    form.Kart = CardDesk::NewCardNumber(m_session.cards.main());
+    showNewCard(form, agent);
     refreshPosition();
 }
 
@@ -402,10 +386,20 @@ void CardEditor::copyCard()
     m_curIndex = main.count();
     form.Kart = CardDesk::NewCardNumber(main);
     form.EstViza.clear();
-    const QString agent = m_firma->currentText();
+    showNewCard(form, m_firma->currentText());
+}
+
+void CardEditor::showNewCard(const TAnketa &form, const QString &agent)
+{
     fillForm(form);
     setText(m_firma, agent);
-    newKeyFields();
+    const QDateTime now = QDateTime::currentDateTime();
+    const CardDesk::NewKey key = CardDesk::NewKeyAt(now);
+    m_klu4->setText(QString::number(key.key));
+    m_s4et->setText(key.account);
+    m_adminFio->setText(m_session.user.name);
+    m_created->setText(KeyCreatedText(key.key, now.date()));
+    m_changed->clear();
     m_newCardShown = formCard();
     if (m_nomPut->isVisibleTo(this))
         m_nomPut->setFocus();
@@ -620,12 +614,12 @@ void CardEditor::checkRepeatedGuest()
     if (m_cards.CardEditMode != EditMode::New)
         return;
     std::optional<qint64> found;
+    TAnketa earlier;
     if (!writeGuarded([&] {
             found = CardRules::findRepeatedGuest(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());
+            if (found)
+                ReadCard(m_session.cards.main(), *found, earlier);
         }) || !found)
-        return;
-    TAnketa earlier;
-    if (!writeGuarded([&] { ReadCard(m_session.cards.main(), *found, earlier); }))
         return;
     setDate(m_drogd, earlier.DRogd);
     // Yes writes the earlier papers over what was typed: Enter keeps what is there.
@@ -641,22 +635,6 @@ void CardEditor::checkRepeatedGuest()
     }
     m_navGroup->setTitle(CardRules::positionText(*found, m_session.cards.main().count()));
     refreshSlider(int(*found + 1));
-}
-
-void CardEditor::fillAddressFromBirthplace()
-{
-    m_fields.fillRegionFromTown(m_session.dictionaries, CardRules::OneWord::Region);
-}
-
-void CardEditor::copyFromPrevious(QObject *field)
-{
-    m_fields.copyFromPrevious(field, m_cards.PrevCard, m_session.agents);
-}
-
-void CardEditor::copyHomeAddress()
-{
-    m_fields.copyHomeAddress(m_cards.PrevCard);
-    m_d1->setFocus();
 }
 
 void CardEditor::copyStayAddress()
@@ -685,56 +663,34 @@ void CardEditor::addToDictionary(QComboBox *box)
 
 void CardEditor::editDictionary(const QString &item)
 {
-    struct Entry { const char16_t *item; const char *file; std::vector<QStringList Dictionaries::*> lists; };
-    using D = Dictionaries;
-    static const std::vector<Entry> entries = {
-        {u"Фамилия", "Baza\\Familiy.txt", {&D::familiy}},
-        {u"Имя", "Baza\\Imena.txt", {&D::imena}},
-        {u"Отчество", "Baza\\Otchest.txt", {&D::otchest}},
-        {u"Место рождения", "Baza\\Mestorog.txt", {&D::mestorog}},
-        {u"Тип документа", "Baza\\Document.txt", {&D::document}},
-        {u"Город СНГ", "Baza\\Goroda.txt", {&D::goroda}},
-        {u"Обл/кр/респ", "Baza\\Oblasti.txt", {&D::oblasti}},
-        {u"Государство", "Baza\\Gosudar.txt", {&D::gosudar}},
-        {u"Улица", "Baza\\Ulici.txt", {&D::ulici, &D::kurUlicW}},
-        {u"Город/Поселок", "Baza\\Kurnpw.txt", {&D::kurNPW}},
-        {u"Статус клиента", "Baza\\StatusKl.txt", {&D::statusKl}},
-        {u"Адреса ФМС", "Modem\\adresa.txt", {}},
-        {u"Номер Конструкция", "Baza\\Konstruk.txt", {}},
-        {u"Номер Вид из окна", "Baza\\VidOkna.txt", {}},
-        {u"Тип размещения", "Baza\\TipRazm.txt", {&D::tipRazm}},
-        {u"Тип питания", "Baza\\TipPitan.txt", {&D::tipPitan}},
-    };
-    for (const Entry &e : entries) {
-        if (item != QString::fromUtf16(e.item))
-            continue;
-        const QString path = m_session.folder.path(QString::fromLatin1(e.file));
-        if (!Desktop::openFile(path, m_prompter) || e.lists.empty())
-            return;
-        if (m_prompter.ask(QStringLiteral("Операция со словарем"), QStringLiteral("Загрузить измененный словарь?"),
-                           Prompter::Buttons::YesNo, Prompter::Default::No)
-            != Prompter::Answer::Yes)
-            return;
-        writeGuarded([&] {
-            QStringList lines = readTextLines(path);
-            lines.removeAll(QString());
-            Dictionaries &d = m_session.dictionaries;
-            for (QStringList D::*list : e.lists) {
-                if (list == &D::kurUlicW) {
-                    // The streets of stay keep their own entries and take the new ones too:
-                    // their file is written from this list at the exit.
-                    for (const QString &line : lines)
-                        if (!d.kurUlicW.contains(line))
-                            insertSorted(d.kurUlicW, line);
-                } else {
-                    d.*list = lines;
-                }
-            }
-            d.changed = true;
-            loadLists();
-        });
+    const CardRules::DictionaryFile *e = CardRules::dictionaryFileOf(item);
+    if (!e)
         return;
-    }
+    const QString path = m_session.folder.path(e->file);
+    if (!Desktop::openFile(path, m_prompter) || e->lists.empty())
+        return;
+    if (m_prompter.ask(QStringLiteral("Операция со словарем"), QStringLiteral("Загрузить измененный словарь?"),
+                       Prompter::Buttons::YesNo, Prompter::Default::No)
+        != Prompter::Answer::Yes)
+        return;
+    writeGuarded([&] {
+        QStringList lines = readTextLines(path);
+        lines.removeAll(QString());
+        Dictionaries &d = m_session.dictionaries;
+        for (QStringList Dictionaries::*list : e->lists) {
+            if (list == &Dictionaries::kurUlicW) {
+                // The streets of stay keep their own entries and take the new ones too:
+                // their file is written from this list at the exit.
+                for (const QString &line : lines)
+                    if (!d.kurUlicW.contains(line))
+                        insertSorted(d.kurUlicW, line);
+            } else {
+                d.*list = lines;
+            }
+        }
+        d.changed = true;
+        loadLists();
+    });
 }
 
 bool CardEditor::eventFilter(QObject *watched, QEvent *event)
@@ -744,14 +700,14 @@ bool CardEditor::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-        copyFromPrevious(watched);
+        m_fields.copyFromPrevious(watched, m_cards.PrevCard, m_session.agents);
         return true;
     }
     if (event->type() == QEvent::FocusOut && !m_filling) {
         if (watched == m_otec)
             checkRepeatedGuest();
         else if (watched == m_np)
-            fillAddressFromBirthplace();
+            m_fields.fillRegionFromTown(m_session.dictionaries, CardRules::OneWord::Region);
     }
     return QWidget::eventFilter(watched, event);
 }

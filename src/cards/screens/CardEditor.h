@@ -88,18 +88,16 @@ private:
     void refreshStayLength();
     void refreshSlider(int position);
     void go(const CardRules::Step &step);
-    void copyFromPrevious(QObject *field);
-    void copyHomeAddress();
     void copyStayAddress();
     void checkKindCode();
     void checkRepeatedGuest();
-    void fillAddressFromBirthplace();
     void addToDictionary(QComboBox *box);
     void onSliderMoved(int value);
     void setDate(QDateEdit *edit, const QString &dateText);
     QString dateOf(const QDateEdit *edit) const;
     void setTime(QTimeEdit *edit, const QString &timeText);
-    void newKeyFields();
+    // A card being entered shown with a new key and account number.
+    void showNewCard(const TAnketa &form, const QString &agent);
     bool writeGuarded(const std::function<void()> &work);
     // The file position the navigation rules count from: the card on screen, or the end of
     // the file while a new card is entered.
