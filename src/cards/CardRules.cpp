@@ -1,6 +1,8 @@
 #include "cards/CardRules.h"
 
 #include "core/Conversions.h"
+#include "core/DayCount.h"
+#include "core/Errors.h"
 
 #include <QUrlQuery>
 #include <QtEndian>
@@ -64,6 +66,20 @@ std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
         return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"),
                        QStringLiteral("Запоминать не буду, пока не исправите")};
     return periodRefusal(DateTexts::parseDate(f.D1).value_or(QDate()), DateTexts::parseDate(f.D2).value_or(QDate()));
+}
+
+QString stayLength(const TAnketa &c, const Settings &settings)
+{
+    const auto d1 = DateTexts::parseDate(c.D1), d2 = DateTexts::parseDate(c.D2);
+    if (!d1 || !d2 || !DateTexts::parseTime(c.T1) || !DateTexts::parseTime(c.T2))
+        return QString();
+    try {
+        return StayText(StayDaysValue(c.T2, c.T1, DayCount::fromDate(*d1), DayCount::fromDate(*d2), settings));
+    } catch (const ConversionError &) {
+        // A length beyond what a stay can be is no length: the label stays blank while the
+        // clerk types the dates, and a save is refused by the dates themselves.
+        return QString();
+    }
 }
 
 std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure)

@@ -39,6 +39,10 @@ QString newCardAgentName(const QString &chooserText, const Session &session, con
 // A copy for a relative keeps the address and the stay, not the person.
 void clearForRelative(TAnketa &form);
 
+// The stay length the card screens show ("3", "1с22ч") for the card's dates and times; empty
+// when they are not dates and times or make no length.
+QString stayLength(const TAnketa &card, const Settings &settings);
+
 // A departure before the arrival makes a card the grid never draws: the one refusal of it,
 // for the card editor, the check-in form and the bookings alike. Invalid dates pass.
 std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure);

@@ -132,14 +132,7 @@ TAnketa FurtherStayCard(const TAnketa &g, const QString &roomKey, const QString 
 
 QString StayLabel(const TAnketa &c, const Settings &settings)
 {
-    const auto d1 = DateTexts::parseDate(c.D1), d2 = DateTexts::parseDate(c.D2);
-    if (!d1 || !d2 || !DateTexts::parseTime(c.T1) || !DateTexts::parseTime(c.T2))
-        return QString();
-    try {
-        return StayText(StayDaysValue(c.T2, c.T1, DayCount::fromDate(*d1), DayCount::fromDate(*d2), settings));
-    } catch (const KvError &) {
-        return QString();
-    }
+    return CardRules::stayLength(c, settings);
 }
 
 QString OccupantLine(const TAnketa &c, const Settings &settings)

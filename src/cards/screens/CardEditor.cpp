@@ -252,13 +252,12 @@ void CardEditor::refreshStayLength()
 {
     if (m_filling)
         return;
-    try {
-        const QString days = StayDays(DateTexts::timeText(m_t2->time()), DateTexts::timeText(m_t1->time()), m_d1->date(),
-                                      m_d2->date(), m_session.settings);
-        m_koiDni->setText(StayText(Money::parse(days).toDouble()));
-    } catch (const KvError &) {
-        m_koiDni->clear();
-    }
+    TAnketa stay;
+    stay.D1 = DateText(m_d1->date());
+    stay.D2 = DateText(m_d2->date());
+    stay.T1 = DateTexts::timeText(m_t1->time());
+    stay.T2 = DateTexts::timeText(m_t2->time());
+    m_koiDni->setText(CardRules::stayLength(stay, m_session.settings));
 }
 
 bool CardEditor::writeGuarded(const std::function<void()> &work)
