@@ -28,7 +28,6 @@ inline const QString Saved = QStringLiteral("Posel");
 inline const QString Declined = QStringLiteral("Otkaz");
 
 inline const QString NoCar = QStringLiteral("Авто нет");
-inline const QString PolHint = QStringLiteral("Обязательно: М-мужчина м-мальчик Ж-женщина ж-девочка б-бронь");
 const QStringList &Purposes();      // CelPriezda
 const QStringList &ClientStates();  // SostKli
 const QStringList &PaymentMarks();  // pOplatOtm

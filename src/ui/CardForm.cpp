@@ -11,6 +11,9 @@
 using K = GuestField::Kind;
 using A = TAnketa;
 
+// The codes of the kind field, named where the clerk types one.
+constexpr char16_t PolHint[] = u"Обязательно: М-мужчина м-мальчик Ж-женщина ж-девочка б-бронь";
+
 const std::vector<GuestField> &GuestFields()
 {
     // member, kind, limit, caption, {card editor}, {check-in form}
@@ -19,8 +22,7 @@ const std::vector<GuestField> &GuestFields()
         {&A::Nam, K::List, 20, u"Имя", {"ComboBoxNam", u"Обязательно заполнить"}, {"ComboBoxNam", u"имя"}},
         {&A::Otec, K::List, 20, u"Отчество", {"ComboBoxOtec", u""}, {"ComboBoxOtec", u"отчество"}},
         {&A::DRogd, K::PassportDate, 10, u"Дата рождения", {"DRogdK", u"Дата рождения"}, {"DRogdK", u"Дата рождения"}},
-        {&A::Pol, K::Text, 1, u"Пол", {"EditPol", u"Обязательно: М-мужчина м-мальчик Ж-женщина ж-девочка б-бронь"},
-         {"EditPol", u"Обязательно: М-мужчина м-мальчик Ж-женщина ж-девочка б-бронь"}},
+        {&A::Pol, K::Text, 1, u"Пол", {"EditPol", PolHint}, {"EditPol", PolHint}},
         {&A::MesRog, K::List, 40, u"Меcто рождения", {"ComboBoxRogd", u"F3 Взять из предыдущей записи"},
          {"ComboBoxRogd", u"Меcто рождения"}},
         {&A::Gragdan, K::List, 11, u"Гражданство", {"Gragdan", u"Гражданство"}, {"Gragdanin", u"Гражданство"}},
