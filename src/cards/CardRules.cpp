@@ -2,6 +2,8 @@
 
 #include "core/CardFieldReader.h"
 #include "core/Conversions.h"
+#include "core/DayCount.h"
+#include "core/Errors.h"
 
 #include <QUrlQuery>
 #include <QtEndian>
@@ -61,50 +63,85 @@ void clearForRelative(TAnketa &f)
 
 std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
 {
-    const QString fix = QStringLiteral("Запоминать не буду, пока не исправите");
     if (settings.PvsAgentMode != QLatin1String("Odna") && (f.NomPut.trimmed().isEmpty() || f.StatusKl.trimmed().isEmpty()))
-        return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"), fix};
-    const auto d1 = DateTexts::parseDate(f.D1);
-    const auto d2 = DateTexts::parseDate(f.D2);
-    if (d1 && d2 && *d2 < *d1)
-        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"), fix};
+        return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"),
+                       QStringLiteral("Запоминать не буду, пока не исправите")};
+    return periodRefusal(DateTexts::parseDate(f.D1).value_or(QDate()), DateTexts::parseDate(f.D2).value_or(QDate()));
+}
+
+QString stayLength(const TAnketa &c, const Settings &settings)
+{
+    const auto d1 = DateTexts::parseDate(c.D1), d2 = DateTexts::parseDate(c.D2);
+    if (!d1 || !d2 || !DateTexts::parseTime(c.T1) || !DateTexts::parseTime(c.T2))
+        return QString();
+    try {
+        return StayText(StayDaysValue(c.T2, c.T1, DayCount::fromDate(*d1), DayCount::fromDate(*d2), settings));
+    } catch (const ConversionError &) {
+        // A length beyond what a stay can be is no length: the label stays blank while the
+        // clerk types the dates, and a save is refused by the dates themselves.
+        return QString();
+    }
+}
+
+std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure)
+{
+    if (arrival.isValid() && departure.isValid() && departure < arrival)
+        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"),
+                       QStringLiteral("Запоминать не буду, пока не исправите")};
     return std::nullopt;
 }
 
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress)
 {
-    removeCardsNumbered(cards, kart, intoArchive, progress);
-    CompactAccountFile(accounts, KeepLinesNotOf(key));
+    Change::run([&](Change &change) {
+        removeCardsNumbered(change, cards, kart, intoArchive, progress);
+        removeLinesOf(change, accounts, key);
+    });
+}
+
+void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
+                         const std::function<void(qint64, qint64)> &progress)
+{
+    RecordFile &main = cards.main();
+    const qint64 total = main.count();
+    // The working file is built beside itself and renamed in, so that the one it replaces
+    // (empty, or what a crash left) can be put back; then it goes over the main file.
+    change.replaceAll(cards.work(), [&](RecordFile &work) {
+        qint32 number = 0;
+        RecordFile::Appender kept(work);
+        char copy[TAnketa::Size];
+        main.scan([&](qint64 n, const char *rec) {
+            if (qFromLittleEndian<qint32>(rec) == kart) {
+                if (intoArchive)
+                    change.append(cards.archive(), rec);
+            } else {
+                // The kept cards are copied as they lie, only their number changes.
+                std::memcpy(copy, rec, sizeof copy);
+                qToLittleEndian<qint32>(++number, copy);
+                kept.append(copy);
+            }
+            if (progress)
+                progress(n + 1, total);
+            return true;
+        });
+        kept.flush();
+    });
+    change.keepAside(main);
+    ReplaceMainCardFile(cards);
+    change.replaced(main);
 }
 
 void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive, const std::function<void(qint64, qint64)> &progress)
 {
-    RecordFile &main = cards.main();
-    RecordFile &work = cards.work();
-    TruncateCardFile(work);
-    const qint64 total = main.count();
-    qint32 number = 0;
-    RecordFile::Appender kept(work);
-    char copy[TAnketa::Size];
-    main.scan([&](qint64 n, const char *rec) {
-        if (qFromLittleEndian<qint32>(rec) == kart) {
-            // Into the archive before the main file changes: a failure later leaves the
-            // card in both files rather than in neither.
-            if (intoArchive)
-                cards.archive().append(rec);
-        } else {
-            // The kept cards are copied as they lie, only their number changes.
-            std::memcpy(copy, rec, sizeof copy);
-            qToLittleEndian<qint32>(++number, copy);
-            kept.append(copy);
-        }
-        if (progress)
-            progress(n + 1, total);
-        return true;
-    });
-    kept.flush();
-    ReplaceMainCardFile(cards);
+    Change::run([&](Change &change) { removeCardsNumbered(change, cards, kart, intoArchive, progress); });
+}
+
+void removeLinesOf(Change &change, AccountFiles &accounts, qint32 key)
+{
+    change.keepAside(accounts.lines());
+    CompactAccountFile(accounts, KeepLinesNotOf(key));
+    change.replaced(accounts.lines());
 }
 
 qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
@@ -230,6 +267,33 @@ bool kindCodeNeedsWarning(const QString &pol)
 QString toggledMark(const QString &otmetka)
 {
     return otmetka.isEmpty() ? DeletionMark : QString();
+}
+
+const DictionaryFile *dictionaryFileOf(const QString &menuItem)
+{
+    using D = Dictionaries;
+    static const std::vector<DictionaryFile> files = {
+        {QStringLiteral("Фамилия"), QStringLiteral("Baza\\Familiy.txt"), {&D::familiy}},
+        {QStringLiteral("Имя"), QStringLiteral("Baza\\Imena.txt"), {&D::imena}},
+        {QStringLiteral("Отчество"), QStringLiteral("Baza\\Otchest.txt"), {&D::otchest}},
+        {QStringLiteral("Место рождения"), QStringLiteral("Baza\\Mestorog.txt"), {&D::mestorog}},
+        {QStringLiteral("Тип документа"), QStringLiteral("Baza\\Document.txt"), {&D::document}},
+        {QStringLiteral("Город СНГ"), QStringLiteral("Baza\\Goroda.txt"), {&D::goroda}},
+        {QStringLiteral("Обл/кр/респ"), QStringLiteral("Baza\\Oblasti.txt"), {&D::oblasti}},
+        {QStringLiteral("Государство"), QStringLiteral("Baza\\Gosudar.txt"), {&D::gosudar}},
+        {QStringLiteral("Улица"), QStringLiteral("Baza\\Ulici.txt"), {&D::ulici, &D::kurUlicW}},
+        {QStringLiteral("Город/Поселок"), QStringLiteral("Baza\\Kurnpw.txt"), {&D::kurNPW}},
+        {QStringLiteral("Статус клиента"), QStringLiteral("Baza\\StatusKl.txt"), {&D::statusKl}},
+        {QStringLiteral("Адреса ФМС"), QStringLiteral("Modem\\adresa.txt"), {}},
+        {QStringLiteral("Номер Конструкция"), QStringLiteral("Baza\\Konstruk.txt"), {}},
+        {QStringLiteral("Номер Вид из окна"), QStringLiteral("Baza\\VidOkna.txt"), {}},
+        {QStringLiteral("Тип размещения"), QStringLiteral("Baza\\TipRazm.txt"), {&D::tipRazm}},
+        {QStringLiteral("Тип питания"), QStringLiteral("Baza\\TipPitan.txt"), {&D::tipPitan}},
+    };
+    for (const DictionaryFile &f : files)
+        if (f.menuItem == menuItem)
+            return &f;
+    return nullptr;
 }
 
 std::pair<int, int> registerBookRange(int cardCount)

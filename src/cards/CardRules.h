@@ -2,14 +2,18 @@
 
 #include "core/Accounts.h"
 #include "core/CardFiles.h"
+#include "core/Change.h"
+#include "core/Dictionaries.h"
 #include "core/Records.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The rules of the card editor that need no window: the defaults of a new card, the checks
 // before a save, deletion, the searches, navigation and the small helpers of the fields.
@@ -35,18 +39,31 @@ QString newCardAgentName(const QString &chooserText, const Session &session, con
 // A copy for a relative keeps the address and the stay, not the person.
 void clearForRelative(TAnketa &form);
 
+// The stay length the card screens show ("3", "1с22ч") for the card's dates and times; empty
+// when they are not dates and times or make no length.
+QString stayLength(const TAnketa &card, const Settings &settings);
+
+// A departure before the arrival makes a card the grid never draws: the one refusal of it,
+// for the card editor, the check-in form and the bookings alike. Invalid dates pass.
+std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure);
+
 // Why a card cannot be saved, or nothing. Dates are date texts.
 std::optional<Refusal> saveRefusal(const TAnketa &form, const Settings &settings);
 
 // Deletes the cards numbered `kart` from the main file through the working file: the others
 // are renumbered 1, 2, 3 … in file order; the deleted ones go to the end of the archive when
-// `intoArchive`, else they are dropped. Then the account lines of `key` are removed.
-// `progress(read, total)` follows the cards read.
+// `intoArchive`, else they are dropped. Then the account lines of `key` are removed. All in
+// one change: when any write fails the archive, the main file, the working file and the
+// account lines are as they were. `progress(read, total)` follows the cards read.
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress = {});
-// The card part of it: the main file rebuilt without the cards numbered `kart`.
+// The card part of it inside a change: the main file rebuilt without the cards numbered `kart`.
+void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
+                         const std::function<void(qint64, qint64)> &progress = {});
 void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive,
                          const std::function<void(qint64, qint64)> &progress = {});
+// The account part of it inside a change: the lines of `key` compacted away.
+void removeLinesOf(Change &change, AccountFiles &accounts, qint32 key);
 
 // The first card whose surname, first name and patronymic contain the non-empty texts, as
 // typed; without a match the last card. -1 on an empty file.
@@ -85,6 +102,17 @@ QString positionText(qint64 p, qint64 n);
 
 bool kindCodeNeedsWarning(const QString &pol);
 QString toggledMark(const QString &otmetka);
+
+// A dictionary the card editor's menu opens for editing: the menu item, its file in the
+// install folder, and the input lists it fills when it is loaded again (none for the files
+// other screens read).
+struct DictionaryFile
+{
+    QString menuItem;
+    QString file;
+    std::vector<QStringList Dictionaries::*> lists;
+};
+const DictionaryFile *dictionaryFileOf(const QString &menuItem);
 
 // The register book proposes the last 39 cards by number (1 to 39 while there are fewer
 // than 40).

@@ -1,5 +1,7 @@
 #include "occupancy/Booking.h"
 
+#include "cards/CardRules.h"
+
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
@@ -77,10 +79,7 @@ std::optional<Refusal> placeRefusal(const Place &p)
 
 std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departure)
 {
-    if (arrival.isValid() && departure.isValid() && departure < arrival)
-        return Refusal{Refusal::Reason::DepartureBeforeArrival, QStringLiteral("Уехал раньше чем приехал!"),
-                       QStringLiteral("Запоминать не буду, пока не исправите")};
-    return std::nullopt;
+    return CardRules::periodRefusal(arrival, departure);
 }
 
 TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Session &s, const QDateTime &now)

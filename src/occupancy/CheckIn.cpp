@@ -1,10 +1,12 @@
 #include "occupancy/CheckIn.h"
 
 #include "accounts/AccountRules.h"
+#include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "core/Accounts.h"
 #include "core/CardFieldReader.h"
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
 #include "core/Errors.h"
@@ -12,6 +14,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <exception>
 
 namespace CheckIn {
 
@@ -86,7 +89,8 @@ TAnketa FurtherStayCard(const TAnketa &g, const QString &roomKey, const QString 
                         qint32 key, const QString &arrivalTime, const QString &departureTime)
 {
     const QDate leaves = DateTexts::dateFromText(g.D2);
-    Placement p{leaves.addDays(1), leaves.addDays(stayPeriod), arrivalTime, departureTime, roomKey, place, kart, key};
+    const QDate arrives = leaves.addDays(1);
+    Placement p{arrives, CardDesk::StayEnd(arrives, stayPeriod), arrivalTime, departureTime, roomKey, place, kart, key};
     TAnketa c = NewGuestCard(p);
     c.NomPut = g.NomPut;
     for (QString TAnketa::*f : {&TAnketa::Fam, &TAnketa::Nam, &TAnketa::Otec, &TAnketa::DRogd, &TAnketa::Pol,
@@ -103,14 +107,7 @@ TAnketa FurtherStayCard(const TAnketa &g, const QString &roomKey, const QString 
 
 QString StayLabel(const TAnketa &c, const Settings &settings)
 {
-    const auto d1 = DateTexts::parseDate(c.D1), d2 = DateTexts::parseDate(c.D2);
-    if (!d1 || !d2 || !DateTexts::parseTime(c.T1) || !DateTexts::parseTime(c.T2))
-        return QString();
-    try {
-        return StayText(StayDaysValue(c.T2, c.T1, DayCount::fromDate(*d1), DayCount::fromDate(*d2), settings));
-    } catch (const KvError &) {
-        return QString();
-    }
+    return CardRules::stayLength(c, settings);
 }
 
 QString OccupantLine(const TAnketa &c, const Settings &settings)
@@ -262,43 +259,61 @@ AccountState AccountStateOf(RecordFile &tape, const QString &account)
 
 // ---- Standard services ---------------------------------------------------------------------
 
+TUslugaRec StandardLine(const TPraisRec &item, const StandardCharge &ch, const Settings &settings)
+{
+    TUslugaRec l;
+    l.Klu4 = ch.key;
+    l.Naim = item.NaimUsl.left(11);
+    l.DataS = DayCount::fromDate(ch.arrival.addDays(item.SdwigS));
+    l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
+    if (item.NaimUsl.trimmed() == Accommodation) {
+        l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
+        l.CenaUsl = Money::parse(ch.roomPrice);
+    } else {
+        l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
+        l.CenaUsl = item.CenaPr;
+    }
+    if (item.TipUsl == 1) {
+        l.Kolvo = Money::fromUnits(1);
+        l.DataPo = l.DataS;
+    }
+    l.Summa = AccountRules::roundedProduct(l.Kolvo, l.CenaUsl, 1);
+    const AccountRules::Taxes taxes = AccountRules::taxesOf(l.Summa, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
+    l.Nds = taxes.vat;
+    l.Nsp = taxes.salesTax;
+    l.Wsego = taxes.total;
+    l.Firma = ch.agentCode;
+    l.Kor = RoomPartStrict(ch.roomText, QStringLiteral("Kor"));
+    l.Pol = ch.pol;
+    l.DataZap = DayCount::fromDateTime(ch.now);
+    l.Admin = ch.userCode;
+    return l;
+}
+
 std::vector<TUslugaRec> ChargeStandardServices(RecordFile &lines, const std::vector<TPraisRec> &prices,
                                                const StandardCharge &ch, const Settings &settings)
 {
     std::vector<TUslugaRec> written;
+    std::exception_ptr stopped;
     for (const TPraisRec &item : prices) {
         if (item.TipUsl == 0)
             continue;
-        TUslugaRec l;
-        l.Klu4 = ch.key;
-        l.Naim = item.NaimUsl.left(11);
-        l.DataS = DayCount::fromDate(ch.arrival.addDays(item.SdwigS));
-        l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
-        if (item.NaimUsl.trimmed() == Accommodation) {
-            l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
-            l.CenaUsl = Money::parse(ch.roomPrice);
-        } else {
-            l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
-            l.CenaUsl = item.CenaPr;
+        try {
+            written.push_back(StandardLine(item, ch, settings));
+        } catch (const ConversionError &) {
+            // The lines before the one that cannot be priced are the guest's all the same:
+            // they are written, then the error goes on to be shown.
+            stopped = std::current_exception();
+            break;
         }
-        if (item.TipUsl == 1) {
-            l.Kolvo = Money::fromUnits(1);
-            l.DataPo = l.DataS;
-        }
-        l.Summa = AccountRules::roundedProduct(l.Kolvo, l.CenaUsl, 1);
-        const AccountRules::Taxes taxes = AccountRules::taxesOf(l.Summa, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
-        l.Nds = taxes.vat;
-        l.Nsp = taxes.salesTax;
-        l.Wsego = taxes.total;
-        l.Firma = ch.agentCode;
-        l.Kor = RoomPartStrict(ch.roomText, QStringLiteral("Kor"));
-        l.Pol = ch.pol;
-        l.DataZap = DayCount::fromDateTime(ch.now);
-        l.Admin = ch.userCode;
-        AppendAccountLine(lines, l);
-        written.push_back(l);
     }
-    lines.sync();
+    // The lines decided are written together: a disk failure leaves none of them.
+    Change::run([&](Change &change) {
+        for (const TUslugaRec &l : written)
+            change.append(lines, RecordCodec::encoded(l).constData());
+    });
+    if (stopped)
+        std::rethrow_exception(stopped);
     return written;
 }
 

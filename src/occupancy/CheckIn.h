@@ -31,7 +31,6 @@ inline const QString Saved = QStringLiteral("Posel");
 inline const QString Declined = QStringLiteral("Otkaz");
 
 inline const QString NoCar = QStringLiteral("Авто нет");
-inline const QString PolHint = QStringLiteral("Обязательно: М-мужчина м-мальчик Ж-женщина ж-девочка б-бронь");
 const QStringList &Purposes();      // CelPriezda
 const QStringList &ClientStates();  // SostKli
 const QStringList &PaymentMarks();  // pOplatOtm
@@ -157,9 +156,13 @@ struct StandardCharge
     QDateTime now;
 };
 
-// Appends one account line for every service of the price list whose rule is not 0, in the
-// order of the list. A room price that is not money stops the charging at the accommodation
-// line with ConversionError; the lines before it stay. Returns the lines written.
+// The account line of one price-list service for the stay. A room price that is not money
+// throws ConversionError at the accommodation line.
+TUslugaRec StandardLine(const TPraisRec &item, const StandardCharge &charge, const Settings &settings);
+// "Стандарт": one account line for every service of the price list whose rule is not 0, in
+// the order of the list, appended in one change (a disk failure leaves none). A room price
+// that is not money stops the charging at the accommodation line with ConversionError; the
+// lines before it are written. Returns the lines written.
 std::vector<TUslugaRec> ChargeStandardServices(RecordFile &lines, const std::vector<TPraisRec> &prices,
                                                const StandardCharge &charge, const Settings &settings);
 // The services list line of an account line: "1,92 Проживание".

@@ -3,6 +3,7 @@
 #include "accounts/AccountDesk.h"
 #include "cards/CardDesk.h"
 #include "core/CardFiles.h"
+#include "core/IoFaults.h"
 #include "core/Session.h"
 
 #include <QTest>
@@ -16,6 +17,43 @@ TAnketa guest(int kart, const char *fam, const char *room = "1к2")
 }
 
 const QDateTime Now(QDate(2026, 12, 19), QTime(10, 30));
+
+const LoggedUser Chief{QStringLiteral("01"), QStringLiteral("Главный"), QStringLiteral("Z")};
+
+// A hotel of four cards, two of them numbered 2, and account lines of two keys.
+struct DeletionHotel
+{
+    TestHotel hotel{Now};
+    Session &s = *hotel.session;
+    DeletionHotel()
+    {
+        int key = 1000;
+        for (TAnketa c : {guest(1, "Иванов"), guest(2, "Петров"), guest(2, "Петрова"), guest(3, "Сидоров")}) {
+            c.Klu4 = ++key;
+            AppendCard(s.cards.main(), c);
+        }
+        AppendCard(s.cards.archive(), guest(9, "Давний"));
+        for (qint32 k : {1002, 1004, 1002}) {
+            TUslugaRec l;
+            l.Klu4 = k;
+            AppendAccountLine(s.accounts.lines(), l);
+        }
+    }
+    // Every file a deletion reads or writes, byte for byte.
+    QByteArray files()
+    {
+        QByteArray all;
+        for (RecordFile *f : {&s.cards.main(), &s.cards.archive(), &s.cards.work(), &s.accounts.lines(),
+                              &s.accounts.linesWork()})
+            all += Bytes::readFile(f->path()) + "|";
+        return all;
+    }
+    TAnketa second() { return LoadCard(s.cards.main(), 1); }
+    Outcome<CardDesk::Deleted> remove(const Answers &answers)
+    {
+        return CardDesk::DeleteCard(s.cards, s.accounts, second(), Chief, answers);
+    }
+};
 
 } // namespace
 
@@ -31,6 +69,8 @@ class TestCardDesk : public QObject
     const LoggedUser clerk{QStringLiteral("02"), QStringLiteral("Портье 1"), QStringLiteral("W")};
 
 private slots:
+    void cleanup() { IoFaults::clear(); }
+
     void init()
     {
         m_hotel = std::make_unique<TestHotel>(Now);
@@ -86,6 +126,93 @@ private slots:
         QTEST(int(refusal->reason), "reason");
         QVERIFY(!refusal->text.isEmpty());
         QCOMPARE(Bytes::readFile(main().path()), before);
+    }
+
+    // The deletion asks first, with No (into the archive) by default; Cancel writes nothing.
+    void deletionAsksThenDeletesIntoTheArchiveOrForGood_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("archived");
+        QTest::newRow("yes: for good") << int(Answer::Yes) << 1;
+        QTest::newRow("no: into the archive") << int(Answer::No) << 3;
+        QTest::newRow("cancel: kept") << int(Answer::Cancel) << 1;
+    }
+    void deletionAsksThenDeletesIntoTheArchiveOrForGood()
+    {
+        QFETCH(int, answer);
+        DeletionHotel h;
+        const QByteArray before = h.files();
+        const auto asked = h.remove({});
+        QVERIFY(asked.asks());
+        QCOMPARE(asked.question().title, QStringLiteral("Удаление Анкеты из Главной картотеки"));
+        QCOMPARE(asked.question().text, QStringLiteral("Да-Удалить окончательно. Нет-В Архив"));
+        QCOMPARE(asked.question().buttons, AnswerButtons::YesNoCancel);
+        QCOMPARE(asked.question().byDefault, DefaultAnswer::No);
+        QCOMPARE(h.files(), before);
+        const auto done = h.remove({{CardDesk::DeleteQuestion, Answer(answer)}});
+        QTEST(int(h.s.cards.archive().count()), "archived");
+        if (Answer(answer) == Answer::Cancel) {
+            QVERIFY(done.refused() && done.refusal().silent());
+            QCOMPARE(h.files(), before);
+            return;
+        }
+        QCOMPARE(done->cardsLeft, qint64(2));
+        QCOMPARE(LoadCard(h.s.cards.main(), 1).Fam, QStringLiteral("Сидоров"));
+        QCOMPARE(LoadCard(h.s.cards.main(), 1).Kart, 2);
+        QCOMPARE(LoadAccountLines(h.s.accounts.lines(), 1002).size(), size_t(0));
+        QCOMPARE(h.s.accounts.lines().count(), qint64(1));
+        QCOMPARE(h.s.cards.work().count(), qint64(0));
+    }
+
+    // A write failing at each point of the deletion (archive, working file, main file, account
+    // lines): every file as before; the retry then deletes once, as a deletion that never failed.
+    void aFailedDeletionLeavesEveryFileAsItWas_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("into the archive") << int(Answer::No);
+        QTest::newRow("for good") << int(Answer::Yes);
+    }
+    void aFailedDeletionLeavesEveryFileAsItWas()
+    {
+        QFETCH(int, answer);
+        const Answers answers{{CardDesk::DeleteQuestion, Answer(answer)}};
+        QByteArray clean;
+        {
+            DeletionHotel h;
+            QVERIFY(h.remove(answers));
+            clean = h.files();
+        }
+        int failing = 0;
+        for (;; ++failing) {
+            DeletionHotel h;
+            const QByteArray before = h.files();
+            IoFaults::failAfter(failing);
+            bool failed = false;
+            try {
+                h.remove(answers);
+            } catch (const KvError &) {
+                failed = true;
+            }
+            IoFaults::clear();
+            if (!failed) {
+                QCOMPARE(h.files(), clean);
+                break;
+            }
+            QCOMPARE(h.files(), before);
+            QVERIFY(h.remove(answers));
+            QCOMPARE(h.files(), clean);
+        }
+        QVERIFY2(failing >= 2, "the deletion writes the working file and the account lines at least");
+    }
+
+    void newCardsAreNumberedKeyedAndStayAsLongAsTheDesk()
+    {
+        QCOMPARE(CardDesk::NewCardNumber(main()), 4);
+        const CardDesk::NewKey key = CardDesk::NewKeyAt(Now);
+        QCOMPARE(key.key, NewClientKey(Now));
+        QCOMPARE(key.account, AccountNumberOf(key.key));
+        QCOMPARE(CardDesk::StayEnd(QDate(2026, 12, 19), 3), QDate(2026, 12, 21));
+        QCOMPARE(CardDesk::StayEnd(QDate(2026, 12, 19), 1), QDate(2026, 12, 19));
     }
 
     void aCardWithoutAKeyGetsOneInItsOwnRecord()

@@ -11,7 +11,11 @@
 #include "core/Session.h"
 #include "documents/ReportData.h"
 #include "occupancy/CheckIn.h"
+#include "occupancy/CheckInDesk.h"
+#include "occupancy/GuestListModel.h"
+#include "core/IoFaults.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace GridFixture;
@@ -54,11 +58,226 @@ TPraisRec service(const char *name, qint64 price, int rule, int from = 0, int to
 
 } // namespace
 
+// A hotel with a guest in 1к2 place 1 from 18.12 to 21.12 whose car stands in the car file,
+// and the check-in form's save of a card as the form holds it.
+struct SaveHotel
+{
+    TestHotel hotel{QDateTime(QDate(2026, 12, 19), QTime(10, 30))};
+    Session &s = *hotel.session;
+    const LoggedUser clerk{QStringLiteral("02"), QStringLiteral("Портье 1"), QStringLiteral("W")};
+    const QDateTime now{QDate(2026, 12, 19), QTime(11, 15)};
+    TAnketa guest = TestCards::card({.kv = "1к2", .mesto = "1", .d1 = "18.12.2026", .d2 = "21.12.2026", .fam = "Иванов",
+                                     .pol = "М", .kart = 1, .key = 5001});
+
+    SaveHotel()
+    {
+        AppendCard(s.cards.main(), guest);
+        QByteArray car(s.carFile.recordSize(), '\0');
+        Bytes::putInt32(car, 0, 5001);
+        Bytes::putString(car, 32, QStringLiteral("А123ВС77"));
+        s.carFile.append(car.constData());
+    }
+    QByteArray files() { return Bytes::readFile(s.cards.main().path()) + '|' + Bytes::readFile(s.carFile.path()); }
+    // The guest's stay moved on a day: the card and the car follow.
+    CheckInDesk::SaveRequest moved()
+    {
+        TAnketa c = guest;
+        c.D2 = QStringLiteral("22.12.2026");
+        return {c, QStringLiteral("1500"), 0, guest};
+    }
+    // A new guest on the same place from 20.12: days the first guest holds.
+    CheckInDesk::SaveRequest newOverTaken()
+    {
+        TAnketa c = TestCards::card({.kv = "1к2", .mesto = "1", .d1 = "20.12.2026", .d2 = "23.12.2026", .fam = "Петров",
+                                     .pol = "М", .kart = 2, .key = 5002});
+        return {c, QString(), std::nullopt, c};
+    }
+    Outcome<CheckInDesk::Saved> save(const CheckInDesk::SaveRequest &r, const Answers &a = {})
+    {
+        return CheckInDesk::Save(s.cards, s.carFile, clerk, now, r, a);
+    }
+};
+
 class TestCheckIn : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void cleanup() { IoFaults::clear(); }
+
+    void aSaveWritesTheCardAndTheCarsStay()
+    {
+        SaveHotel h;
+        const auto saved = h.save(h.moved());
+        QVERIFY(saved);
+        QVERIFY(!saved->entered);
+        QVERIFY(saved->carMoved);
+        QCOMPARE(saved->ref.record, qint64(0));
+        const TAnketa stored = LoadCard(h.s.cards.main(), 0);
+        QCOMPARE(stored.D2, QStringLiteral("22.12.2026"));
+        QCOMPARE(stored.Admin, QStringLiteral("02"));
+        QCOMPARE(stored.DWKorr, DayCount::fromDateTime(h.now));
+        QCOMPARE(stored.CenaNomera, Money::fromUnits(1500));
+        QCOMPARE(h.s.cards.main().count(), qint64(1));
+        const QByteArray car = h.s.carFile.read(0);
+        QCOMPARE(Bytes::getDouble(car, 16), DayCount::fromDateAndTime(QDate(2026, 12, 22), *DateTexts::parseTime(stored.T2)));
+        QCOMPARE(Bytes::getString(car, 32), QStringLiteral("А123ВС77"));
+    }
+
+    // Each answer to "Места заняты" (No by default): No writes nothing, Yes appends the card.
+    void aStayOverTakenDaysIsAsked_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<qint64>("cards");
+        QTest::newRow("yes") << int(Answer::Yes) << qint64(2);
+        QTest::newRow("no") << int(Answer::No) << qint64(1);
+    }
+    void aStayOverTakenDaysIsAsked()
+    {
+        QFETCH(int, answer);
+        SaveHotel h;
+        const QByteArray before = h.files();
+        const auto asked = h.save(h.newOverTaken());
+        QVERIFY(asked.asks());
+        QCOMPARE(asked.question().title, QStringLiteral("Места заняты"));
+        QVERIFY(asked.question().text.endsWith(QStringLiteral("\nПоселить всё равно?")));
+        QVERIFY(asked.question().text.contains(QStringLiteral("Иванов")));
+        QCOMPARE(asked.question().byDefault, DefaultAnswer::No);
+        QCOMPARE(h.files(), before);
+        const auto done = h.save(h.newOverTaken(), {{CheckInDesk::TakenQuestion, Answer(answer)}});
+        QTEST(h.s.cards.main().count(), "cards");
+        if (Answer(answer) == Answer::No) {
+            QVERIFY(done.refused() && done.refusal().silent());
+            QCOMPARE(h.files(), before);
+        } else {
+            QVERIFY(done->entered);
+            QCOMPARE(done->ref.record, qint64(1));
+            QCOMPARE(LoadCard(h.s.cards.main(), 1).Fam, QStringLiteral("Петров"));
+        }
+    }
+
+    void aSaveRefusedOrUnpricedWritesNothing()
+    {
+        SaveHotel h;
+        const QByteArray before = h.files();
+        CheckInDesk::SaveRequest r = h.moved();
+        r.card.D2 = QStringLiteral("17.12.2026");
+        const auto refused = h.save(r);
+        QCOMPARE(refused.refusal().title, QStringLiteral("Уехал раньше чем приехал!"));
+        QCOMPARE(refused.refusal().text, QStringLiteral("Запоминать не буду, пока не исправите"));
+        r = h.moved();
+        r.roomPrice = QStringLiteral("полторы тысячи");
+        QVERIFY_THROWS_EXCEPTION(ConversionError, h.save(r));
+        QCOMPARE(h.files(), before);
+    }
+
+    // A write failing at each write of the save (the card, the car's record): both files as
+    // before; the retry writes once, as a save that never failed.
+    void aFailedSaveLeavesEveryFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("a shown card and its car") << false;
+        QTest::newRow("a new guest") << true;
+    }
+    void aFailedSaveLeavesEveryFileAsItWas()
+    {
+        QFETCH(bool, entered);
+        const Answers yes{{CheckInDesk::TakenQuestion, Answer::Yes}};
+        QByteArray clean;
+        {
+            SaveHotel h;
+            QVERIFY(h.save(entered ? h.newOverTaken() : h.moved(), yes));
+            clean = h.files();
+        }
+        int failing = 0;
+        for (;; ++failing) {
+            SaveHotel h;
+            const auto request = entered ? h.newOverTaken() : h.moved();
+            const QByteArray before = h.files();
+            IoFaults::failAfter(failing);
+            bool failed = false;
+            try {
+                h.save(request, yes);
+            } catch (const KvError &) {
+                failed = true;
+            }
+            IoFaults::clear();
+            if (!failed) {
+                QCOMPARE(h.files(), clean);
+                break;
+            }
+            QCOMPARE(h.files(), before);
+            QVERIFY(h.save(request, yes));
+            QCOMPARE(h.files(), clean);
+        }
+        QVERIFY(failing >= (entered ? 1 : 2));
+    }
+
+    // The form's services list: the guest's lines and their sum, read again after a change,
+    // kept when the file cannot be read.
+    void theServicesListShowsTheGuestsLines()
+    {
+        QTemporaryDir dir;
+        RecordFile lines(dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+        lines.createEmpty();
+        GuestListModel model(GuestListModel::services());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (const TUslugaRec &l : {line(5, "Проживание", 2, 1000), line(6, "Ужин", 1, 300), line(5, "Завтрак", 3, 300)})
+            AppendAccountLine(lines, l);
+        model.show(lines, 5);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("2 Проживание"));
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("3 Завтрак"));
+        QCOMPARE(model.sum(), Money::fromUnits(1300));
+        AppendAccountLine(lines, line(5, "Обед", 1, 200));
+        model.show(lines, 5);
+        QCOMPARE(model.rowCount(), 3);
+        lines.close();
+        QVERIFY_THROWS_EXCEPTION(FileError, model.show(lines, 5));
+        QCOMPARE(model.rowCount(), 3);
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.sum(), Money());
+    }
+
+    void theOrdersListShowsTheGuestsOrders()
+    {
+        QTemporaryDir dir;
+        RecordFile orders(dir.filePath(QStringLiteral("Zakaz.dat")), 368);
+        orders.createEmpty();
+        QByteArray order(368, '\0');
+        for (auto [key, text] : {std::pair{5, "Такси"}, std::pair{6, "Будильник"}}) {
+            Bytes::putInt32(order, 40, key);
+            Bytes::putString(order, 124, QString::fromUtf8(text));
+            Bytes::putInt64(order, 360, 500000);
+            orders.append(order.constData());
+        }
+        GuestListModel model(GuestListModel::orders());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.show(orders, 6);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("1. Будильник"));
+        QCOMPARE(model.sum(), Money::fromUnits(50));
+    }
+
+    // "Стандарт" writes its lines together: a disk failure at any of them leaves none.
+    void aFailedStandardChargeLeavesNoLine()
+    {
+        QTemporaryDir dir;
+        RecordFile lines(dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+        lines.createEmpty();
+        const std::vector<TPraisRec> prices = {service("Завтрак", 100, 2), service("Ужин", 300, 2)};
+        const CheckIn::StandardCharge ch{77, QDate(2008, 7, 5), QDate(2008, 7, 8), QStringLiteral("12:00"),
+                                         QStringLiteral("12:00"), QStringLiteral("1500"), QString(), QStringLiteral("14"),
+                                         QStringLiteral("М"), QStringLiteral("01"), QDateTime(QDate(2008, 7, 5), QTime(12, 30))};
+        IoFaults::failAfter(1);
+        QVERIFY_THROWS_EXCEPTION(FileError, CheckIn::ChargeStandardServices(lines, prices, ch, Settings()));
+        IoFaults::clear();
+        QCOMPARE(lines.count(), qint64(0));
+        QCOMPARE(CheckIn::ChargeStandardServices(lines, prices, ch, Settings()).size(), size_t(2));
+        QCOMPARE(lines.count(), qint64(2));
+    }
+
     void aNewGuestStartsFromTheDefaults()
     {
         const CheckIn::Placement p{QDate(2008, 7, 5), QDate(2008, 7, 11), QStringLiteral("12:00"), QStringLiteral("12:00"),

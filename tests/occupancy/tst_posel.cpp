@@ -9,6 +9,8 @@
 #include "accounts/screens/UslugiScreen.h"
 #include "occupancy/screens/FormShah.h"
 #include "occupancy/screens/Posel.h"
+#include "cards/screens/CardEditor.h"
+#include "ui/CardForm.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -17,7 +19,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -126,6 +128,54 @@ private slots:
     {
         m_grid.reset();
         m_hotel.reset();
+    }
+
+    // Both card screens build the guest's fields from the one card form, each control with
+    // the name, hint and limit that screen has always had.
+    void bothCardScreensShowTheGuestFieldsOfTheCardForm_data()
+    {
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("limit"); // 0: a date
+        const auto row = [](bool editor, const char *name, const char *hint, int limit) {
+            QTest::addRow("%s %s", editor ? "editor" : "check-in", name)
+                << editor << QString::fromLatin1(name) << QString::fromUtf8(hint) << limit;
+        };
+        row(true, "ComboBoxFam", "Обязательно заполнить", 20);
+        row(false, "ComboBoxFam", "Фамилия", 20);
+        row(true, "Gragdan", "Гражданство", 11);
+        row(false, "Gragdanin", "Гражданство", 11);
+        row(true, "DatWDok", "Дата выдачи", 0);
+        row(false, "DWDok", "Выдан", 0);
+        row(true, "EditSer", "Цифры только арабские 0123456789", 8);
+        row(false, "EditKem", "Кем выдан (F3 - как в предыдущей)", 40);
+        row(true, "MailD", "e-mail", 20);
+        row(false, "Email", "Электронная почта", 20);
+        row(true, "ComboBoxKurNP", "Город/Поселок", 20);
+        row(false, "ComboBoxUlG", "улица (F3 - как в предыдущей)", 25);
+    }
+    void bothCardScreensShowTheGuestFieldsOfTheCardForm()
+    {
+        QFETCH(bool, editor);
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> screen;
+        if (editor)
+            screen = std::make_unique<CardEditor>(session(), m_cardState, m_gridState, *m_prompter);
+        else
+            screen = std::make_unique<TPosel>(session(), m_cardState, m_gridState, *m_prompter);
+        for (const GuestField &f : GuestFields()) {
+            const char *own = f.on(editor ? CardScreen::Editor : CardScreen::CheckIn).name;
+            QVERIFY2(screen->findChildren<QWidget *>(QLatin1String(own)).size() == 1, own);
+        }
+        auto *w = screen->findChild<QWidget *>(name);
+        QTEST(w->toolTip(), "hint");
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            QTEST(box->lineEdit()->maxLength(), "limit");
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            QTEST(e->maxLength(), "limit");
+        else
+            QVERIFY(qobject_cast<QDateEdit *>(w));
     }
 
     void settlingANewGuestWritesTheCardAndDrawsTheBar()
@@ -448,9 +498,9 @@ private slots:
             type("CenaNomera", QStringLiteral("1500"));
             QVERIFY(form.save());
             form.chargeStandard();
-            auto *list = field<QListWidget>("SpUsl");
-            QVERIFY(list->count() > 0);
-            QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Проживание")));
+            const QAbstractItemModel *list = field<QListView>("SpUsl")->model();
+            QVERIFY(list->rowCount() > 0);
+            QVERIFY(list->index(0, 0).data().toString().endsWith(QStringLiteral("Проживание")));
             QVERIFY(!field<QPushButton>("Standart")->isEnabled());
             QVERIFY(field<QPushButton>("ChekPosel")->isEnabled());
             QVERIFY(field<QLineEdit>("SumUsl")->text().endsWith(QStringLiteral(",00")));

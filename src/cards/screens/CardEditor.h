@@ -3,7 +3,7 @@
 #include "cards/CardRules.h"
 #include "cards/CardState.h"
 #include "core/Records.h"
-#include "ui/CardFields.h"
+#include "cards/screens/CardEditorUi.h"
 
 #include <QWidget>
 #include <functional>
@@ -26,7 +26,7 @@ struct GridState;
 // The card editor: one guest card of the main file at a time, browsed, entered, copied,
 // saved, searched and deleted. Controls carry the names the front desk's screens have always
 // had (ComboBoxFam, DTPd1 …).
-class CardEditor : public QWidget
+class CardEditor : public QWidget, private CardEditorUi
 {
     Q_OBJECT
 
@@ -75,14 +75,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void build();
-    void setKeyboardOrder();
+    void wire();
     // The typed date of the focused field taken and every letter fitting the files.
     bool fieldsTaken();
     void loadLists();
     void applySettings();
     void showCard(qint64 index);
-    void bindFields();
     void fillForm(const TAnketa &card);
     TAnketa formCard() const;
     void setEntering(bool entering);
@@ -90,18 +88,16 @@ private:
     void refreshStayLength();
     void refreshSlider(int position);
     void go(const CardRules::Step &step);
-    void copyFromPrevious(QObject *field);
-    void copyHomeAddress();
     void copyStayAddress();
     void checkKindCode();
     void checkRepeatedGuest();
-    void fillAddressFromBirthplace();
     void addToDictionary(QComboBox *box);
     void onSliderMoved(int value);
     void setDate(QDateEdit *edit, const QString &dateText);
     QString dateOf(const QDateEdit *edit) const;
     void setTime(QTimeEdit *edit, const QString &timeText);
-    void newKeyFields();
+    // A card being entered shown with a new key and account number.
+    void showNewCard(const TAnketa &form, const QString &agent);
     bool writeGuarded(const std::function<void()> &work);
     // The file position the navigation rules count from: the card on screen, or the end of
     // the file while a new card is entered.
@@ -118,28 +114,7 @@ private:
     bool m_searching = false;
     bool m_filling = false;
 
-    // The card number and the stay.
-    QLineEdit *m_kart, *m_nomPut, *m_otmetka, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza;
-    QLineEdit *m_telefon, *m_mail, *m_dkk, *m_dom, *m_kor, *m_mesto, *m_smena, *m_zal, *m_stol;
-    QLineEdit *m_klu4, *m_s4et, *m_adminFio, *m_created, *m_changed;
-    QComboBox *m_firma, *m_status, *m_oplat, *m_fam, *m_nam, *m_otec, *m_rogd, *m_cel, *m_tpit, *m_trazm;
-    QComboBox *m_td, *m_gragdan, *m_np, *m_obl, *m_gos, *m_wseUl, *m_kurNP, *m_ulG, *m_kv;
-    QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2, *m_operDay;
-    QTimeEdit *m_t1, *m_t2;
-    QLabel *m_koiDni, *m_modeIcon;
-    QGroupBox *m_nameGroup, *m_navGroup, *m_voucherGroup, *m_statusGroup, *m_agentGroup, *m_stayGroup, *m_mealsGroup;
-    QGroupBox *m_controlGroup;
-    QSlider *m_slider;
-    QPushButton *m_save, *m_new, *m_copy, *m_cancel, *m_delete, *m_search, *m_iskat, *m_visa, *m_email;
-    QPushButton *m_taloni, *m_colour, *m_copyPred, *m_copyKur;
-    template <class W>
-    using Binding = std::pair<W *, QString TAnketa::*>;
-    CardBindings m_bindings;
-    std::vector<Binding<QDateEdit>> m_dateFields;
-    std::vector<Binding<QTimeEdit>> m_timeFields;
-    CardFieldSet m_fields{};
     FieldChecks *m_checks = nullptr;
     // The new card as it was put on screen, to tell whether anything was typed into it.
     TAnketa m_newCardShown;
-    QList<QWidget *> m_stayTownWidgets, m_stayStreetWidgets, m_timeWidgets, m_trazmWidgets, m_celWidgets, m_contactWidgets;
 };

@@ -1,5 +1,4 @@
 #include "occupancy/screens/Posel.h"
-#include "occupancy/screens/BookingDialogs.h"
 
 #include "accounts/Bills.h"
 #include "accounts/PriceList.h"
@@ -8,7 +7,9 @@
 #include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "cards/CardState.h"
+#include "occupancy/CheckInDesk.h"
 #include "occupancy/GridState.h"
+#include "occupancy/GuestListModel.h"
 #include "core/CardFiles.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
@@ -28,27 +29,16 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
-using Controls::button;
-using Controls::combo;
-using Controls::group;
-using Controls::labelled;
-using Controls::lineEdit;
-using Controls::readOnly;
 using Controls::setItems;
 using Controls::setText;
-using Controls::timeEdit;
 
 namespace {
 
@@ -64,329 +54,28 @@ TPosel::TPosel(Session &session, CardState &cards, GridState &grid, Prompter &pr
 {
     setObjectName(QStringLiteral("Posel"));
     setWindowTitle(QStringLiteral("Карточка клиента"));
-    build();
-    m_fields = {m_fam, m_nam, m_otec, m_rogd, m_td, m_np, m_obl, m_gos, m_wseUl, m_kurNP, m_ulG, m_kv, m_firma,
-                m_pol, m_ser, m_nom, m_kem, m_dkk, m_dom, m_kor, m_drogd, m_kogda};
-    bindFields();
+    setupUi(this);
+    wire();
     loadLists();
     applySettings();
     WindowColour::applyFromFile(this, m_session.colourPath(), QStringLiteral("Posel"));
 }
 
-void TPosel::build()
+void TPosel::wire()
 {
-    auto *root = new QVBoxLayout(this);
-
-    // The card's identity and its marks.
-    auto *head = new QHBoxLayout;
-    m_kart = readOnly(this, "EditKart", QStringLiteral("номер анкеты"));
-    m_klu4 = readOnly(this, "Klu4Posel", QStringLiteral("Ключ"));
-    m_s4et = readOnly(this, "S4etPosel", QStringLiteral("№ Счета"));
-    m_otmetka = lineEdit(this, "Otmetka", 2, QStringLiteral("Метка"));
-    m_otmetka->setMaximumWidth(36);
-    QPushButton *ud = button(this, "UdNeud", QStringLiteral("уд"), QStringLiteral("уд поставить/удалить"));
-    ud->setFocusPolicy(Qt::ClickFocus);
-    m_estViza = readOnly(this, "EstViza", QStringLiteral("Виза"));
-    m_estViza->setMaxLength(5);
-    m_estViza->setStyleSheet(QStringLiteral("background: #ffff80;"));
-    m_estViza->setMaximumWidth(50);
-    for (QLineEdit *e : {m_kart, m_klu4, m_s4et})
-        e->setMaximumWidth(110);
-    const auto caption = [this](const QString &t) { return new QLabel(t, this); };
-    head->addWidget(caption(QStringLiteral("Анкета №")));
-    head->addWidget(m_kart);
-    head->addWidget(caption(QStringLiteral("Ключ")));
-    head->addWidget(m_klu4);
-    head->addWidget(caption(QStringLiteral("№ Счета")));
-    head->addWidget(m_s4et);
-    head->addWidget(caption(QStringLiteral("Метка")));
-    head->addWidget(m_otmetka);
-    head->addWidget(ud);
-    head->addWidget(caption(QStringLiteral("Виза")));
-    head->addWidget(m_estViza);
-    head->addStretch(1);
-    root->addLayout(head);
-
-    auto *columns = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    root->addLayout(columns, 1);
-
-    // The person and the passport, in the order the passport reads.
-    QGroupBox *person = group(this, "GroupFIO", QStringLiteral("Гость и документ"));
-    auto *pg = new QGridLayout(person);
-    m_fam = combo(person, "ComboBoxFam", 20, QStringLiteral("Фамилия"));
-    m_nam = combo(person, "ComboBoxNam", 20, QStringLiteral("имя"));
-    m_otec = combo(person, "ComboBoxOtec", 20, QStringLiteral("отчество"));
-    m_pol = lineEdit(person, "EditPol", 1, CheckIn::PolHint);
-    m_pol->setMaximumWidth(36);
-    m_drogd = Controls::passportDate(person, "DRogdK", QStringLiteral("Дата рождения"));
-    m_rogd = combo(person, "ComboBoxRogd", 40, QStringLiteral("Меcто рождения"));
-    m_td = combo(person, "ComboBoxTD", 10, QStringLiteral("Документ"));
-    m_ser = lineEdit(person, "EditSer", 8, QStringLiteral("Серия"));
-    m_nom = lineEdit(person, "EditNom", 8, QStringLiteral("Номер"));
-    m_kogda = Controls::passportDate(person, "DWDok", QStringLiteral("Выдан"));
-    m_kem = lineEdit(person, "EditKem", 40, QStringLiteral("Кем выдан (F3 - как в предыдущей)"));
-    m_gragdan = combo(person, "Gragdanin", 11, QStringLiteral("Гражданство"));
-    labelled(pg, 0, 0, QStringLiteral("Фамилия"), m_fam, 3);
-    labelled(pg, 1, 0, QStringLiteral("Имя"), m_nam, 3);
-    labelled(pg, 2, 0, QStringLiteral("Отчество"), m_otec, 3);
-    labelled(pg, 3, 0, QStringLiteral("Пол"), m_pol);
-    labelled(pg, 3, 2, QStringLiteral("Дата рождения"), m_drogd);
-    labelled(pg, 4, 0, QStringLiteral("Меcто рождения"), m_rogd, 3);
-    labelled(pg, 5, 0, QStringLiteral("Документ"), m_td);
-    labelled(pg, 5, 2, QStringLiteral("Серия"), m_ser);
-    labelled(pg, 6, 0, QStringLiteral("Номер"), m_nom);
-    labelled(pg, 6, 2, QStringLiteral("Выдан"), m_kogda);
-    labelled(pg, 7, 0, QStringLiteral("Кем выдан"), m_kem, 3);
-    labelled(pg, 8, 0, QStringLiteral("Гражданство"), m_gragdan, 3);
-    left->addWidget(person);
-
-    // The permanent registration.
-    QGroupBox *home = group(this, "GroupReg", QStringLiteral("Постоянная регистрация"));
-    auto *hg = new QGridLayout(home);
-    m_np = combo(home, "ComboBoxNP", 20, QStringLiteral("Город (F3 - как в предыдущей)"));
-    m_obl = combo(home, "ComboBoxObl", 20, QStringLiteral("Обл/Кр/Респ"));
-    m_gos = combo(home, "ComboBoxGos", 11, QStringLiteral("Государство"));
-    m_wseUl = combo(home, "ComboBoxWseUl", 20, QStringLiteral("улица"));
-    m_dkk = lineEdit(home, "EditDKK", 15, QStringLiteral("дом-кор-кв, через \"-\""));
-    QPushButton *copyReg = button(home, "CopyReg", QStringLiteral("Копия"), QStringLiteral("Копия предыдущей анкеты"));
-    m_telef = lineEdit(home, "Telef", 20, QStringLiteral("Телефон"));
-    m_email = lineEdit(home, "Email", 20, QStringLiteral("Электронная почта"));
-    m_mail = button(home, "MailE", QStringLiteral("@"), QStringLiteral("Послать письмо"));
-    labelled(hg, 0, 0, QStringLiteral("Город"), m_np);
-    labelled(hg, 0, 2, QStringLiteral("Обл/Кр/Респ"), m_obl);
-    labelled(hg, 1, 0, QStringLiteral("Государство"), m_gos);
-    hg->addWidget(copyReg, 1, 3);
-    labelled(hg, 2, 0, QStringLiteral("Улица"), m_wseUl);
-    labelled(hg, 2, 2, QStringLiteral("дом-кор-кв"), m_dkk);
-    labelled(hg, 3, 0, QStringLiteral("Телефон"), m_telef);
-    labelled(hg, 3, 2, QStringLiteral("Эл. почта"), m_email);
-    hg->addWidget(m_mail, 3, 4);
-    left->addWidget(home);
-
-    // The registration at the place of stay.
-    m_wrRegistr = group(this, "WrRegistr", QStringLiteral("Временная регистрация"));
-    auto *wg = new QGridLayout(m_wrRegistr);
-    m_kurNP = combo(m_wrRegistr, "ComboBoxKurNP", 20, QStringLiteral("Город временной регистрации"));
-    m_ulG = combo(m_wrRegistr, "ComboBoxUlG", 25, QStringLiteral("улица (F3 - как в предыдущей)"));
-    m_dom = lineEdit(m_wrRegistr, "LabeledEditDom", 3, QStringLiteral("Дом"));
-    m_kor = lineEdit(m_wrRegistr, "LabeledEditKor", 2, QStringLiteral("Корпус"));
-    m_dom->setMaximumWidth(50);
-    m_kor->setMaximumWidth(40);
-    labelled(wg, 0, 0, QStringLiteral("Город"), m_kurNP);
-    labelled(wg, 0, 2, QStringLiteral("Улица"), m_ulG, 3);
-    labelled(wg, 1, 2, QStringLiteral("Дом"), m_dom);
-    labelled(wg, 1, 4, QStringLiteral("Корпус"), m_kor);
-    left->addWidget(m_wrRegistr);
-
-    // The stay.
-    QGroupBox *stay = group(this, "GroupStay", QStringLiteral("Проживание"));
-    auto *sg = new QGridLayout(stay);
-    m_d1 = Controls::dateEdit(stay, "DTPD1", QDate::currentDate());
-    m_d1->setToolTip(QStringLiteral("Приезд дата"));
-    m_t1 = timeEdit(stay, "Time1", QStringLiteral("время"));
-    m_t1->setTime(QTime(8, 0));
-    QPushButton *wstS = button(stay, "WstS", QStringLiteral("С"), QStringLiteral("Вставлю текущее время"));
-    m_d2 = Controls::dateEdit(stay, "DTPD2", QDate::currentDate());
-    m_d2->setToolTip(QStringLiteral("Отъезд дата"));
-    m_t2 = timeEdit(stay, "Time2", QStringLiteral("время"));
-    m_t2->setTime(QTime(8, 0));
-    QPushButton *wstPo = button(stay, "WstPo", QStringLiteral("по"), QStringLiteral("Вставлю текущее время"));
-    for (QPushButton *b : {wstS, wstPo}) {
-        b->setFixedWidth(34);
-        b->setFocusPolicy(Qt::ClickFocus);
-    }
-    m_koiDni = new QLabel(stay);
-    m_koiDni->setObjectName(QStringLiteral("KoiDni"));
-    m_koiDni->setToolTip(QStringLiteral("Дней проживания"));
-    m_koiDni->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    sg->addWidget(wstS, 0, 0);
-    labelled(sg, 0, 1, QStringLiteral("Приезд"), m_d1);
-    labelled(sg, 0, 3, QStringLiteral("время"), m_t1);
-    sg->addWidget(wstPo, 1, 0);
-    labelled(sg, 1, 1, QStringLiteral("Отъезд"), m_d2);
-    labelled(sg, 1, 3, QStringLiteral("время"), m_t2);
-    sg->addWidget(new QLabel(QStringLiteral("Дней:"), stay), 0, 5);
-    sg->addWidget(m_koiDni, 1, 5);
-    m_nomPut = lineEdit(stay, "ENomPut", 10, QStringLiteral("Путевка"));
-    m_putev = button(stay, "Putev", QStringLiteral("ФИО"), QStringLiteral("впечатать ФИО"));
-    m_firma = combo(stay, "ComboBoxFirma", 40, QStringLiteral("Турагент (F3 - как в предыдущей)"));
-    labelled(sg, 2, 1, QStringLiteral("Путевка"), m_nomPut);
-    sg->addWidget(m_putev, 2, 3);
-    labelled(sg, 3, 1, QStringLiteral("Турагент"), m_firma, 4);
-    m_status = combo(stay, "StatusCB", 10, QStringLiteral("Статус клиента"));
-    m_oplat = combo(stay, "pOplatOtm", 10, QStringLiteral("Оплата"));
-    m_oplat->addItems(CheckIn::PaymentMarks());
-    labelled(sg, 4, 1, QStringLiteral("Статус"), m_status);
-    labelled(sg, 4, 3, QStringLiteral("Оплата"), m_oplat, 2);
-    left->addWidget(stay);
-    left->addStretch(1);
-
-    // The room, read from the room fund.
-    QGroupBox *room = group(this, "GroupRoom", QStringLiteral("Размещение"));
-    auto *rg = new QGridLayout(room);
-    m_kv = combo(room, "ComboBoxKv", 6, QStringLiteral("Номер"));
-    m_kv->lineEdit()->setReadOnly(true);
-    m_kv->setFocusPolicy(Qt::ClickFocus);
-    m_mesto = readOnly(room, "EMesto", QStringLiteral("место"));
-    m_mesto->setMaxLength(1);
-    m_etag = readOnly(room, "EtagT", QStringLiteral("Этаж"));
-    m_klas = readOnly(room, "KlasN", QStringLiteral("Класс"));
-    m_konstr = readOnly(room, "KonstrN", QStringLiteral("Конструкция"));
-    m_kat = readOnly(room, "KatN", QStringLiteral("Категория"));
-    m_san = readOnly(room, "SanF", QStringLiteral("Санузел"));
-    m_vid = readOnly(room, "VidF", QStringLiteral("Вид из окна"));
-    labelled(rg, 0, 0, QStringLiteral("Номер"), m_kv);
-    labelled(rg, 0, 2, QStringLiteral("место"), m_mesto);
-    labelled(rg, 1, 0, QStringLiteral("Этаж"), m_etag);
-    labelled(rg, 1, 2, QStringLiteral("Класс"), m_klas);
-    labelled(rg, 2, 0, QStringLiteral("Констр."), m_konstr);
-    labelled(rg, 2, 2, QStringLiteral("Катег."), m_kat);
-    labelled(rg, 3, 0, QStringLiteral("Санузел"), m_san);
-    labelled(rg, 3, 2, QStringLiteral("Вид"), m_vid);
-    right->addWidget(room);
-
-    // Accommodation type and tariff; meals; the purpose of the trip.
-    m_razmTarif = group(this, "RazmTarif", QStringLiteral("Размещение и тариф"));
-    auto *tg = new QGridLayout(m_razmTarif);
-    m_trazm = combo(m_razmTarif, "TRazm", 25, QStringLiteral("Тип размещения"));
-    m_kodTarif = lineEdit(m_razmTarif, "KodTarif", 10, QStringLiteral("Код тарифа"));
-    m_cena = lineEdit(m_razmTarif, "CenaNomera", 16, QStringLiteral("Тариф"));
-    m_tarifWkl = button(m_razmTarif, "TarifWkl", QStringLiteral("Тариф"), QStringLiteral("Включить тарификатор"));
-    labelled(tg, 0, 0, QStringLiteral("Тип"), m_trazm, 3);
-    labelled(tg, 1, 0, QStringLiteral("Код"), m_kodTarif);
-    labelled(tg, 1, 2, QStringLiteral("Тариф"), m_cena);
-    Controls::moneyBox(m_cena);
-    tg->addWidget(m_tarifWkl, 1, 4);
-    right->addWidget(m_razmTarif);
-
-    m_pitan = group(this, "Pitan", QStringLiteral("Питание"));
-    auto *mg = new QGridLayout(m_pitan);
-    m_tpit = combo(m_pitan, "TPit", 25, QStringLiteral("Тип питания"));
-    m_smena = lineEdit(m_pitan, "Smenaf", 1, QStringLiteral("Смена"));
-    m_zal = lineEdit(m_pitan, "Zalf", 1, QStringLiteral("Зал"));
-    m_stol = lineEdit(m_pitan, "Stol", 5, QStringLiteral("Стол"));
-    labelled(mg, 0, 0, QStringLiteral("Тип"), m_tpit, 5);
-    labelled(mg, 1, 0, QStringLiteral("Смена"), m_smena);
-    labelled(mg, 1, 2, QStringLiteral("Зал"), m_zal);
-    labelled(mg, 1, 4, QStringLiteral("Стол"), m_stol);
-    right->addWidget(m_pitan);
-
-    m_celi = group(this, "Celi", QStringLiteral("Цели поездки"));
-    auto *cg = new QGridLayout(m_celi);
-    m_cel = combo(m_celi, "CelPriezda", 13, QStringLiteral("Цели поездки"));
-    m_cel->addItems(CheckIn::Purposes());
-    m_sost = combo(m_celi, "SostKli", 16, QStringLiteral("Состояние клиента"));
-    m_sost->addItems(CheckIn::ClientStates());
-    labelled(cg, 0, 0, QStringLiteral("Цель"), m_cel);
-    labelled(cg, 0, 2, QStringLiteral("Состояние"), m_sost);
-    right->addWidget(m_celi);
-
-    // Services, orders and the account.
-    QGroupBox *money = group(this, "GroupUsl", QStringLiteral("Услуги, заказы, счет"));
-    auto *ug = new QGridLayout(money);
-    m_spUsl = new QListWidget(money);
-    m_spUsl->setObjectName(QStringLiteral("SpUsl"));
-    m_spUsl->setFocusPolicy(Qt::ClickFocus);
-    m_spUsl->setMaximumHeight(90);
-    m_sumUsl = readOnly(money, "SumUsl", QStringLiteral("Сумма услуг"));
-    m_spisUsl = button(money, "SpisUsl", QStringLiteral("Услуги"), QStringLiteral("Редактировать список услуг"));
-    m_standart = button(money, "Standart", QStringLiteral(" Стандарт"), QStringLiteral("Стандартный набор услуг. Сделать быстро "));
-    m_chek = button(money, "ChekPosel", QStringLiteral("С-Ч"), QStringLiteral("Счёт-Чек за услуги"));
-    m_zakazy = new QListWidget(money);
-    m_zakazy->setObjectName(QStringLiteral("ZakazowSp"));
-    m_zakazy->setFocusPolicy(Qt::ClickFocus);
-    m_zakazy->setMaximumHeight(60);
-    m_sumZak = readOnly(money, "SumZak", QStringLiteral("Сумма заказов"));
-    m_poru4 = button(money, "Poru4", QStringLiteral("Заказы"), QStringLiteral("Редактировать заказы клиента"));
-    m_deb = readOnly(money, "pIDeb", QStringLiteral("К оплате"));
-    m_kred = readOnly(money, "pIKred", QStringLiteral("Оплачено"));
-    m_saldo = readOnly(money, "pWhSaldo", QStringLiteral("Баланс"));
-    for (QLineEdit *e : {m_sumUsl, m_sumZak, m_deb, m_kred, m_saldo})
-        Controls::moneyBox(e);
-    ug->addWidget(m_spUsl, 0, 0, 3, 2);
-    ug->addWidget(m_spisUsl, 0, 2);
-    ug->addWidget(m_standart, 1, 2);
-    ug->addWidget(m_chek, 2, 2);
-    labelled(ug, 3, 0, QStringLiteral("Сумма"), m_sumUsl);
-    ug->addWidget(m_zakazy, 4, 0, 1, 2);
-    ug->addWidget(m_poru4, 4, 2);
-    labelled(ug, 5, 0, QStringLiteral("Заказы"), m_sumZak);
-    auto *acc = new QHBoxLayout;
-    for (auto [c, e] : {std::pair{QStringLiteral("К оплате"), m_deb}, std::pair{QStringLiteral("Оплачено"), m_kred},
-                        std::pair{QStringLiteral("Баланс"), m_saldo}}) {
-        acc->addWidget(new QLabel(c, money));
-        acc->addWidget(e);
-    }
-    ug->addLayout(acc, 6, 0, 1, 3);
-    right->addWidget(money);
-
-    // Who entered the card and when.
-    auto *ids = new QHBoxLayout;
-    m_adminFio = readOnly(this, "AdminFIO", QStringLiteral("Кто записал"));
-    m_created = readOnly(this, "DaWrSozd", QStringLiteral("Создана"));
-    m_changed = readOnly(this, "DWKorr", QStringLiteral("Изменена"));
-    ids->addWidget(m_adminFio);
-    ids->addWidget(m_created);
-    ids->addWidget(m_changed);
-    right->addLayout(ids);
-    right->addStretch(1);
-
-    // The commands: save and leave first, then the papers and the linked screens.
-    auto *commands = new QHBoxLayout;
-    m_save = button(this, "WipPosel", QStringLiteral("Запомнить"), QStringLiteral("Запомнить Анкету или изменения в ней"));
-    m_save->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_exit = button(this, "Otmena", QStringLiteral("Выход"), QStringLiteral("Выход"));
-    // The same key saves here as in the card editor, from whatever field the clerk is in.
-    Controls::setShortcut(m_save, QKeySequence(Qt::Key_F2));
-    commands->addWidget(m_save);
-    commands->addWidget(m_exit);
-    commands->addSpacing(12);
-    // The papers of the guest come with the guest documents.
-    const std::pair<const char *, const char16_t *> papers[] = {
-        {"F1GAnk", u"1-Г"}, {"SwidReg", u"Ф.3"}, {"PrintAn", u"Ф.5"}, {"BitBtn1", u"Карта"}, {"Razreshenie", u"Раз."},
-        {"UvedEx", u"Увед.ФМС"},
-    };
-    for (const auto &[name, text] : papers) {
-        QPushButton *b = button(this, name, QString::fromUtf16(text));
-        b->setEnabled(false);
-        // As wide as the caption: the row of papers fits a small screen.
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
-        commands->addWidget(b);
-    }
-    m_taloni = button(this, "Taloni", QStringLiteral("Талоны"), QStringLiteral("Талоны на питание напечатать"));
-    m_viza = button(this, "VizWKL", QStringLiteral("Виза"), QStringLiteral("Виза"));
-    m_avto = button(this, "Avto", CheckIn::NoCar, QStringLiteral("Авто"));
-    m_cwet = button(this, "Cwet", QStringLiteral("Цвет"), QStringLiteral("Цвет фона поменять"));
-    QPushButton *copyEkr = button(this, "CopyEkr", QStringLiteral("Копия экрана"));
-    copyEkr->setVisible(false);
-    // The screens of meal tickets, visas, cars and orders come later; their buttons wait.
-    for (QPushButton *b : {m_taloni, m_viza, m_avto, m_poru4, m_putev})
-        b->setEnabled(false);
-    commands->addWidget(m_taloni);
-    commands->addWidget(m_viza);
-    commands->addWidget(m_avto);
-    commands->addStretch(1);
-    commands->addWidget(m_cwet);
-    root->addLayout(commands);
-    Controls::tighten(this);
-
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_exit, &QPushButton::clicked, this, &TPosel::leave);
-    connect(wstS, &QPushButton::clicked, this, &TPosel::arrivalNow);
-    connect(wstPo, &QPushButton::clicked, this, &TPosel::departureNow);
-    connect(copyReg, &QPushButton::clicked, this, &TPosel::copyRegistration);
-    connect(ud, &QPushButton::clicked, this, &TPosel::toggleMark);
+    connect(m_wstS, &QPushButton::clicked, this, &TPosel::arrivalNow);
+    connect(m_wstPo, &QPushButton::clicked, this, &TPosel::departureNow);
+    connect(m_copyReg, &QPushButton::clicked, this, &TPosel::copyRegistration);
+    connect(m_ud, &QPushButton::clicked, this, &TPosel::toggleMark);
     connect(m_spisUsl, &QPushButton::clicked, this, &TPosel::openAccount);
     connect(m_standart, &QPushButton::clicked, this, &TPosel::chargeStandard);
     connect(m_tarifWkl, &QPushButton::clicked, this, &TPosel::tariffPreview);
     connect(m_chek, &QPushButton::clicked, this, &TPosel::printBill);
     connect(m_mail, &QPushButton::clicked, this, &TPosel::sendMail);
     connect(m_cwet, &QPushButton::clicked, this, &TPosel::chooseColour);
-    connect(copyEkr, &QPushButton::clicked, this, [this] { Desktop::printWindowImage(this, m_prompter); });
+    connect(m_copyEkr, &QPushButton::clicked, this, [this] { Desktop::printWindowImage(this, m_prompter); });
     connect(m_d1, &QDateEdit::dateChanged, this, &TPosel::refreshStay);
     connect(m_d2, &QDateEdit::dateChanged, this, &TPosel::refreshStay);
     connect(m_sumUsl, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -394,14 +83,7 @@ void TPosel::build()
             clipboard->setText(QString(text).replace(QLatin1Char(','), m_session.settings.KopeckSeparator));
     });
 
-    // The passport order; Enter goes on as Tab does.
-    const QList<QWidget *> order = {m_fam, m_nam, m_otec, m_pol, m_drogd, m_rogd, m_td, m_ser, m_nom, m_kogda, m_kem,
-                                    m_gragdan, m_np, m_obl, m_gos, m_wseUl, m_dkk, m_telef, m_email, m_kurNP, m_ulG,
-                                    m_dom, m_kor, m_d1, m_t1, m_d2, m_t2, m_nomPut, m_firma, m_status, m_oplat,
-                                    m_trazm, m_kodTarif, m_cena, m_tpit, m_smena, m_zal, m_stol, m_cel, m_sost,
-                                    m_otmetka, m_save};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    // Enter goes on as Tab does.
     for (QWidget *w : findChildren<QWidget *>()) {
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPushButton *>(w)
             || qobject_cast<QComboBox *>(w))
@@ -409,24 +91,6 @@ void TPosel::build()
     }
     // Dates typed whole and refused through this form's prompter; letters the files lack named.
     m_checks = new FieldChecks(this, m_prompter);
-}
-
-void TPosel::bindFields()
-{
-    m_bindings.texts = {
-        {m_pol, &TAnketa::Pol}, {m_ser, &TAnketa::Ser}, {m_nom, &TAnketa::Nom}, {m_kem, &TAnketa::Kem},
-        {m_estViza, &TAnketa::EstViza}, {m_dkk, &TAnketa::OtkDKK}, {m_telef, &TAnketa::Telefon},
-        {m_email, &TAnketa::Email}, {m_dom, &TAnketa::PrebDom}, {m_kor, &TAnketa::Kor}, {m_mesto, &TAnketa::Mesto},
-        {m_nomPut, &TAnketa::NomPut}, {m_s4et, &TAnketa::S4et}, {m_otmetka, &TAnketa::Otmetka},
-        {m_smena, &TAnketa::Smena}, {m_zal, &TAnketa::Zal}, {m_stol, &TAnketa::Stol}, {m_kodTarif, &TAnketa::KodTarif},
-    };
-    m_bindings.lists = {
-        {m_fam, &TAnketa::Fam}, {m_nam, &TAnketa::Nam}, {m_otec, &TAnketa::Otec}, {m_rogd, &TAnketa::MesRog},
-        {m_td, &TAnketa::TipDoc}, {m_gragdan, &TAnketa::Gragdan}, {m_np, &TAnketa::OtkNP}, {m_obl, &TAnketa::OtkObl},
-        {m_gos, &TAnketa::OtkGos}, {m_wseUl, &TAnketa::OtkUl}, {m_kurNP, &TAnketa::PrebNP}, {m_ulG, &TAnketa::PrebUl},
-        {m_kv, &TAnketa::Kv}, {m_status, &TAnketa::StatusKl}, {m_oplat, &TAnketa::OplatOtm}, {m_tpit, &TAnketa::TPit},
-        {m_trazm, &TAnketa::TRazm}, {m_cel, &TAnketa::CelPriezda}, {m_sost, &TAnketa::SostKli},
-    };
 }
 
 void TPosel::loadLists()
@@ -452,22 +116,7 @@ void TPosel::applySettings()
             c->popup()->setProperty("kvList", QVariant::fromValue<QObject *>(box));
             c->popup()->installEventFilter(this);
         }
-    const auto &v = s.VisibleFields;
-    Controls::showWithLabel(m_nomPut, v[Settings::VisibleNomPut]);
-    m_putev->setVisible(v[Settings::VisibleNomPut]);
-    Controls::showWithLabel(m_firma, v[Settings::VisibleFirma]);
-    Controls::showWithLabel(m_kurNP, v[Settings::VisiblePrebNP]);
-    Controls::showWithLabel(m_ulG, v[Settings::VisiblePrebUl]);
-    Controls::showWithLabel(m_dom, v[Settings::VisiblePrebDom]);
-    Controls::showWithLabel(m_kor, v[Settings::VisibleKor]);
-    m_pitan->setVisible(v[Settings::VisibleMeals]);
-    m_razmTarif->setVisible(v[Settings::VisibleTRazm]);
-    m_celi->setVisible(v[Settings::VisibleCelPriezda]);
-    Controls::showWithLabel(m_mesto, v[Settings::VisibleMesto]);
-    Controls::showWithLabel(m_t1, v[Settings::VisibleTimes]);
-    Controls::showWithLabel(m_t2, v[Settings::VisibleTimes]);
-    m_wrRegistr->setVisible(v[Settings::VisiblePrebNP] || v[Settings::VisiblePrebUl] || v[Settings::VisiblePrebDom]
-                            || v[Settings::VisibleKor]);
+    showFields(s);
 }
 
 // ---- Opening -------------------------------------------------------------------------------
@@ -529,13 +178,8 @@ bool TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, co
 
 bool TPosel::prepareShow(const CardRef &ref)
 {
-    std::optional<TAnketa> card;
-    if (!guarded([&] {
-            auto loaded = CardDesk::Load(m_session, ref);
-            if (m_prompter.shown(loaded))
-                card = *loaded;
-        })
-        || !card)
+    const std::optional<TAnketa> card = m_prompter.carryOut([&](const Answers &) { return CardDesk::Load(m_session.cards, ref); });
+    if (!card)
         return false;
     m_entering = false;
     m_record = ref.record;
@@ -560,28 +204,25 @@ void TPosel::afterOpening()
 
     const bool entered = m_entering;
     const qint32 key = m_klu4->text().toInt();
-    CheckIn::Services services;
     m_estViza->setText(QStringLiteral("Нет"));
     m_avto->setText(CheckIn::NoCar);
-    m_zakazy->clear();
+    m_services->clear();
+    m_orders->clear();
+    m_sumUsl->setText(padded(Money()));
     m_sumZak->setText(padded(Money()));
     if (!entered) {
+        showServices(key, true);
         guarded([&] {
-            services = CheckIn::ServicesOf(m_session.accounts.lines(), key);
             if (CheckIn::HasVisa(m_session.visaFile, key))
                 m_estViza->setText(QStringLiteral("Есть"));
             if (const auto car = CheckIn::CarOf(m_session.carFile, key))
                 m_avto->setText(car->plate);
         });
     }
-    showServices(services);
-    if (!entered)
-        m_sumUsl->setText(padded(services.sum));
     showAccountState();
     guarded([&] {
-        const CheckIn::Orders orders = CheckIn::OrdersOf(m_session.orderFile, key);
-        m_zakazy->addItems(orders.lines);
-        m_sumZak->setText(padded(orders.sum));
+        m_orders->show(m_session.orderFile, key);
+        m_sumZak->setText(padded(m_orders->sum()));
     });
     showRoom();
     setCommands(entered);
@@ -592,17 +233,22 @@ void TPosel::afterOpening()
 
 void TPosel::setCommands(bool entered)
 {
-    const bool hasServices = m_spUsl->count() > 0;
+    const bool hasServices = m_services->rowCount() > 0;
     m_spisUsl->setEnabled(!entered);
     m_standart->setEnabled(!entered && !hasServices);
     m_chek->setEnabled(!entered && hasServices);
 }
 
-void TPosel::showServices(const CheckIn::Services &services)
+void TPosel::showServices(qint32 key, bool sum)
 {
-    m_spUsl->clear();
-    m_spUsl->addItems(services.lines);
     m_sumUsl->setText(padded(Money()));
+    if (key == 0) {
+        m_services->clear();
+        return;
+    }
+    guarded([&] { m_services->show(m_session.accounts.lines(), key); });
+    if (sum)
+        m_sumUsl->setText(padded(m_services->sum()));
 }
 
 void TPosel::showAccountState()
@@ -700,7 +346,8 @@ TAnketa TPosel::formCard() const
 
 bool TPosel::guarded(const std::function<void()> &work)
 {
-    return m_prompter.run(work, Prompter::Icon::Critical);
+    // The same title and icon as an operation's failure: one look for one fault.
+    return m_prompter.run(work);
 }
 
 // ---- Saving and leaving --------------------------------------------------------------------
@@ -710,59 +357,35 @@ bool TPosel::save()
     // What the screen shows is what the file gets: a letter the files cannot keep is named first.
     if (m_checks && !m_checks->lettersFit())
         return false;
-    if (m_d2->date() < m_d1->date()) {
-        m_prompter.message(QStringLiteral("Уехал раньше чем приехал!"), QStringLiteral("Запоминать не буду, пока не исправите"),
-                           Prompter::Icon::Warning);
-        return false;
-    }
-    TAnketa card = formCard();
-    card.Admin = m_session.user.code;
-    card.DWKorr = DayCount::fromDateTime(QDateTime::currentDateTime());
-    // A card without a tariff yet is still the guest's card: an empty price is none.
-    const QString price = m_cena->text().trimmed();
-    if (!guarded([&] { card.CenaNomera = price.isEmpty() ? Money() : Money::parse(price); }))
-        return false;
-    // Days another card holds on this place would be hidden under this stay in the grid.
-    m_keepOpen = false;
-    const bool placed = m_record < 0 || card.Kv != m_card.Kv || card.Mesto != m_card.Mesto || card.D1 != m_card.D1
-                        || card.D2 != m_card.D2;
-    if (placed && !goOnOverTakenPlaces(m_prompter, m_session.cards.main(), {{card.Kv, card.Mesto}}, m_d1->date(),
-                                       m_d2->date(), m_record, QStringLiteral("Поселить всё равно?"))) {
-        m_keepOpen = true;
-        return false;
-    }
-    if (m_grid)
-        m_grid->showSavedGuest(CheckIn::OccupantLine(card, m_session.settings), m_firma->currentText());
-
-    const bool entered = m_entering;
     // The card the form holds, not whatever the grid points at by now: the form may have
     // stayed open beside the grid while the clerk pressed other cells.
-    std::optional<CardDesk::Saved> saved;
-    if (!guarded([&] {
-            auto outcome = CardDesk::WriteCard(m_session, entered || m_record < 0 ? std::nullopt : std::optional(m_record), card);
-            if (m_prompter.shown(outcome))
-                saved = std::move(*outcome);
-        })
-        || !saved)
+    const CheckInDesk::SaveRequest request{formCard(), m_cena->text(),
+                                           m_entering || m_record < 0 ? std::nullopt : std::optional(m_record), m_card};
+    const QDateTime now = QDateTime::currentDateTime();
+    bool declined = false;
+    const auto saved = m_prompter.carryOut([&](const Answers &answers) {
+        auto outcome = CheckInDesk::Save(m_session.cards, m_session.carFile, m_session.user, now, request, answers);
+        declined = outcome.refused() && outcome.refusal().silent();
+        return outcome;
+    });
+    // The clerk would not settle over another card's days: the card is still to be put right.
+    m_keepOpen = !saved && declined;
+    if (!saved)
         return false;
+    if (m_grid)
+        m_grid->showSavedGuest(CheckIn::OccupantLine(saved->card, m_session.settings), m_firma->currentText());
     m_record = saved->ref.record;
-    m_card = card;
+    m_card = saved->card;
     m_entering = false;
     m_gridState.GridSelection.SelCardRec = m_record;
-    m_cards.PrevCard = card;
-    m_standart->setEnabled(m_spUsl->count() == 0);
+    m_cards.PrevCard = saved->card;
+    m_standart->setEnabled(m_services->rowCount() == 0);
     m_spisUsl->setEnabled(true);
     if (m_grid)
-        m_spot = m_grid->redrawStay(card, entered, m_spot);
+        m_spot = m_grid->redrawStay(saved->card, saved->entered, m_spot);
     m_gridState.PoselMark = PoselOutcome::Posel;
     m_adminFio->setText(m_session.user.name);
-    m_changed->setText(DateTimeText(card.DWKorr));
-    if (m_avto->text() != CheckIn::NoCar)
-        guarded([&] {
-            CheckIn::UpdateCarStay(m_session.carFile, card.Klu4,
-                                   DayCount::fromDateAndTime(m_d1->date(), m_t1->time()),
-                                   DayCount::fromDateAndTime(m_d2->date(), m_t2->time()));
-        });
+    m_changed->setText(DateTimeText(saved->card.DWKorr));
     return true;
 }
 
@@ -811,13 +434,10 @@ void TPosel::openAccount()
     if (m_entering || m_record < 0)
         return;
     const CardRef ref{CardFileCode::Gla, m_record};
-    std::optional<TAnketa> stored;
-    if (!guarded([&] {
-            auto outcome = CardDesk::EnsureClientKey(m_session, ref, QDateTime::currentDateTime());
-            if (m_prompter.shown(outcome))
-                stored = *outcome;
-        })
-        || !stored)
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<TAnketa> stored
+        = m_prompter.carryOut([&](const Answers &) { return CardDesk::EnsureClientKey(m_session.cards, ref, now); });
+    if (!stored)
         return;
     // A card from before the accounts got its key with the account: the form writes it too.
     m_card.Klu4 = stored->Klu4;
@@ -836,11 +456,7 @@ void TPosel::openAccount()
     // keeps the mark, so that its next save does not write the old one back.
     m_card.OplatOtm = mark;
     setText(m_oplat, mark);
-    CheckIn::Services services;
-    guarded([&] { services = CheckIn::ServicesOf(m_session.accounts.lines(), m_card.Klu4); });
-    showServices(services);
-    if (!services.lines.isEmpty())
-        m_sumUsl->setText(padded(services.sum));
+    showServices(m_card.Klu4, true);
     showAccountState();
     setCommands(false);
 }
@@ -859,19 +475,21 @@ void TPosel::chargeStandard()
     charge.pol = m_pol->text();
     charge.userCode = m_session.user.code;
     charge.now = QDateTime::currentDateTime();
-    std::vector<TUslugaRec> written;
     const std::vector<TPraisRec> prices = PriceList::recordsOf(m_session.prices.entries);
-    // The lines appended before a failure stay in the account: they are shown as well.
-    const bool complete = guarded([&] {
-        written = CheckIn::ChargeStandardServices(m_session.accounts.lines(), prices, charge, m_session.settings);
-    });
-    CheckIn::Services services;
-    guarded([&] { services = CheckIn::ServicesOf(m_session.accounts.lines(), charge.key); });
-    showServices(services);
-    m_sumUsl->setText(padded(services.sum));
-    if (complete || !services.lines.isEmpty()) {
-        m_standart->setEnabled(services.lines.isEmpty());
-        m_chek->setEnabled(!services.lines.isEmpty());
+    // The lines appended before a price that is not money stay in the account: they are
+    // shown as well.
+    const bool complete = m_prompter
+                              .carryOut([&](const Answers &) -> Outcome<Done> {
+                                  CheckIn::ChargeStandardServices(m_session.accounts.lines(), prices, charge,
+                                                                  m_session.settings);
+                                  return Done{};
+                              })
+                              .has_value();
+    showServices(charge.key, true);
+    const bool charged = m_services->rowCount() > 0;
+    if (complete || charged) {
+        m_standart->setEnabled(!charged);
+        m_chek->setEnabled(charged);
     }
 }
 

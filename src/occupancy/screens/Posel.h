@@ -4,21 +4,13 @@
 #include "core/Records.h"
 #include "occupancy/CheckIn.h"
 #include "occupancy/GridModel.h"
-#include "ui/CardFields.h"
+#include "occupancy/screens/PoselUi.h"
 
 #include <QDialog>
 #include <functional>
 #include <vector>
 
 class Prompter;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTimeEdit;
 class FieldChecks;
 class Session;
 struct CardState;
@@ -52,7 +44,7 @@ public:
 
 // "Карточка клиента": one guest card entered or changed at the front desk, with the room, the
 // stay, the services, the account state and the way to the account and tariff screens.
-class TPosel : public QDialog
+class TPosel : public QDialog, private PoselUi
 {
     Q_OBJECT
 
@@ -101,14 +93,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void build();
+    void wire();
     void loadLists();
     void applySettings();
-    void bindFields();
     void fillForm(const TAnketa &card);
     void afterOpening();
     void setCommands(bool entered);
-    void showServices(const CheckIn::Services &services);
+    // The guest's account lines read again; with `sum` their sum shown in SumUsl, else "0,00".
+    void showServices(qint32 key, bool sum);
     void showAccountState();
     void showRoom();
     void refreshStay();
@@ -140,20 +132,5 @@ private:
     bool m_keepOpen = false;
     QWidget *m_entered = nullptr;
     QStringList m_citizenships;
-    CardFieldSet m_fields{};
 
-    QLineEdit *m_kart, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza, *m_dkk, *m_telef, *m_email, *m_dom, *m_kor;
-    QLineEdit *m_mesto, *m_nomPut, *m_s4et, *m_klu4, *m_otmetka, *m_smena, *m_zal, *m_stol, *m_kodTarif, *m_cena;
-    QLineEdit *m_adminFio, *m_created, *m_changed, *m_sumUsl, *m_sumZak, *m_deb, *m_kred, *m_saldo;
-    QLineEdit *m_etag, *m_klas, *m_konstr, *m_kat, *m_san, *m_vid;
-    QComboBox *m_fam, *m_nam, *m_otec, *m_rogd, *m_td, *m_gragdan, *m_np, *m_obl, *m_gos, *m_wseUl, *m_kurNP, *m_ulG;
-    QComboBox *m_kv, *m_firma, *m_status, *m_oplat, *m_tpit, *m_trazm, *m_cel, *m_sost;
-    QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2;
-    QTimeEdit *m_t1, *m_t2;
-    QLabel *m_koiDni;
-    QListWidget *m_spUsl, *m_zakazy;
-    QGroupBox *m_wrRegistr, *m_pitan, *m_razmTarif, *m_celi;
-    QPushButton *m_save, *m_exit, *m_spisUsl, *m_standart, *m_tarifWkl, *m_chek, *m_poru4, *m_taloni, *m_viza, *m_avto;
-    QPushButton *m_mail, *m_cwet, *m_putev;
-    CardBindings m_bindings;
 };
