@@ -29,6 +29,10 @@ struct Taxes
 {
     Money vat, salesTax, total;
 };
+// The one formula of a line's taxes: VAT on the sum; sales tax on the sum, or on the sum plus
+// VAT when `salesTaxOnVat` is 1; each rounded to kopecks.
+Money vatOf(Money sum, Money vatPercent);
+Money salesTaxOf(Money sum, Money vat, Money salesTaxPercent, int salesTaxOnVat);
 // VAT on the sum, sales tax on the sum (or on the sum plus VAT when `salesTaxOnVat` is 1),
 // each rounded to kopecks; the total is their exact sum.
 Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat);

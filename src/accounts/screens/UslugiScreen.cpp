@@ -596,26 +596,19 @@ void UslugiScreen::saveOperations()
             refund = Money::parseAmount(m_refund->text());
         }))
         return;
-    if (m_docNo->text().trimmed().isEmpty() && !(payment + refund).isZero()
-        && m_prompter.ask(QStringLiteral("Отсутствует номер документа"), QStringLiteral("Вернуться и вставить ?")) == Prompter::Answer::Yes)
-        return;
-    // A refund is a negative payment: more than the guest paid is asked about first.
-    const Money paid = m_tapeModel->state().credit;
-    if (payment < Money() && -payment > paid
-        && m_prompter.ask(QStringLiteral("Возврат больше оплаченного"),
-                          QStringLiteral("Вернуть %1 при оплаченных %2?").arg((-payment).toFixed2(), paid.toFixed2()),
-                          Prompter::Buttons::YesNo, Prompter::Default::No)
-               != Prompter::Answer::Yes)
-        return;
-    const AccountDesk::Amounts amounts{charge, payment, m_pendingBalance, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
+    const AccountDesk::Amounts amounts{charge,           payment,           m_pendingBalance, m_docDate->date(),
+                                       m_docNo->text(), m_moneyKind->text(), refund};
+    const QString shownMark = m_paymentMark->currentText();
+    const QDateTime now = QDateTime::currentDateTime();
     // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.
-    if (!guarded([&] {
-            const QString mark = AccountDesk::SaveOperations(m_session, m_card, amounts, m_paymentMark->currentText(),
-                                                             m_session.user, QDateTime::currentDateTime());
-            m_paymentMark->setEditText(mark);
-            m_card.OplatOtm = mark;
-        }))
+    const auto mark = m_prompter.carryOut([&](const Answers &a) {
+        return AccountDesk::SaveOperations(m_session.accounts.tape(), m_session.cards.main(), m_card, amounts, shownMark,
+                                           m_session.user, now, a);
+    });
+    if (!mark)
         return;
+    m_paymentMark->setEditText(*mark);
+    m_card.OplatOtm = *mark;
     loadTape();
 }
 
@@ -637,16 +630,16 @@ void UslugiScreen::selectTapeRow(int row)
 
 void UslugiScreen::annulSelected()
 {
-    if (m_tapeRow < 0 || m_tapeRow >= m_tapeModel->rowCount()
-        || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?"), Prompter::Buttons::YesNo,
-                          Prompter::Default::No)
-               != Prompter::Answer::Yes)
+    if (m_tapeRow < 0 || m_tapeRow >= m_tapeModel->rowCount())
+        return;
+    const Payments::TapeRow entry = m_tapeModel->row(m_tapeRow);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto annulled = m_prompter.carryOut([&](const Answers &a) {
+        return AccountDesk::Annul(m_session.accounts.tape(), m_card, entry.amount, entry.date, m_session.user, now, a);
+    });
+    if (!annulled)
         return;
     m_annul->setEnabled(false);
-    guarded([&] {
-        const Payments::TapeRow &entry = m_tapeModel->row(m_tapeRow);
-        AccountDesk::Annul(m_session, m_card, entry.amount, entry.date, m_session.user, QDateTime::currentDateTime());
-    });
     loadTape();
 }
 
@@ -686,7 +679,7 @@ void UslugiScreen::buildResidents()
     // The residents of the room on the operating day, ten at most.
     m_residentCards.clear();
     m_residents->clear();
-    guarded([&] { m_residentCards = AccountDesk::Residents(m_session, m_card, m_session.OperDay); });
+    guarded([&] { m_residentCards = AccountDesk::Residents(m_session.cards.main(), m_card, m_session.OperDay); });
     for (const AccountDesk::Resident &r : m_residentCards) {
         const TAnketa &card = r.card;
         QString text = card.Mesto + QStringLiteral(". ") + ShortFio(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ')
@@ -703,13 +696,11 @@ void UslugiScreen::selectResident(int index)
         return;
     const CardRef ref{CardFileCode::Gla, m_residentCards[size_t(index)].record};
     // Another resident's account: the screen's card is his from now on, his stored lines shown.
-    std::optional<AccountDesk::Opened> opened;
-    if (!guarded([&] {
-            auto o = AccountDesk::Open(m_session, ref, AccountOpening::Stored);
-            if (m_prompter.shown(o))
-                opened = std::move(*o);
-        })
-        || !opened)
+    const auto opened = m_prompter.carryOut([&](const Answers &) {
+        return AccountDesk::Open(m_session.cards, m_session.roomFile, m_session.accounts.lines(), m_session.prices,
+                                 m_session.settings, ref, AccountOpening::Stored);
+    });
+    if (!opened)
         return;
     m_ref = ref;
     m_card = opened->card;
@@ -731,18 +722,16 @@ void UslugiScreen::jointAccount()
     for (const AccountDesk::Resident &r : m_residentCards) {
         if (r.card.Klu4 == shownKey)
             continue;
-        guarded([&] { joinResidentLines(m_lines, AccountDesk::StoredLines(m_session, r.card.Klu4)); });
+        guarded([&] { joinResidentLines(m_lines, AccountDesk::StoredLines(m_session.accounts.lines(), r.card.Klu4)); });
     }
     changed();
 }
 
 void UslugiScreen::open()
 {
-    std::optional<AccountDesk::Opened> opened;
-    guarded([&] {
-        auto o = AccountDesk::Open(m_session, m_ref, m_opening);
-        if (m_prompter.shown(o))
-            opened = std::move(*o);
+    const auto opened = m_prompter.carryOut([&](const Answers &) {
+        return AccountDesk::Open(m_session.cards, m_session.roomFile, m_session.accounts.lines(), m_session.prices,
+                                 m_session.settings, m_ref, m_opening);
     });
     if (opened) {
         m_card = opened->card;
@@ -876,7 +865,7 @@ void UslugiScreen::leftVat()
     guarded([&] {
         Line l = editLine();
         if (m_vat->text().trimmed() == QLatin1String("1"))
-            l.vat = roundedProduct(l.sum, m_session.settings.VatRate, 100);
+            l.vat = vatOf(l.sum, m_session.settings.VatRate);
         l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
         showEdit(l);
     });
@@ -887,7 +876,7 @@ void UslugiScreen::leftSalesTax()
     guarded([&] {
         Line l = editLine();
         if (m_tax->text().trimmed() == QLatin1String("1"))
-            l.salesTax = roundedProduct(l.vat * m_session.settings.SalesTaxOnVat + l.sum, m_session.settings.SalesTaxRate, 100);
+            l.salesTax = salesTaxOf(l.sum, l.vat, m_session.settings.SalesTaxRate, m_session.settings.SalesTaxOnVat);
         l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
         showEdit(l);
     });
@@ -895,20 +884,16 @@ void UslugiScreen::leftSalesTax()
 
 void UslugiScreen::addOrChange()
 {
-    guarded([&] {
-        const Line l = editLine();
-        // A negative quantity takes money off the account: the clerk says so first.
-        if (l.quantity < Money()
-            && m_prompter.ask(QStringLiteral("Количество меньше нуля"),
-                              QStringLiteral("Записать услугу «%1» с количеством %2?").arg(l.name, l.quantity.toText()),
-                              Prompter::Buttons::YesNo, Prompter::Default::No)
-                   != Prompter::Answer::Yes)
-            return;
-        takeUndo();
-        AccountRules::addOrChange(m_lines, l);
-        changed();
-        proposeFromLines();
-    });
+    std::optional<Line> l;
+    if (!guarded([&] { l = editLine(); }))
+        return;
+    std::vector<Line> lines = m_lines;
+    if (!m_prompter.carryOut([&](const Answers &a) { return AccountDesk::AddOrChange(lines, *l, a); }))
+        return;
+    takeUndo();
+    m_lines = std::move(lines);
+    changed();
+    proposeFromLines();
 }
 
 void UslugiScreen::deleteSelected()
@@ -981,7 +966,7 @@ void UslugiScreen::exactStay()
     l.quantity = m_exactStay;
     recomputeAfterQuantity(l);
     if (m_session.settings.VatRate > Money())
-        l.vat = roundedProduct(l.sum, m_session.settings.VatRate, 100);
+        l.vat = vatOf(l.sum, m_session.settings.VatRate);
     l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
     showEdit(l);
     addOrChange();
@@ -989,17 +974,19 @@ void UslugiScreen::exactStay()
 
 void UslugiScreen::writePaymentMark()
 {
-    AccountDesk::WritePaymentMark(m_session, m_card, m_paymentMark->currentText());
+    AccountDesk::WritePaymentMark(m_session.cards.main(), m_card, m_paymentMark->currentText());
     m_card.OplatOtm = m_paymentMark->currentText();
 }
 
 void UslugiScreen::save()
 {
-    if (!guarded([&] {
-            AccountDesk::SaveLines(m_session, m_card, m_lines, m_paymentMark->currentText(), QDateTime::currentDateTime());
-            m_card.OplatOtm = m_paymentMark->currentText();
+    const QString mark = m_paymentMark->currentText();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_prompter.carryOut([&](const Answers &) {
+            return AccountDesk::SaveLines(m_session.accounts.lines(), m_session.cards.main(), m_card, m_lines, mark, now);
         }))
         return;
+    m_card.OplatOtm = mark;
     m_changed = false;
     m_undoAvailable = false;
     m_undoButton->setEnabled(false);
