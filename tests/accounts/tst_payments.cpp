@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -219,9 +219,9 @@ private slots:
         get<QPushButton>(screen, "ZapTabUsl")->click();
         QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 1);
         session().accounts.tape().close();
-        auto *residents = get<QListWidget>(screen, "RGSpisokGilcov");
-        QCOMPARE(residents->count(), 2);
-        emit residents->itemClicked(residents->item(1));
+        auto *residents = get<QListView>(screen, "RGSpisokGilcov");
+        QCOMPARE(residents->model()->rowCount(), 2);
+        emit residents->clicked(residents->model()->index(1, 0));
         QCOMPARE(screen.card().Fam, QStringLiteral("Петрова"));
         QVERIFY2(m_prompter.last().startsWith(QStringLiteral("Операция не выполнена|")), qPrintable(m_prompter.last()));
         QVERIFY2(m_prompter.last().contains(QStringLiteral("Kassa.dat")), qPrintable(m_prompter.last()));

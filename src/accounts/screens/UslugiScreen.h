@@ -10,6 +10,9 @@
 #include <vector>
 
 class AccountLinesModel;
+class AccountPayments;
+class ResidentsModel;
+class QListView;
 class Prompter;
 class QComboBox;
 class QDateEdit;
@@ -19,7 +22,6 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class Session;
-class TapeModel;
 
 // "Услуги Автомат расчетов": the account of one card — the services charged, with dates,
 // quantity, price, VAT, sales tax and total — filled automatically for a new account and saved
@@ -81,13 +83,6 @@ private:
     void writePaymentMark();
     void fillHeader();
     void buildResidents();
-    void buildPayments(QWidget *parent);
-    void loadTape();
-    void amountsChanged();
-    void showOutgoing(Money balance);
-    void setAmount(QLineEdit *field, Money value);
-    void setClipboard(const QString &amount);
-    void proposeFromLines();
     bool guarded(const std::function<void()> &work);
     std::vector<TPraisRec> priceList() const;
 
@@ -114,18 +109,9 @@ private:
     QLabel *m_entryTotalLabel, *m_placePrice, *m_roomPriceLabel;
     QPushButton *m_undoButton, *m_saveButton, *m_exactButton;
     QListWidget *m_merge;
-    // The money side.
-    TapeModel *m_tapeModel;
-    QTableView *m_tape;
-    QLabel *m_debit, *m_credit, *m_incoming, *m_outgoing, *m_annulAt, *m_clipboard;
-    QLineEdit *m_charge, *m_payment, *m_refund, *m_docNo;
-    QDateEdit *m_docDate;
-    QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
-    int m_tapeRow = -1;
-    // IshSaldo: the balance the next save of the operations writes, as the field shows it.
-    Money m_pendingBalance;
-    std::vector<AccountDesk::Resident> m_residentCards;
-    QListWidget *m_residents;
+    AccountPayments *m_payments;
+    ResidentsModel *m_residentsModel;
+    QListView *m_residents;
     QPushButton *m_joint;
     std::map<QString, QLabel *> m_header;
     QComboBox *m_paymentMark;
