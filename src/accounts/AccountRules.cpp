@@ -121,6 +121,34 @@ void recomputeAfterQuantity(Line &line)
     line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
 }
 
+void recomputeAfterDates(Line &line, const Settings &settings)
+{
+    line.quantity = Money::fromUnits(accommodationDays(line.from, line.to, settings));
+    line.total = line.sum + line.vat + line.salesTax;
+}
+
+void recomputeVat(Line &line, bool compute, const Settings &settings)
+{
+    if (compute)
+        line.vat = vatOf(line.sum, settings.VatRate);
+    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+}
+
+void recomputeSalesTax(Line &line, bool compute, const Settings &settings)
+{
+    if (compute)
+        line.salesTax = salesTaxOf(line.sum, line.vat, settings.SalesTaxRate, settings.SalesTaxOnVat);
+    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+}
+
+Line exactStayLine(Line l, Money stayDays, const Settings &settings)
+{
+    l.quantity = stayDays;
+    recomputeAfterQuantity(l);
+    recomputeVat(l, settings.VatRate > Money(), settings);
+    return l;
+}
+
 Totals totalsOf(const std::vector<Line> &lines)
 {
     Totals t;

@@ -2,28 +2,21 @@
 
 #include "accounts/AccountLinesModel.h"
 #include "accounts/Bills.h"
-#include "accounts/Payments.h"
-#include "accounts/PriceList.h"
 #include "accounts/ResidentsModel.h"
 #include "accounts/screens/AccountPayments.h"
+#include "accounts/screens/ServiceEditWindow.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
-#include "core/TypedFile.h"
 #include "documents/ReportData.h"
 #include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QDateEdit>
 #include <QDateTime>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QProcess>
@@ -45,15 +37,6 @@
 using namespace AccountRules;
 
 namespace {
-
-QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
 
 QLabel *field(QWidget *parent, const char *name)
 {
@@ -78,12 +61,6 @@ protected:
             option->font.setBold(true);
     }
 };
-
-// An empty cell of the edit window counts as zero; an amount is taken in kopecks.
-Money moneyOf(const QString &text)
-{
-    return text.trimmed().isEmpty() ? Money() : Money::parseAmount(text.trimmed());
-}
 
 } // namespace
 
@@ -172,41 +149,8 @@ void UslugiScreen::build()
     root->addWidget(m_table, 1);
 
     // The edit window of the selected service.
-    auto *editGroup = new QGroupBox(QStringLiteral("Окно редактирования выбранной услуги"), this);
-    auto *eg = new QGridLayout(editGroup);
-    m_name = new QComboBox(editGroup);
-    m_name->setObjectName(QStringLiteral("UslName"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->lineEdit()->setMaxLength(11);
-    m_from = Controls::dateEdit(editGroup, "DTPd1", QDate::currentDate());
-    m_to = Controls::dateEdit(editGroup, "DTPd2", QDate::currentDate());
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-    }
-    m_qty = edit(editGroup, "ShtUs");
-    m_price = edit(editGroup, "CenaUs");
-    m_sum = edit(editGroup, "SumUs", true);
-    m_vat = edit(editGroup, "NDSUs");
-    m_vat->setToolTip(QStringLiteral("1 — посчитать НДС"));
-    m_tax = edit(editGroup, "NSPUs");
-    m_tax->setToolTip(QStringLiteral("1 — посчитать НСП"));
-    m_total = edit(editGroup, "ItogUs", true);
-    for (QLineEdit *e : {m_qty, m_price, m_sum, m_vat, m_tax, m_total})
-        e->setMinimumWidth(60);
-    const QStringList captions = {QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."), QStringLiteral("Цена"),
-                                  QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"), QStringLiteral("Всего")};
-    const QList<QWidget *> widgets = {m_name, m_from, m_to, m_qty, m_price, m_sum, m_vat, m_tax, m_total};
-    // Two rows: what and when, then the money.
-    for (int i = 0; i < widgets.size(); ++i) {
-        const int row = i < 5 ? 0 : 2;
-        const int col = i < 5 ? i : i - 5;
-        eg->addWidget(new QLabel(captions[i], editGroup), row, col);
-        eg->addWidget(widgets[i], row + 1, col);
-    }
-    eg->setColumnStretch(0, 2);
-    root->addWidget(editGroup);
+    m_edit = new ServiceEditWindow(m_session, m_prompter, this);
+    root->addWidget(m_edit);
 
     auto *commands = new QHBoxLayout;
     QPushButton *add = button(this, "DobUsl", QStringLiteral("Доб/Изм"));
@@ -236,13 +180,13 @@ void UslugiScreen::build()
     };
     connect(oneBill, &QPushButton::clicked, this, [this, print] {
         guarded([&] {
-            const Line window = editLine();
+            const Line window = m_edit->line();
             print([&](ReportDataFile &r) { Bills::printServiceBill(r, m_session, m_card, Bills::roomInfoOf(m_room), window); });
         });
     });
     connect(bill, &QPushButton::clicked, this, [this, print] {
         guarded([&] {
-            const Line window = editLine();
+            const Line window = m_edit->line();
             print([&](ReportDataFile &r) { Bills::printBill(r, m_session, m_card, Bills::roomInfoOf(m_room), m_lines, window); });
         });
     });
@@ -304,21 +248,18 @@ void UslugiScreen::build()
             return;
         }
         const TAnketa &c = m_card;
-        TarifScreen screen(m_session, m_prompter, *m_room, m_from->date(), c.T1.left(5), m_to->date(), c.T2.left(5),
+        TarifScreen screen(m_session, m_prompter, *m_room, m_edit->from(), c.T1.left(5), m_edit->to(), c.T2.left(5),
                            QStringLiteral("Тарификация проживания. Задайте каким-либо образом значение в клетке Тариф"), this);
         screen.exec();
+        // The account takes the day prices and the tariff chosen.
         m_placePrice->setText(screen.perDayPlace().toFixed2());
         m_roomPriceLabel->setText(screen.perDayRoom().toFixed2());
-        m_price->setText(screen.chosenTariff().toFixed2());
+        guarded([&] { m_edit->setPrice(screen.chosenTariff()); });
     });
     connect(prais, &QPushButton::clicked, this, [this] {
         PraisScreen screen(m_session, m_prompter, this);
         screen.exec();
-        const QString text = m_name->currentText();
-        m_name->clear();
-        for (const PriceEntry &e : m_session.prices.entries)
-            m_name->addItem(e.name);
-        m_name->setEditText(text);
+        m_edit->reloadServices();
     });
     connect(colour, &QPushButton::clicked, this, [this] {
         const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона"), unsigned(palette().color(QPalette::Window).rgb() & 0xFFFFFF));
@@ -337,13 +278,6 @@ void UslugiScreen::build()
         m_prompter.message(QStringLiteral("Калькулятор"), QStringLiteral("На этом компьютере нет программы-калькулятора"),
                            Prompter::Icon::Information);
     });
-    connect(m_name, &QComboBox::textActivated, this, &UslugiScreen::chooseService);
-    connect(m_from, &QDateEdit::editingFinished, this, &UslugiScreen::leftDate);
-    connect(m_to, &QDateEdit::editingFinished, this, &UslugiScreen::leftDate);
-    connect(m_qty, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
-    connect(m_price, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
-    connect(m_vat, &QLineEdit::editingFinished, this, &UslugiScreen::leftVat);
-    connect(m_tax, &QLineEdit::editingFinished, this, &UslugiScreen::leftSalesTax);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_paymentMark, &QComboBox::textActivated, this, [this] { changed(); });
     // As large as the screen allows, never larger: every part stays reachable.
@@ -356,11 +290,6 @@ void UslugiScreen::build()
 bool UslugiScreen::guarded(const std::function<void()> &work)
 {
     return m_prompter.run(work);
-}
-
-std::vector<TPraisRec> UslugiScreen::priceList() const
-{
-    return PriceList::recordsOf(m_session.prices.entries);
 }
 
 void UslugiScreen::chargeTotal() { m_payments->chargeTotal(); }
@@ -450,13 +379,12 @@ void UslugiScreen::open()
     }
     const TAnketa &c = m_card;
     fillHeader();
-    for (const PriceEntry &e : m_session.prices.entries)
-        m_name->addItem(e.name);
-    m_name->setEditText(QString());
+    m_edit->reloadServices();
+    m_edit->setStay(c.D1, c.D2);
     if (const auto d1 = DateTexts::parseDate(c.D1))
-        m_from->setDate(*d1);
+        m_edit->setDates(*d1, m_edit->to());
     if (const auto d2 = DateTexts::parseDate(c.D2))
-        m_to->setDate(*d2);
+        m_edit->setDates(m_edit->from(), *d2);
 
     if (m_room) {
         m_roomPrice = m_room->CenaNom;
@@ -489,36 +417,6 @@ void UslugiScreen::showTable()
     }
 }
 
-void UslugiScreen::showEdit(const Line &l)
-{
-    m_name->setEditText(l.name);
-    m_from->setDate(l.from);
-    m_to->setDate(l.to);
-    m_qty->setText(l.quantity.toText());
-    m_price->setText(l.price.toFixed2());
-    m_sum->setText(l.sum.toFixed2());
-    m_vat->setText(l.vat.toFixed2());
-    m_tax->setText(l.salesTax.toFixed2());
-    m_total->setText(l.total.toFixed2());
-}
-
-Line UslugiScreen::editLine() const
-{
-    Line l;
-    l.name = m_name->currentText().trimmed().left(11);
-    l.from = m_from->date();
-    l.to = m_to->date();
-    // Typed amounts are kopecks (the quantity hundredths) at once: what the table shows is
-    // what is stored and summed.
-    l.quantity = moneyOf(m_qty->text());
-    l.price = moneyOf(m_price->text());
-    l.sum = moneyOf(m_sum->text());
-    l.vat = moneyOf(m_vat->text());
-    l.salesTax = moneyOf(m_tax->text());
-    l.total = moneyOf(m_total->text());
-    return l;
-}
-
 void UslugiScreen::takeUndo()
 {
     m_undo = m_lines;
@@ -538,62 +436,13 @@ void UslugiScreen::selectRow(int row)
     if (row < 0 || row >= m_linesModel->lineCount())
         return;
     m_selected = row;
-    showEdit(m_linesModel->line(row));
-}
-
-void UslugiScreen::chooseService(const QString &name)
-{
-    guarded([&] {
-        const TAnketa &c = m_card;
-        showEdit(lineFromPriceList(priceList(), name, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings));
-    });
-}
-
-void UslugiScreen::leftDate()
-{
-    guarded([&] {
-        Line l = editLine();
-        l.quantity = Money::fromUnits(accommodationDays(l.from, l.to, m_session.settings));
-        l.total = l.sum + l.vat + l.salesTax;
-        showEdit(l);
-    });
-}
-
-void UslugiScreen::leftQuantityOrPrice()
-{
-    guarded([&] {
-        Line l = editLine();
-        recomputeAfterQuantity(l);
-        showEdit(l);
-    });
-}
-
-void UslugiScreen::leftVat()
-{
-    guarded([&] {
-        Line l = editLine();
-        if (m_vat->text().trimmed() == QLatin1String("1"))
-            l.vat = vatOf(l.sum, m_session.settings.VatRate);
-        l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
-        showEdit(l);
-    });
-}
-
-void UslugiScreen::leftSalesTax()
-{
-    guarded([&] {
-        Line l = editLine();
-        if (m_tax->text().trimmed() == QLatin1String("1"))
-            l.salesTax = salesTaxOf(l.sum, l.vat, m_session.settings.SalesTaxRate, m_session.settings.SalesTaxOnVat);
-        l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
-        showEdit(l);
-    });
+    m_edit->show(m_linesModel->line(row));
 }
 
 void UslugiScreen::addOrChange()
 {
     std::optional<Line> l;
-    if (!guarded([&] { l = editLine(); }))
+    if (!guarded([&] { l = m_edit->line(); }))
         return;
     std::vector<Line> lines = m_lines;
     if (!m_prompter.carryOut([&](const Answers &a) { return AccountDesk::AddOrChange(lines, *l, a); }))
@@ -670,13 +519,7 @@ void UslugiScreen::exactStay()
 {
     if (m_lines.empty())
         return;
-    Line l = m_lines.front();
-    l.quantity = m_exactStay;
-    recomputeAfterQuantity(l);
-    if (m_session.settings.VatRate > Money())
-        l.vat = vatOf(l.sum, m_session.settings.VatRate);
-    l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
-    showEdit(l);
+    m_edit->show(exactStayLine(m_lines.front(), m_exactStay, m_session.settings));
     addOrChange();
 }
 

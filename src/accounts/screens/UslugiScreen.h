@@ -11,16 +11,15 @@
 
 class AccountLinesModel;
 class AccountPayments;
-class ResidentsModel;
-class QListView;
 class Prompter;
 class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class ResidentsModel;
+class ServiceEditWindow;
 class Session;
 
 // "Услуги Автомат расчетов": the account of one card — the services charged, with dates,
@@ -70,21 +69,13 @@ private:
     void build();
     void open();
     void showTable();
-    void showEdit(const AccountRules::Line &line);
-    AccountRules::Line editLine() const; // throws ConversionError
     void takeUndo();
     void changed();
-    void chooseService(const QString &name);
-    void leftDate();
-    void leftQuantityOrPrice();
-    void leftVat();
-    void leftSalesTax();
     void selectRow(int row);
     void writePaymentMark();
     void fillHeader();
     void buildResidents();
     bool guarded(const std::function<void()> &work);
-    std::vector<TPraisRec> priceList() const;
 
     Session &m_session;
     Prompter &m_prompter;
@@ -103,9 +94,7 @@ private:
 
     AccountLinesModel *m_linesModel;
     QTableView *m_table;
-    QComboBox *m_name;
-    QDateEdit *m_from, *m_to;
-    QLineEdit *m_qty, *m_price, *m_sum, *m_vat, *m_tax, *m_total;
+    ServiceEditWindow *m_edit;
     QLabel *m_entryTotalLabel, *m_placePrice, *m_roomPriceLabel;
     QPushButton *m_undoButton, *m_saveButton, *m_exactButton;
     QListWidget *m_merge;
