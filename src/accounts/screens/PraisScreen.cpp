@@ -23,6 +23,7 @@ namespace {
 const QString Caption = QStringLiteral("Услуги Прайс и правила автомата").left(36);
 const QString SaveFailed = QStringLiteral("Прайс не записан");
 const QString ReadFailed = QStringLiteral("Прайс не прочитан");
+const Refusal NoFile{Refusal::Reason::Incomplete, QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею")};
 
 } // namespace
 
@@ -132,7 +133,7 @@ void PraisScreen::saveAs()
                                                 PriceList::ProposedFile(m_session.folder, QDate::currentDate()),
                                                 QStringLiteral("Услуги Прайс (p*.dat)"));
     if (!file) {
-        m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
+        m_prompter.refuse(NoFile);
         return;
     }
     m_session.PriceListFile = PriceList::FileNameOf(m_session.folder, *file);
@@ -145,7 +146,7 @@ void PraisScreen::loadOther()
     const auto file = m_prompter.chooseFile(QStringLiteral("Услуги Загрузить существующий Прайс"), m_session.folder.path(QStringLiteral("Baza")),
                                             QStringLiteral("Услуги Прайс (p*.dat)"));
     if (!file) {
-        m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
+        m_prompter.refuse(NoFile);
         return;
     }
     const auto loaded = m_prompter.carryOut([&](const Answers &) { return PriceList::Load(m_session.folder, *file); }, ReadFailed);

@@ -244,7 +244,7 @@ void UslugiScreen::build()
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(tariff, &QPushButton::clicked, this, [this] {
         if (!m_room) {
-            m_prompter.message(QStringLiteral("Тариф"), QStringLiteral("Номера гостя нет в номерном фонде"), Prompter::Icon::Warning);
+            m_prompter.refuse({Refusal::Reason::NoPlace, QStringLiteral("Тариф"), QStringLiteral("Номера гостя нет в номерном фонде")});
             return;
         }
         const TAnketa &c = m_card;
