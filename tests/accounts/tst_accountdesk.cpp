@@ -265,6 +265,30 @@ private slots:
         QCOMPARE(writes, 2); // the charge annulled, the balance credited
     }
 
+    // The account opens on a card that is still there, with its stored lines; a card that is
+    // gone is refused as the card desk refuses it. The mark shown on opening is written alone.
+    void openingAndTheMarkOnOpening()
+    {
+        Desk d;
+        RecordFile rooms(d.folder.path(QStringLiteral("Baza\\Nomera.dat")), TNomerRec::Size);
+        rooms.openOrCreate();
+        AccountDesk::SaveLines(d.accounts.lines(), d.cards.main(), d.card, {line("Проживание", 300)}, QString(), Now);
+        const auto opened = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), PriceTable{}, Settings{}, {CardFileCode::Gla, 0},
+                                              AccountOpening::Stored);
+        QVERIFY(opened);
+        QCOMPARE(opened->lines.size(), size_t(1));
+        QVERIFY(!opened->automatic);
+        QVERIFY(!opened->room);
+        const auto gone = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), PriceTable{}, Settings{}, {CardFileCode::Gla, 5},
+                                            AccountOpening::Stored);
+        QVERIFY(gone.refused());
+        QCOMPARE(gone.refusal().title + QLatin1Char('|') + gone.refusal().text, QStringLiteral("Карточки нет|Этой карточки в картотеке уже нет"));
+        const QByteArray before = Bytes::readFile(d.cards.main().path());
+        AccountDesk::WritePaymentMark(d.cards.main(), d.card, QStringLiteral("Контроль"));
+        QCOMPARE(LoadCard(d.cards.main(), 0).OplatOtm, QStringLiteral("Контроль"));
+        QCOMPARE(Bytes::readFile(d.cards.main().path()).mid(TAnketa::Size), before.mid(TAnketa::Size));
+    }
+
     void negativeQuantityAsks_data()
     {
         QTest::addColumn<int>("answer");
