@@ -1,9 +1,9 @@
 #include "accounts/AccountDesk.h"
 
+#include "accounts/Payments.h"
 #include "accounts/PriceList.h"
-#include "cards/CardDesk.h"
+#include "core/Change.h"
 #include "core/Conversions.h"
-#include "core/Session.h"
 #include "core/TypedFile.h"
 
 namespace AccountDesk {
@@ -15,49 +15,72 @@ AccountRules::Line lineOf(const TUslugaRec &r)
     return {r.Naim, DayCount::toDate(r.DataS), DayCount::toDate(r.DataPo), r.Kolvo, r.CenaUsl, r.Summa, r.Nds, r.Nsp, r.Wsego};
 }
 
-} // namespace
-
-std::vector<AccountRules::Line> StoredLines(Session &s, qint32 key)
+// The first card of the main file with the account number, as CardDesk's rule of the mark
+// finds it; written inside the change when its mark differs.
+void markInside(Change &change, RecordFile &mainCards, const QString &account, const QString &mark)
 {
-    std::vector<AccountRules::Line> lines;
-    for (const AccountLine &stored : LoadAccountLines(s.accounts.lines(), key))
-        lines.push_back(lineOf(stored.line));
-    return lines;
+    const QString wanted = account.trimmed();
+    TAnketa card;
+    for (qint64 n = 0; n < mainCards.count(); ++n) {
+        ReadCard(mainCards, n, card);
+        if (card.S4et.trimmed() != wanted)
+            continue;
+        if (card.OplatOtm != mark) {
+            card.OplatOtm = mark;
+            change.write(mainCards, n, RecordCodec::encoded(card).constData());
+        }
+        return;
+    }
 }
 
-Outcome<Opened> Open(Session &s, const CardRef &ref, AccountOpening opening)
+QString buildingOf(const QString &room)
 {
-    Outcome<TAnketa> card = CardDesk::Load(s, ref);
-    if (!card)
-        return card.refusal();
+    const qsizetype k = room.indexOf(QChar(0x043A));
+    return k < 0 ? QString() : room.left(k);
+}
+
+} // namespace
+
+std::vector<AccountRules::Line> StoredLines(RecordFile &lines, qint32 key)
+{
+    std::vector<AccountRules::Line> out;
+    for (const AccountLine &stored : LoadAccountLines(lines, key))
+        out.push_back(lineOf(stored.line));
+    return out;
+}
+
+Outcome<Opened> Open(CardFiles &cards, RecordFile &roomFile, RecordFile &lines, const PriceTable &prices,
+                     const Settings &settings, const CardRef &ref, AccountOpening opening)
+{
+    if (ref.record < 0 || ref.record >= cards.of(ref).count())
+        return Refusal{Refusal::Reason::NoCard, QStringLiteral("Карточки нет"), QStringLiteral("Этой карточки в картотеке уже нет")};
     Opened o;
-    o.card = *card;
+    o.card = LoadCard(cards.of(ref), ref.record);
     const QString room = o.card.Kv.trimmed();
     if (!room.isEmpty())
-        for (const TNomerRec &r : readAllRecords<TNomerRec>(s.roomFile))
+        for (const TNomerRec &r : readAllRecords<TNomerRec>(roomFile))
             if (r.roomKey() == room) {
                 o.room = r;
                 break;
             }
     if (opening == AccountOpening::Stored)
-        o.lines = StoredLines(s, o.card.Klu4);
+        o.lines = StoredLines(lines, o.card.Klu4);
     if (o.lines.empty()) {
         // A new account, filled by the automaton from the price list.
-        o.lines = AccountRules::fillNewAccount(PriceList::recordsOf(s.prices.entries), DateTexts::dateFromText(o.card.D1),
+        o.lines = AccountRules::fillNewAccount(PriceList::recordsOf(prices.entries), DateTexts::dateFromText(o.card.D1),
                                                DateTexts::dateFromText(o.card.D2),
-                                               o.room ? std::optional(o.room->CenaNom) : std::nullopt, s.settings);
+                                               o.room ? std::optional(o.room->CenaNom) : std::nullopt, settings);
         o.automatic = !o.lines.empty();
     }
     return o;
 }
 
-std::vector<Resident> Residents(Session &s, const TAnketa &shown, const QDate &day)
+std::vector<Resident> Residents(RecordFile &main, const TAnketa &shown, const QDate &day)
 {
     std::vector<Resident> out;
     const QString room = shown.Kv.trimmed();
     if (room.isEmpty())
         return out;
-    RecordFile &main = s.cards.main();
     TAnketa card;
     for (qint64 n = 0; n < main.count() && out.size() < 10; ++n) {
         ReadCard(main, n, card);
@@ -69,24 +92,65 @@ std::vector<Resident> Residents(Session &s, const TAnketa &shown, const QDate &d
     return out;
 }
 
-void SaveLines(Session &s, const TAnketa &card, const std::vector<AccountRules::Line> &lines, const QString &paymentMark,
-               const QDateTime &now)
+Outcome<Done> AddOrChange(std::vector<AccountRules::Line> &lines, const AccountRules::Line &line, const Answers &answers)
+{
+    if (line.quantity < Money()) {
+        const auto a = answers.to(NegativeQuantityQuestion);
+        if (!a)
+            return Question{NegativeQuantityQuestion, QStringLiteral("Количество меньше нуля"),
+                            QStringLiteral("Записать услугу «%1» с количеством %2?").arg(line.name, line.quantity.toText()),
+                            AnswerButtons::YesNo, DefaultAnswer::No};
+        if (*a != Answer::Yes)
+            return Refusal::declined();
+    }
+    AccountRules::addOrChange(lines, line);
+    return Done{};
+}
+
+Outcome<Done> SaveLines(RecordFile &lines, RecordFile &mainCards, const TAnketa &card,
+                        const std::vector<AccountRules::Line> &accountLines, const QString &paymentMark, const QDateTime &now)
 {
     std::vector<AccountRow> rows;
-    for (const AccountRules::Line &l : lines)
+    for (const AccountRules::Line &l : accountLines)
         rows.push_back({l.name, DateText(l.from), DateText(l.to), l.quantity, l.price, l.sum, l.vat, l.salesTax, l.total});
-    SaveAccountLines(s.accounts.lines(), card.Klu4, rows, card, card.Kv, now);
-    WritePaymentMark(s, card, paymentMark);
+    return Change::run([&](Change &change) {
+        SaveAccountLines(change, lines, card.Klu4, rows, card, card.Kv, now);
+        markInside(change, mainCards, card.S4et, paymentMark);
+        return Done{};
+    });
 }
 
-void WritePaymentMark(Session &s, const TAnketa &card, const QString &paymentMark)
+void WritePaymentMark(RecordFile &mainCards, const TAnketa &card, const QString &paymentMark)
 {
-    CardDesk::SetPaymentMark(s, card.S4et, paymentMark);
+    Change::run([&](Change &change) { markInside(change, mainCards, card.S4et, paymentMark); });
 }
 
-QString SaveOperations(Session &s, const TAnketa &c, const Amounts &a, const QString &paymentMark, const LoggedUser &user,
-                       const QDateTime &now)
+Outcome<QString> SaveOperations(RecordFile &tape, RecordFile &mainCards, const TAnketa &c, const Amounts &a,
+                                const QString &paymentMark, const LoggedUser &user, const QDateTime &now,
+                                const Answers &answers)
 {
+    if (a.paymentDocNo.trimmed().isEmpty() && !(a.payment + a.refund).isZero()) {
+        const auto back = answers.to(NoDocumentQuestion);
+        if (!back)
+            return Question{NoDocumentQuestion, QStringLiteral("Отсутствует номер документа"),
+                            QStringLiteral("Вернуться и вставить ?"), AnswerButtons::YesNo, DefaultAnswer::Yes};
+        // Yes is the way back to the field: nothing is written.
+        if (*back == Answer::Yes)
+            return Refusal::declined();
+    }
+    // A refund is a negative payment: more than the guest paid is asked about first.
+    if (a.payment < Money()) {
+        const Money paid = Payments::loadTape(tape, c.S4et, UserTable{}).credit;
+        if (-a.payment > paid) {
+            const auto refund = answers.to(RefundAbovePaidQuestion);
+            if (!refund)
+                return Question{RefundAbovePaidQuestion, QStringLiteral("Возврат больше оплаченного"),
+                                QStringLiteral("Вернуть %1 при оплаченных %2?").arg((-a.payment).toFixed2(), paid.toFixed2()),
+                                AnswerButtons::YesNo, DefaultAnswer::No};
+            if (*refund != Answer::Yes)
+                return Refusal::declined();
+        }
+    }
     TapeOperation op;
     op.account = c.S4et;
     op.charge = a.charge;
@@ -98,19 +162,30 @@ QString SaveOperations(Session &s, const TAnketa &c, const Amounts &a, const QSt
     op.paymentDocNo = a.paymentDocNo;
     op.tipDeneg = a.moneyKind;
     op.firma = c.Firma;
-    op.kor = c.Kv.contains(QChar(0x043A)) ? c.Kv.left(c.Kv.indexOf(QChar(0x043A))) : QString();
+    op.kor = buildingOf(c.Kv);
     op.admin = user.code;
     op.now = now;
-    WriteTapeOperation(s.accounts.tape(), op);
-    if (!a.balance.isZero())
-        return paymentMark;
-    WritePaymentMark(s, c, PaidMark);
-    return PaidMark;
+    // The tape and the card's mark are one change: a mark that cannot be written takes the
+    // entries back, so that a second press writes the payment once.
+    return Change::run([&](Change &change) {
+        WriteTapeOperation(change, tape, op);
+        if (!a.balance.isZero())
+            return paymentMark;
+        markInside(change, mainCards, c.S4et, PaidMark);
+        return PaidMark;
+    });
 }
 
-int Annul(Session &s, const TAnketa &card, Money amount, const QString &writtenAt, const LoggedUser &user, const QDateTime &now)
+Outcome<int> Annul(RecordFile &tape, const TAnketa &card, Money amount, const QString &writtenAt, const LoggedUser &user,
+                   const QDateTime &now, const Answers &answers)
 {
-    return AnnulCharge(s.accounts.tape(), card.S4et, amount, writtenAt, user.code, now);
+    const auto a = answers.to(AnnulQuestion);
+    if (!a)
+        return Question{AnnulQuestion, QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?"),
+                        AnswerButtons::YesNo, DefaultAnswer::No};
+    if (*a != Answer::Yes)
+        return Refusal::declined();
+    return Change::run([&](Change &change) { return AnnulCharge(change, tape, card.S4et, amount, writtenAt, user.code, now); });
 }
 
 } // namespace AccountDesk

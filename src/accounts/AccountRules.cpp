@@ -25,11 +25,21 @@ Money roundedProduct(Money a, Money b, qint64 divisor)
     return Money::fromRaw(DivRoundHalfEven(product, Int128(Money::Scale) * divisor * 100) * 100);
 }
 
+Money vatOf(Money sum, Money vatPercent)
+{
+    return roundedProduct(sum, vatPercent, 100);
+}
+
+Money salesTaxOf(Money sum, Money vat, Money salesTaxPercent, int salesTaxOnVat)
+{
+    return roundedProduct(vat * salesTaxOnVat + sum, salesTaxPercent, 100);
+}
+
 Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat)
 {
     Taxes t;
-    t.vat = roundedProduct(sum, vatPercent, 100);
-    t.salesTax = roundedProduct(t.vat * salesTaxOnVat + sum, salesTaxPercent, 100);
+    t.vat = vatOf(sum, vatPercent);
+    t.salesTax = salesTaxOf(sum, t.vat, salesTaxPercent, salesTaxOnVat);
     t.total = sum + t.vat + t.salesTax;
     return t;
 }
@@ -96,10 +106,10 @@ std::vector<Line> fillNewAccount(const std::vector<TPraisRec> &prices, const QDa
         }
         l.price = (isAccommodation(item.NaimUsl) && roomPrice ? *roomPrice : item.CenaPr).roundedToKopecks();
         l.sum = roundedProduct(l.quantity, l.price, 1);
-        l.vat = item.NdsProc.isZero() ? Money() : roundedProduct(l.sum, item.NdsProc, 100);
-        l.salesTax = item.NspProc.isZero() ? Money()
-                                           : roundedProduct(l.sum + l.vat * settings.SalesTaxOnVat, item.NspProc, 100);
-        l.total = l.sum + l.vat + l.salesTax;
+        const Taxes t = taxesOf(l.sum, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
+        l.vat = t.vat;
+        l.salesTax = t.salesTax;
+        l.total = t.total;
         lines.push_back(l);
     }
     return lines;
@@ -109,6 +119,34 @@ void recomputeAfterQuantity(Line &line)
 {
     line.sum = roundedProduct(line.quantity, line.price, 1);
     line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+}
+
+void recomputeAfterDates(Line &line, const Settings &settings)
+{
+    line.quantity = Money::fromUnits(accommodationDays(line.from, line.to, settings));
+    line.total = line.sum + line.vat + line.salesTax;
+}
+
+void recomputeVat(Line &line, bool compute, const Settings &settings)
+{
+    if (compute)
+        line.vat = vatOf(line.sum, settings.VatRate);
+    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+}
+
+void recomputeSalesTax(Line &line, bool compute, const Settings &settings)
+{
+    if (compute)
+        line.salesTax = salesTaxOf(line.sum, line.vat, settings.SalesTaxRate, settings.SalesTaxOnVat);
+    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+}
+
+Line exactStayLine(Line l, Money stayDays, const Settings &settings)
+{
+    l.quantity = stayDays;
+    recomputeAfterQuantity(l);
+    recomputeVat(l, settings.VatRate > Money(), settings);
+    return l;
 }
 
 Totals totalsOf(const std::vector<Line> &lines)

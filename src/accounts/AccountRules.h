@@ -29,6 +29,10 @@ struct Taxes
 {
     Money vat, salesTax, total;
 };
+// The one formula of a line's taxes: VAT on the sum; sales tax on the sum, or on the sum plus
+// VAT when `salesTaxOnVat` is 1; each rounded to kopecks.
+Money vatOf(Money sum, Money vatPercent);
+Money salesTaxOf(Money sum, Money vat, Money salesTaxPercent, int salesTaxOnVat);
 // VAT on the sum, sales tax on the sum (or on the sum plus VAT when `salesTaxOnVat` is 1),
 // each rounded to kopecks; the total is their exact sum.
 Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat);
@@ -48,6 +52,14 @@ std::vector<Line> fillNewAccount(const std::vector<TPraisRec> &prices, const QDa
 
 // The edit window recomputed after its quantity or price was left.
 void recomputeAfterQuantity(Line &line);
+// ... after a date was left: the quantity is the days of accommodation between them.
+void recomputeAfterDates(Line &line, const Settings &settings);
+// ... after the VAT or the sales tax was left: "1" typed there (`compute`) asks for the tax at
+// the settings' rate; the total follows.
+void recomputeVat(Line &line, bool compute, const Settings &settings);
+void recomputeSalesTax(Line &line, bool compute, const Settings &settings);
+// "с/ч": the first line for the exact stay (days and hours), its VAT at the settings' rate.
+Line exactStayLine(Line first, Money stayDays, const Settings &settings);
 
 struct Totals
 {

@@ -4,7 +4,10 @@
 #include "core/Errors.h"
 #include "core/TypedFile.h"
 #include "core/Conversions.h"
+#include "core/Change.h"
 #include "documents/ReportData.h"
+
+#include <QDir>
 
 namespace PriceList {
 
@@ -90,6 +93,77 @@ void writeDocument(ReportDataFile &report, const std::vector<TPraisRec> &service
         report.RepRowEnd();
     }
     report.CloseReportData();
+}
+
+namespace {
+
+::Refusal refusalOf(const PriceList::Refusal &r)
+{
+    return ::Refusal{::Refusal::Reason::Incomplete, r.title, r.text};
+}
+
+PriceTable tableOf(const std::vector<TPraisRec> &records)
+{
+    PriceTable table;
+    for (const TPraisRec &r : records)
+        if (table.PriceCount() < PriceTable::MaxEntries)
+            table.entries.push_back(Prices::entryOf(r));
+    return table;
+}
+
+} // namespace
+
+Outcome<PriceTable> Save(RecordFile &inUse, const QString &path, const std::vector<PriceEntry> &rows)
+{
+    if (const auto refusal = saveRefusal(rows))
+        return refusalOf(*refusal);
+    const std::vector<TPraisRec> records = recordsOf(rows);
+    RecordFile other(path, TPraisRec::Size);
+    RecordFile &file = path == inUse.path() ? inUse : other;
+    return Change::run([&](Change &change) {
+        change.replaceAll(file, [&](RecordFile &out) {
+            for (const TPraisRec &r : records)
+                out.append(RecordCodec::encoded(r).constData());
+        });
+        return tableOf(records);
+    });
+}
+
+Outcome<Loaded> Load(const InstallFolder &folder, const QString &path)
+{
+    RecordFile file(path, TPraisRec::Size);
+    file.openReadOnly();
+    Loaded l;
+    l.rows = load(file);
+    l.fileName = FileNameOf(folder, path);
+    l.inMemory.entries.assign(l.rows.begin(), l.rows.begin() + qMin<qsizetype>(qsizetype(l.rows.size()), PriceTable::MaxEntries));
+    return l;
+}
+
+QString FileNameOf(const InstallFolder &folder, const QString &path)
+{
+    return QDir(folder.root()).relativeFilePath(path);
+}
+
+QString ProposedFile(const InstallFolder &folder, const QDate &today)
+{
+    return QDir(folder.path(QStringLiteral("Baza"))).filePath(proposedName(today) + QStringLiteral(".dat"));
+}
+
+std::vector<TPraisRec> ReadServices(const QString &path)
+{
+    RecordFile file(path, TPraisRec::Size);
+    file.openReadOnly();
+    return readAllRecords<TPraisRec>(file);
+}
+
+std::optional<PriceTable> TableInUse(const QString &path)
+{
+    RecordFile file(path, TPraisRec::Size);
+    if (!file.exists())
+        return std::nullopt;
+    file.openReadOnly();
+    return Prices::buildTable(file);
 }
 
 QString proposedName(const QDate &today)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/InstallFolder.h"
+#include "core/Outcome.h"
 #include "core/PriceTable.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 
 #include <optional>
+#include <vector>
 
 class ReportDataFile;
-#include <vector>
 
 // Saving and loading the service price list from the table of its screen.
 namespace PriceList {
@@ -35,5 +37,34 @@ QString proposedName(const QDate &today);
 // The price list document "Prais": one table row per service, prices and percents in the
 // roubles=kopecks form.
 void writeDocument(ReportDataFile &report, const std::vector<TPraisRec> &services);
+
+// The operations of the price list screen. The list in use is the file `inUse` keeps open
+// when the path is its own; any other list is opened for the call.
+
+// "Запомнить": the rows checked (the first must be accommodation, every cell must convert)
+// and written whole to the file at `path`. The value is the table in memory that goes with it.
+Outcome<PriceTable> Save(RecordFile &inUse, const QString &path, const std::vector<PriceEntry> &rows);
+
+// "Открыть": a price list read whole. The list in use becomes that file (its name relative to
+// the install folder) with its first services in memory; the screen shows every row.
+struct Loaded
+{
+    QString fileName;
+    std::vector<PriceEntry> rows;
+    PriceTable inMemory;
+};
+Outcome<Loaded> Load(const InstallFolder &folder, const QString &path);
+
+// The name of a price list file as the program keeps it: relative to the install folder.
+QString FileNameOf(const InstallFolder &folder, const QString &path);
+// The file proposed by "Сохранить как": Baza/pr<year><month>.dat.
+QString ProposedFile(const InstallFolder &folder, const QDate &today);
+
+// The services of a price list file, for its document.
+std::vector<TPraisRec> ReadServices(const QString &path);
+
+// The table the desk works with after the screen closes: that of the file in use, nothing when
+// the file is not there (the table stays as it was).
+std::optional<PriceTable> TableInUse(const QString &path);
 
 } // namespace PriceList

@@ -1,5 +1,8 @@
 #include "accounts/Tariffs.h"
 
+#include "accounts/AccountRules.h"
+#include "core/AtomicFile.h"
+#include "core/Change.h"
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/Rounding.h"
@@ -104,6 +107,134 @@ int TariffTable::rowForRoom(int plannedPlaces, const QString &classCode) const
             return r;
     return 1;
 }
+
+bool TariffTable::insertRowAfter(int row)
+{
+    TariffTable grown(m_columns, m_rows + 1);
+    for (int c = 0; c < m_columns; ++c)
+        for (int r = 0, to = 0; r < m_rows; ++r, ++to) {
+            grown.setCell(c, to, cell(c, r));
+            if (r == row)
+                grown.setCell(c, ++to, QStringLiteral("0"));
+        }
+    *this = grown;
+    return true;
+}
+
+bool TariffTable::removeRow(int row)
+{
+    if (row < 1 || row >= m_rows || m_rows <= 2)
+        return false;
+    TariffTable shrunk(m_columns, m_rows - 1);
+    for (int c = 0; c < m_columns; ++c)
+        for (int r = 0, to = 0; r < m_rows; ++r)
+            if (r != row)
+                shrunk.setCell(c, to++, cell(c, r));
+    *this = shrunk;
+    return true;
+}
+
+bool TariffTable::insertColumnAfter(int column)
+{
+    TariffTable grown(m_columns + 1, m_rows);
+    for (int c = 0, to = 0; c < m_columns; ++c, ++to) {
+        for (int r = 0; r < m_rows; ++r)
+            grown.setCell(to, r, cell(c, r));
+        if (c == column) {
+            ++to;
+            grown.setCell(to, 0, cell(c, 0));
+            for (int r = 1; r < m_rows; ++r)
+                grown.setCell(to, r, QStringLiteral("0"));
+        }
+    }
+    *this = grown;
+    return true;
+}
+
+bool TariffTable::removeColumn(int column)
+{
+    if (column < 2 || column >= m_columns || m_columns <= 3)
+        return false;
+    TariffTable shrunk(m_columns - 1, m_rows);
+    for (int c = 0, to = 0; c < m_columns; ++c)
+        if (c != column) {
+            for (int r = 0; r < m_rows; ++r)
+                shrunk.setCell(to, r, cell(c, r));
+            ++to;
+        }
+    *this = shrunk;
+    return true;
+}
+
+Money PriceForDays(Money perDay, Money days)
+{
+    return AccountRules::roundedProduct(perDay, days, 1);
+}
+
+namespace Tariffs {
+
+TariffTable Load(const QString &path, const QDate &today)
+{
+    if (!RecordFile::pathExists(path))
+        return TariffTable::sample(today);
+    TariffTable t = TariffTable::fromLines(readTextLines(path));
+    return t.columns() == 0 ? TariffTable::sample(today) : t;
+}
+
+Outcome<Done> Save(const QString &path, const TariffTable &table)
+{
+    return Change::run([&](Change &change) {
+        change.writeFile(path, textLinesBytes(table.toLines()));
+        return Done{};
+    });
+}
+
+Outcome<TariffResult> Recalculate(const TariffTable &table, int row, const QDate &firstDay, const QDate &lastDay,
+                                  Money stayDays, int plannedPlaces, int dayCountAdd)
+{
+    TariffResult r;
+    if (const auto refusal = computeTariff(table, row, firstDay, lastDay, stayDays, plannedPlaces, dayCountAdd, r))
+        return Refusal{Refusal::Reason::Incomplete, refusal->title, refusal->text};
+    return r;
+}
+
+QStringList TableExportLines(const TariffTable &t)
+{
+    QStringList lines;
+    for (int r = 0; r < t.rows(); ++r) {
+        QString line = QString::number(r) + QStringLiteral(" ;");
+        for (int c = 0; c < t.columns(); ++c)
+            line += t.cell(c, r) + QStringLiteral(" ;");
+        lines << line.left(250);
+    }
+    return lines;
+}
+
+QStringList CalculationExportLines(const TariffResult &result, Money perDayRoom)
+{
+    QStringList lines;
+    for (size_t c = 0; c < result.days.size(); ++c) {
+        QString line = QString::number(c) + QStringLiteral(" ;") + result.days[c].toString(QStringLiteral("dd.MM.yy"))
+            + QStringLiteral(" ;");
+        line += (c < result.dayPrices.size() ? result.dayPrices[c].toFixed2() : QString()) + QStringLiteral(" ;");
+        line += (c < result.runningSum.size() ? result.runningSum[c].toFixed2() : QString()) + QStringLiteral(" ;");
+        lines << line.left(250);
+    }
+    lines << QStringLiteral(" ;Средний;") + perDayRoom.toFixed2() + QLatin1Char(';');
+    lines << QStringLiteral(" ;В час;") + QString::number(perDayRoom.toDouble() / 24, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','))
+            + QLatin1Char(';');
+    return lines;
+}
+
+Outcome<Done> WriteExport(const QString &path, const QStringList &lines)
+{
+    return Change::run([&](Change &change) {
+        change.writeFile(path, textLinesBytes(lines));
+        return Done{};
+    });
+}
+
+} // namespace Tariffs
 
 std::optional<TariffRefusal> computeTariff(const TariffTable &table, int row, const QDate &firstDay, const QDate &lastDay,
                                            Money stayDays, int plannedPlaces, int dayCountAdd, TariffResult &result)

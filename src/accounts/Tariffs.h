@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -37,6 +38,15 @@ public:
     // The first tariff row whose code begins with the room's planned places and class code, else 1.
     int rowForRoom(int plannedPlaces, const QString &classCode) const;
 
+    // The edits of the table's shape: a row of zeros after `row`, a column after `column` with
+    // its date and zeros; the row (never the heading, never the last tariff) or the column
+    // (never the code or name, never the last price) taken out. Each returns whether the table
+    // changed.
+    bool insertRowAfter(int row);
+    bool removeRow(int row);
+    bool insertColumnAfter(int column);
+    bool removeColumn(int column);
+
 private:
     int m_columns = 0;
     int m_rows = 0;
@@ -64,6 +74,42 @@ struct TariffRefusal
 {
     QString title, text;
 };
+
+// A day price for a number of days, rounded to kopecks.
+Money PriceForDays(Money perDay, Money days);
+
+// The figures of the tariff screen's "Расчет" the clerk may type over, and what the account
+// takes back: the day price of a place and of the room, the tariff chosen, its code.
+struct TariffChoice
+{
+    Money perDayPlace, perDayRoom, tariff;
+    QString tariffText; // the tariff as it was typed or taken, for the check-in form's field
+    QString code;
+};
+
+namespace Tariffs {
+
+inline const QString FilePath = QStringLiteral("Baza\\Tarif.txt");
+inline const QString ExportPath = QStringLiteral("Temp\\TarifTemp.txt");
+
+// The table of the tariff file; the sample when there is no file or it has no column.
+// A damaged file throws ConversionError naming its line.
+TariffTable Load(const QString &path, const QDate &today);
+// The table written whole.
+Outcome<Done> Save(const QString &path, const TariffTable &table);
+
+// The stay priced again on the table's row (see computeTariff); the refusal as it is shown.
+Outcome<TariffResult> Recalculate(const TariffTable &table, int row, const QDate &firstDay, const QDate &lastDay,
+                                  Money stayDays, int plannedPlaces, int dayCountAdd);
+
+// The lines the spreadsheet opens: the table, numbered by row; the calculation, numbered by
+// day, with the average day price and the price of an hour.
+QStringList TableExportLines(const TariffTable &table);
+QStringList CalculationExportLines(const TariffResult &result, Money perDayRoom);
+// The export file written for the spreadsheet.
+Outcome<Done> WriteExport(const QString &path, const QStringList &lines);
+
+} // namespace Tariffs
 
 // Prices the stay from `firstDay` to `lastDay` on the tariff row: one price per day from the
 // column in force that day. `stayDays` is the exact stay (0 counts as 1).

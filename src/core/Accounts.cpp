@@ -1,6 +1,5 @@
 #include "core/Accounts.h"
 
-#include <QMap>
 #include <optional>
 
 #include "core/CardFieldReader.h"
@@ -9,7 +8,6 @@
 
 #include <QHash>
 #include <QtEndian>
-#include <cstring>
 
 const QString AccountFiles::LinesPath = QStringLiteral("Baza\\Uslugi.dat");
 const QString AccountFiles::LinesWorkPath = QStringLiteral("Temp\\RabDengi.dat");
@@ -66,60 +64,6 @@ QString buildingOf(const QString &roomText)
     return k < 0 ? QString() : roomText.left(k);
 }
 
-void writeLine(RecordFile &lines, qint64 n, const TUslugaRec &line)
-{
-    char buf[TUslugaRec::Size];
-    RecordCodec::encode(line, buf);
-    lines.write(n, buf);
-}
-
-void writeEntry(RecordFile &tape, qint64 n, const TKassaRec &entry)
-{
-    char buf[TKassaRec::Size];
-    RecordCodec::encode(entry, buf);
-    tape.write(n, buf);
-}
-
-// The writes of one tape operation, all or nothing: the records it overwrites are kept, and
-// a failure puts them back and cuts the tape to its former length, so that the tape is byte
-// for byte what it was and a retry writes the operation once.
-class TapeChange
-{
-public:
-    explicit TapeChange(RecordFile &tape) : m_tape(tape), m_count(tape.count()) {}
-
-    void write(qint64 n, const TKassaRec &entry)
-    {
-        if (n < m_count && !m_kept.contains(n))
-            m_kept.insert(n, m_tape.read(n));
-        try {
-            writeEntry(m_tape, n, entry);
-        } catch (...) {
-            undo();
-            throw;
-        }
-    }
-
-    void commit() { m_tape.sync(); }
-
-private:
-    void undo() noexcept
-    {
-        try {
-            for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
-                m_tape.write(it.key(), it.value().constData());
-            m_tape.truncate(m_count);
-            m_tape.sync();
-        } catch (...) {
-            // The first failure is the one reported; the tape's own message names the file.
-        }
-    }
-
-    RecordFile &m_tape;
-    qint64 m_count;
-    QMap<qint64, QByteArray> m_kept;
-};
-
 } // namespace
 
 std::vector<AccountLine> LoadAccountLines(RecordFile &lines, qint32 key)
@@ -134,6 +78,12 @@ std::vector<AccountLine> LoadAccountLines(RecordFile &lines, qint32 key)
 }
 
 void SaveAccountLines(RecordFile &lines, qint32 key, const std::vector<AccountRow> &rows,
+                      const TAnketa &card, const QString &roomText, const QDateTime &now)
+{
+    Change::run([&](Change &change) { SaveAccountLines(change, lines, key, rows, card, roomText, now); });
+}
+
+void SaveAccountLines(Change &change, RecordFile &lines, qint32 key, const std::vector<AccountRow> &rows,
                       const TAnketa &card, const QString &roomText, const QDateTime &now)
 {
     if (rows.empty())
@@ -165,28 +115,32 @@ void SaveAccountLines(RecordFile &lines, qint32 key, const std::vector<AccountRo
         made.push_back(std::move(l));
     }
 
-    size_t m = 0;
+    // The card's stored lines are found first and written after: no write inside a scan.
+    std::vector<std::pair<qint64, QByteArray>> stored;
     lines.scan([&](qint64 n, const char *rec) {
-        if (keyOf(rec) != key)
-            return true;
-        if (m < made.size()) {
-            writeLine(lines, n, made[m]);
-        } else {
-            char freed[TUslugaRec::Size];
-            std::memcpy(freed, rec, sizeof freed);
-            qToLittleEndian<qint32>(FreedLineKey, freed);
-            lines.write(n, freed);
-        }
-        ++m;
+        if (keyOf(rec) == key)
+            stored.emplace_back(n, QByteArray(rec, TUslugaRec::Size));
         return true;
     });
+    size_t m = 0;
+    for (auto &[n, bytes] : stored) {
+        if (m < made.size()) {
+            change.write(lines, n, RecordCodec::encoded(made[m]).constData());
+        } else {
+            qToLittleEndian<qint32>(FreedLineKey, bytes.data());
+            change.write(lines, n, bytes.constData());
+        }
+        ++m;
+    }
     for (; m < made.size(); ++m)
-        writeLine(lines, lines.count(), made[m]);
+        change.append(lines, RecordCodec::encoded(made[m]).constData());
 }
 
 void AppendAccountLine(RecordFile &lines, const TUslugaRec &line)
 {
-    writeLine(lines, lines.count(), line);
+    char buf[TUslugaRec::Size];
+    RecordCodec::encode(line, buf);
+    lines.write(lines.count(), buf);
 }
 
 int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards)
@@ -220,7 +174,9 @@ int RelinkAccountLines(RecordFile &lines, RecordFile &mainCards)
             line.Klu4 = FreedLineKey;
             ++freed;
         }
-        writeLine(lines, n, line);
+        char buf[TUslugaRec::Size];
+        RecordCodec::encode(line, buf);
+        lines.write(n, buf);
         return true;
     });
     return freed;
@@ -280,10 +236,14 @@ std::vector<TapeEntry> ReadTape(RecordFile &tape, const QString &account)
 
 void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
 {
+    Change::run([&](Change &change) { WriteTapeOperation(change, tape, op); });
+}
+
+void WriteTapeOperation(Change &change, RecordFile &tape, const TapeOperation &op)
+{
     // An entry without an account would be every keyless guest's at once.
     if (op.account.trimmed().isEmpty())
         throw KvError(QStringLiteral("У карточки нет номера счёта: операция в кассовую ленту не записана"));
-    TapeChange change(tape);
     const QByteArray wanted = Cp1251::encode(op.account.trimmed());
     const unsigned char balanceByte = kindByte(TapeKind::Balance);
     qint64 pos = tape.count();
@@ -310,7 +270,7 @@ void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
         e.SumOp = op.charge;
         e.DataDok = DayCount::datePart(op.chargeDay);
         e.NomDok = op.chargeDocNo;
-        change.write(pos, e);
+        change.write(tape, pos, RecordCodec::encoded(e).constData());
         pos = tape.count();
         chargeWritten = true;
     }
@@ -319,7 +279,7 @@ void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
         e.SumOp = op.payment;
         e.DataDok = op.paymentDate;
         e.NomDok = op.paymentDocNo;
-        change.write(pos, e);
+        change.write(tape, pos, RecordCodec::encoded(e).constData());
         pos = chargeWritten ? pos + 1 : tape.count();
     }
     TKassaRec b;
@@ -332,11 +292,16 @@ void WriteTapeOperation(RecordFile &tape, const TapeOperation &op)
     b.Firma = op.firma;
     b.Kor = op.kor;
     b.Admin = op.admin;
-    change.write(pos, b);
-    change.commit();
+    change.write(tape, pos, RecordCodec::encoded(b).constData());
 }
 
 int AnnulCharge(RecordFile &tape, const QString &account, Money amount, const QString &writtenAt,
+                const QString &admin, const QDateTime &now)
+{
+    return Change::run([&](Change &change) { return AnnulCharge(change, tape, account, amount, writtenAt, admin, now); });
+}
+
+int AnnulCharge(Change &change, RecordFile &tape, const QString &account, Money amount, const QString &writtenAt,
                 const QString &admin, const QDateTime &now)
 {
     const QByteArray wanted = Cp1251::encode(account.trimmed());
@@ -364,19 +329,17 @@ int AnnulCharge(RecordFile &tape, const QString &account, Money amount, const QS
     });
     if (charges.empty())
         return 0;
-    TapeChange change(tape);
     for (TapeEntry &c : charges) {
         c.entry.TipOp = TapeKind::Annulled;
         c.entry.DataWr = moment;
         c.entry.Admin = admin;
-        change.write(c.recordNo, c.entry);
+        change.write(tape, c.recordNo, RecordCodec::encoded(c.entry).constData());
     }
     if (balance) {
         balance->entry.SumOp += amount * qint64(charges.size());
         balance->entry.DataWr = moment;
         balance->entry.Admin = admin;
-        change.write(balance->recordNo, balance->entry);
+        change.write(tape, balance->recordNo, RecordCodec::encoded(balance->entry).constData());
     }
-    change.commit();
     return int(charges.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Change.h"
 #include "core/InstallFolder.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
@@ -66,7 +67,11 @@ std::vector<AccountLine> LoadAccountLines(RecordFile &lines, qint32 key);
 // Writes the rows of one card's account: its stored lines are overwritten in order, the
 // surplus ones freed in place, the rows left over appended. The card gives the agent, kind
 // code and user; roomText the building (the part before the letter "к"). Every row's dates
-// are checked before anything is written. An empty table writes nothing.
+// are checked before anything is written. An empty table writes nothing. The writes go into
+// `change`, so that the caller can make them one with the card's payment mark; the form
+// without a change is one change of its own.
+void SaveAccountLines(Change &change, RecordFile &lines, qint32 key, const std::vector<AccountRow> &rows,
+                      const TAnketa &card, const QString &roomText, const QDateTime &now);
 void SaveAccountLines(RecordFile &lines, qint32 key, const std::vector<AccountRow> &rows,
                       const TAnketa &card, const QString &roomText, const QDateTime &now);
 
@@ -109,10 +114,15 @@ struct TapeOperation
     QDateTime now;
 };
 
+// The entries of one save, inside `change` (with the card's mark, when the account closes),
+// or as one change of their own.
+void WriteTapeOperation(Change &change, RecordFile &tape, const TapeOperation &op);
 void WriteTapeOperation(RecordFile &tape, const TapeOperation &op);
 
 // Annuls every charge of the account with that amount written at `writtenAt`
 // ("dd.mm hh:mm"), then adds the amount to the account's balance entry. Returns the number
 // of charges annulled.
+int AnnulCharge(Change &change, RecordFile &tape, const QString &account, Money amount, const QString &writtenAt,
+                const QString &admin, const QDateTime &now);
 int AnnulCharge(RecordFile &tape, const QString &account, Money amount, const QString &writtenAt,
                 const QString &admin, const QDateTime &now);

@@ -66,12 +66,17 @@ QStringList readTextLines(const QString &path)
     return lines;
 }
 
-void writeTextLines(const QString &path, const QStringList &lines, std::optional<QFileDevice::Permissions> permissions)
+QByteArray textLinesBytes(const QStringList &lines)
 {
     QByteArray data;
     for (const QString &line : lines) {
         data += Cp1251::encode(line);
         data += "\r\n";
     }
-    writeFileAtomically(path, data, permissions);
+    return data;
+}
+
+void writeTextLines(const QString &path, const QStringList &lines, std::optional<QFileDevice::Permissions> permissions)
+{
+    writeFileAtomically(path, textLinesBytes(lines), permissions);
 }

@@ -21,5 +21,7 @@ QByteArray readWholeFile(const QString &path);
 // Text files of the installation: Windows-1251, lines ended by CR LF (a bare LF is accepted
 // on reading, and a last line without an end).
 QStringList readTextLines(const QString &path);
+// The bytes such a file holds for the lines (for a change that writes it among others).
+QByteArray textLinesBytes(const QStringList &lines);
 void writeTextLines(const QString &path, const QStringList &lines,
                     std::optional<QFileDevice::Permissions> permissions = std::nullopt);

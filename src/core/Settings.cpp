@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/AtomicFile.h"
+#include "core/Change.h"
 #include "core/Errors.h"
 
 namespace {
@@ -99,3 +101,20 @@ Settings Settings::fromLines(const QStringList &lines, const Settings &defaults)
     if (has(51)) s.HotelKpp = line(51);
     return s;
 }
+
+namespace SettingsFile {
+
+Settings Read(const QString &path, const Settings &inUse)
+{
+    return Settings::fromLines(readTextLines(path), inUse);
+}
+
+Outcome<Done> Save(const QString &path, const Settings &settings)
+{
+    return Change::run([&](Change &change) {
+        change.writeFile(path, textLinesBytes(settings.toLines()));
+        return Done{};
+    });
+}
+
+} // namespace SettingsFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,3 +67,14 @@ struct Settings
     QStringList toLines() const;
     static Settings fromLines(const QStringList &lines, const Settings &defaults);
 };
+
+// The settings file as the settings screen reads and writes it.
+namespace SettingsFile {
+
+// The file as it is now (it may already hold changes made during this run); the lines it lacks
+// keep the values in use. A number that is not one throws ConversionError naming its line.
+Settings Read(const QString &path, const Settings &inUse);
+// The file written whole, in one step.
+Outcome<Done> Save(const QString &path, const Settings &settings);
+
+} // namespace SettingsFile

@@ -1,5 +1,9 @@
 #include "core/Users.h"
 
+#include "core/ChangeNotices.h"
+
+#include <algorithm>
+
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/TypedFile.h"
@@ -97,6 +101,47 @@ void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records)
             out.append(buf);
         }
     });
+}
+
+std::vector<UserRow> ReadRows(RecordFile &file)
+{
+    if (!file.isOpen())
+        file.openOrCreate();
+    std::vector<UserRow> rows;
+    file.scan([&](qint64 n, const char *rec) {
+        if (n >= UserTable::MaxUsers)
+            return false;
+        const auto r = RecordCodec::decoded<TDostupRec>(rec);
+        rows.push_back({r.Kod, DateTexts::dateText(DayCount::toDate(r.DataDost)), r.Fio, r.Parol, r.Dostup});
+        return true;
+    });
+    return rows;
+}
+
+std::optional<int> RowWithoutPassword(const std::vector<UserRow> &rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].code.trimmed().isEmpty() && rows[i].password.trimmed().isEmpty())
+            return int(i);
+    return std::nullopt;
+}
+
+Outcome<Done> SaveTable(RecordFile &file, const std::vector<UserRow> &rows)
+{
+    const QString notWritten = QStringLiteral("Пароли не записаны");
+    if (const auto row = RowWithoutPassword(rows))
+        return Refusal{Refusal::Reason::Incomplete, notWritten,
+                       QStringLiteral("У пользователя %1 (строка %2) нет пароля: впишите его")
+                           .arg(rows[size_t(*row)].code.trimmed()).arg(*row + 1)};
+    const bool administrator = std::any_of(rows.begin(), rows.end(), [](const UserRow &r) {
+        return !r.code.trimmed().isEmpty() && r.access.trimmed().left(1) == ChiefAccess;
+    });
+    if (!administrator)
+        return Refusal{Refusal::Reason::Incomplete, notWritten,
+                       QStringLiteral("Нет ни одного пользователя с доступом «Z»: без него в «Сервис» не войти никому")};
+    saveUsers(file, recordsFromRows(rows));
+    ChangeNotices::tell({{file.path(), {}, true}});
+    return Done{};
 }
 
 void keepPrivate(const QString &path)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The users loaded from Dostup.dat at start-up: at most ten, in file order.
@@ -68,6 +70,17 @@ std::vector<TDostupRec> recordsFromRows(const std::vector<UserRow> &rows);
 
 // Writes the users file whole, in one step, readable and writable by its owner only.
 void saveUsers(RecordFile &file, const std::vector<TDostupRec> &records);
+
+// The users table window's operations.
+// The rows it shows: the first ten users of the file (opened, or created empty, if need be),
+// their dates as dd.mm.yyyy.
+std::vector<UserRow> ReadRows(RecordFile &file);
+// The first row with a code and no password: such a user would log in with an empty field.
+std::optional<int> RowWithoutPassword(const std::vector<UserRow> &rows);
+// "Запомнить": the rows checked, then the file written whole from the rows with a code. A user
+// without a password, and a table without an administrator ("Z": without one nobody could open
+// the service menu again), are refused; a bad date throws ConversionError naming its row.
+Outcome<Done> SaveTable(RecordFile &file, const std::vector<UserRow> &rows);
 
 // Takes the rights of other accounts away from a file that holds secrets (a users file or
 // settings made before they were kept private). Nothing happens when there is no file.

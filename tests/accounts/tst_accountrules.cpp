@@ -73,6 +73,55 @@ private slots:
         QCOMPARE(t.vat.toFixed2() + QLatin1Char(';') + t.salesTax.toFixed2() + QLatin1Char(';') + t.total.toFixed2(), expected);
     }
 
+    // The edit window's fields left: the tax typed as "1" is computed at the settings' rate, any
+    // other stays as typed; the total follows either way.
+    void editWindowTaxes_data()
+    {
+        QTest::addColumn<bool>("vat");
+        QTest::addColumn<bool>("compute");
+        QTest::addColumn<QString>("expected"); // VAT; sales tax; total
+        QTest::newRow("VAT asked for") << true << true << QStringLiteral("60,00;1,00;361,00");
+        QTest::newRow("VAT as typed") << true << false << QStringLiteral("1,00;1,00;302,00");
+        QTest::newRow("sales tax asked for on sum plus VAT") << false << true << QStringLiteral("1,00;15,05;316,05");
+        QTest::newRow("sales tax as typed") << false << false << QStringLiteral("1,00;1,00;302,00");
+    }
+    void editWindowTaxes()
+    {
+        QFETCH(bool, vat);
+        QFETCH(bool, compute);
+        QFETCH(QString, expected);
+        Settings s;
+        s.VatRate = m("20");
+        s.SalesTaxRate = m("5");
+        s.SalesTaxOnVat = 1;
+        Line l = line("Проживание", "300");
+        l.vat = l.salesTax = m("1");
+        if (vat)
+            recomputeVat(l, compute, s);
+        else
+            recomputeSalesTax(l, compute, s);
+        QCOMPARE(l.vat.toFixed2() + QLatin1Char(';') + l.salesTax.toFixed2() + QLatin1Char(';') + l.total.toFixed2(), expected);
+    }
+
+    void editWindowDatesAndTheExactStay()
+    {
+        Settings s;
+        Line l = line("Проживание", "300");
+        l.from = QDate(2026, 12, 18);
+        l.to = QDate(2026, 12, 21);
+        l.vat = m("10");
+        recomputeAfterDates(l, s);
+        QCOMPARE(l.quantity, Money::fromUnits(3));
+        QCOMPARE(l.total, m("310")); // the sum stays until the quantity is left
+        s.VatRate = m("20");
+        const Line exact = exactStayLine(line("Проживание", "300"), m("2,5"), s);
+        QCOMPARE(exact.sum.toFixed2(), QStringLiteral("750,00"));
+        QCOMPARE(exact.vat.toFixed2(), QStringLiteral("150,00"));
+        QCOMPARE(exact.total.toFixed2(), QStringLiteral("900,00"));
+        s.VatRate = Money();
+        QCOMPARE(exactStayLine(line("Проживание", "300"), m("2"), s).vat, Money());
+    }
+
     void quantitiesWithHundredths()
     {
         Line l;

@@ -3,6 +3,7 @@
 #include "accounts/AccountLinesModel.h"
 #include "accounts/PriceList.h"
 #include "accounts/PriceListModel.h"
+#include "accounts/ResidentsModel.h"
 #include "accounts/TapeModel.h"
 #include "core/Accounts.h"
 #include "core/RecordFile.h"
@@ -276,6 +277,25 @@ private slots:
         QCOMPARE(model.rowCount(), 3);
         QVERIFY(!model.removeRows(3, 1));
         QCOMPARE(model.entries()[2].name, QStringLiteral("Обед"));
+    }
+
+    void residentsOfTheRoom()
+    {
+        ResidentsModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        std::vector<AccountDesk::Resident> residents{
+            {0, TestCards::card({.kv = "1к2", .d1 = "18.12.2026", .d2 = "21.12.2026", .fam = "Иванов", .nam = "Пётр", .otec = "",
+                                 .key = 900000001})},
+            {3, TestCards::card({.kv = "1к2", .mesto = "2", .d1 = "19.12.2026", .d2 = "20.12.2026", .fam = "Петрова",
+                                 .key = 900000002})}};
+        model.setResidents(residents, 900000002, money("1200"));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.resident(1).record, qint64(3));
+        QVERIFY(model.index(0, 0).data().toString().startsWith(QStringLiteral("1. Иванов")));
+        QVERIFY(model.index(0, 0).data().toString().endsWith(QStringLiteral("18.12-21.12")));
+        QVERIFY(model.index(1, 0).data().toString().endsWith(QStringLiteral("19.12-20.12 1200,00")));
+        model.setResidents({}, 0, Money());
+        QCOMPARE(model.rowCount(), 0);
     }
 };
 

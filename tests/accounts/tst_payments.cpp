@@ -3,6 +3,7 @@
 
 #include "accounts/Payments.h"
 #include "accounts/screens/UslugiScreen.h"
+#include "core/IoFaults.h"
 #include "core/Session.h"
 
 #include <QClipboard>
@@ -10,7 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -219,14 +220,45 @@ private slots:
         get<QPushButton>(screen, "ZapTabUsl")->click();
         QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 1);
         session().accounts.tape().close();
-        auto *residents = get<QListWidget>(screen, "RGSpisokGilcov");
-        QCOMPARE(residents->count(), 2);
-        emit residents->itemClicked(residents->item(1));
+        auto *residents = get<QListView>(screen, "RGSpisokGilcov");
+        QCOMPARE(residents->model()->rowCount(), 2);
+        emit residents->clicked(residents->model()->index(1, 0));
         QCOMPARE(screen.card().Fam, QStringLiteral("Петрова"));
         QVERIFY2(m_prompter.last().startsWith(QStringLiteral("Операция не выполнена|")), qPrintable(m_prompter.last()));
         QVERIFY2(m_prompter.last().contains(QStringLiteral("Kassa.dat")), qPrintable(m_prompter.last()));
         QCOMPARE(get<QTableView>(screen, "TPlategei")->model()->rowCount(), 0);
         QCOMPARE(text(screen, "IDeb"), QStringLiteral("0,00"));
+    }
+
+    // A full disk when the card is to be marked paid: the clerk is told, nothing of the payment
+    // stays on the tape, and pressing again writes it once.
+    void aPaymentWhoseMarkFailsIsWrittenOnceOnTheRetry()
+    {
+        withTape({entry("Д", 3000), entry("Б", -3000)});
+        const QByteArray tapeBefore = Bytes::readFile(session().accounts.tape().path());
+        const QByteArray cardsBefore = Bytes::readFile(session().cards.main().path());
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        auto *payment = get<QLineEdit>(screen, "Plateg");
+        payment->setText(QStringLiteral("3000"));
+        emit payment->editingFinished();
+        QCOMPARE(text(screen, "IshSaldo"), QStringLiteral("0,00"));
+        m_prompter.asked.clear();
+        IoFaults::failAfter(2); // the payment and the balance written, the card's mark fails
+        get<QPushButton>(screen, "ZapBalans")->click();
+        IoFaults::clear();
+        QCOMPARE(m_prompter.asked.size(), 1);
+        QVERIFY2(m_prompter.last().startsWith(QStringLiteral("Операция не выполнена|")), qPrintable(m_prompter.last()));
+        QCOMPARE(Bytes::readFile(session().accounts.tape().path()), tapeBefore);
+        QCOMPARE(Bytes::readFile(session().cards.main().path()), cardsBefore);
+        QCOMPARE(text(screen, "Plateg"), QStringLiteral("3000"));
+        get<QPushButton>(screen, "ZapBalans")->click();
+        QStringList kinds;
+        for (const TapeEntry &t : ReadTape(session().accounts.tape(), QStringLiteral("900000001")))
+            kinds << t.entry.TipOp + t.entry.SumOp.toText();
+        QCOMPARE(kinds, strings({"Д3000", "К3000", "Б0"}));
+        TAnketa stored;
+        ReadCard(session().cards.main(), 0, stored);
+        QCOMPARE(stored.OplatOtm, QStringLiteral("Оплачено"));
     }
 
     void paymentWithoutDocumentAsks()

@@ -1,8 +1,10 @@
 #include "core/TestSupport.h"
 #include "ui/TestPrompter.h"
 
+#include "accounts/PriceList.h"
 #include "accounts/screens/PraisScreen.h"
 #include "core/Cp1251.h"
+#include "core/IoFaults.h"
 #include "core/Session.h"
 
 #include <QCoreApplication>
@@ -10,7 +12,112 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+PriceEntry service(const char *name, const char *price)
+{
+    return {QString::fromUtf8(name), QString::fromUtf8(price), QStringLiteral("01.12.2026"), QStringLiteral("2"),
+            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+}
+
+} // namespace
+
+// The price list's operations below the screen, on a list in use and on another file.
+class TestPriceListOperations : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+private slots:
+    void cleanup() { IoFaults::clear(); }
+
+    void aRefusedOrUnconvertibleSaveWritesNothing_data()
+    {
+        QTest::addColumn<bool>("accommodationFirst");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("breakfast first") << false << QStringLiteral("350") << true;
+        QTest::newRow("a price that is not one") << true << QStringLiteral("дорого") << false;
+    }
+    void aRefusedOrUnconvertibleSaveWritesNothing()
+    {
+        QFETCH(bool, accommodationFirst);
+        QFETCH(QString, price);
+        QFETCH(bool, refused);
+        RecordFile inUse(path("prais.dat"), TPraisRec::Size);
+        inUse.openOrCreate();
+        QVERIFY(PriceList::Save(inUse, inUse.path(), {service("Проживание", "1500")}));
+        const QByteArray before = Bytes::readFile(inUse.path());
+        std::vector<PriceEntry> rows{service("Завтрак", "0")};
+        rows.front().price = price;
+        if (accommodationFirst)
+            rows.insert(rows.begin(), service("Проживание", "1500"));
+        if (refused) {
+            const auto r = PriceList::Save(inUse, inUse.path(), rows);
+            QVERIFY(r.refused());
+            QCOMPARE(r.refusal().title + QLatin1Char('|') + r.refusal().text,
+                     QStringLiteral("Первая услуга должна быть Проживание|Запоминать не буду"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(ConversionError, PriceList::Save(inUse, inUse.path(), rows));
+        }
+        QCOMPARE(Bytes::readFile(inUse.path()), before);
+    }
+
+    // A write failing anywhere leaves the list as it was; the retry writes it as a first save.
+    void aFailedSaveLeavesTheListWhole()
+    {
+        const std::vector<PriceEntry> rows{service("Проживание", "1500"), service("Завтрак", "350,5")};
+        RecordFile inUse(path("prais.dat"), TPraisRec::Size);
+        inUse.openOrCreate();
+        QVERIFY(PriceList::Save(inUse, inUse.path(), {service("Проживание", "900")}));
+        const QByteArray before = Bytes::readFile(inUse.path());
+        for (int failing = 0;; ++failing) {
+            IoFaults::failAfter(failing);
+            bool failed = false;
+            try {
+                PriceList::Save(inUse, inUse.path(), rows);
+            } catch (const KvError &) {
+                failed = true;
+            }
+            IoFaults::clear();
+            if (!failed)
+                break;
+            QCOMPARE(Bytes::readFile(inUse.path()), before);
+            QCOMPARE(inUse.count(), 1);
+        }
+        QCOMPARE(inUse.count(), 2);
+        const auto table = PriceList::TableInUse(inUse.path());
+        QVERIFY(table);
+        QCOMPARE(table->entries[1].price, QStringLiteral("350,5"));
+    }
+
+    void anotherListIsSavedAndLoaded()
+    {
+        RecordFile inUse(path("prais.dat"), TPraisRec::Size);
+        inUse.openOrCreate();
+        const QByteArray before = Bytes::readFile(inUse.path());
+        const QString other = path("pr202612.dat");
+        const auto saved = PriceList::Save(inUse, other, {service("Проживание", "1500"), service("Завтрак", "350")});
+        QVERIFY(saved);
+        QCOMPARE(saved->PriceCount(), 2);
+        QCOMPARE(Bytes::readFile(inUse.path()), before);
+        const auto loaded = PriceList::Load(InstallFolder(m_dir.path()), other);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->fileName, QStringLiteral("pr202612.dat"));
+        QCOMPARE(loaded->rows.size(), size_t(2));
+        QCOMPARE(loaded->inMemory.entries[1].name, QStringLiteral("Завтрак"));
+        QCOMPARE(PriceList::ReadServices(other).size(), size_t(2));
+        QVERIFY(!PriceList::TableInUse(path("none.dat")));
+        QVERIFY_THROWS_EXCEPTION(FileError, PriceList::Load(InstallFolder(m_dir.path()), path("none.dat")));
+    }
+};
+
+KV_TEST_CLASS(TestPriceListOperations)
 
 class TestPraisScreen : public QObject
 {

@@ -1,8 +1,14 @@
 #include "core/TestSupport.h"
 
+#include "accounts/TariffCalculationModel.h"
+#include "accounts/TariffTableModel.h"
 #include "accounts/Tariffs.h"
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
+#include "core/IoFaults.h"
 
+#include <QAbstractItemModelTester>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -115,6 +121,101 @@ private slots:
         t.setCell(2, 2, QStringLiteral("сто"));
         TariffResult r;
         QVERIFY_THROWS_EXCEPTION(ConversionError, computeTariff(t, 2, QDate(2026, 12, 3), QDate(2026, 12, 5), Money::fromUnits(2), 2, 0, r));
+    }
+
+    // The shape edits of the screen's buttons, on the table itself.
+    void reshapingTheTable()
+    {
+        TariffTable t = table({{"01.12.26", 100}, {"01.01.27", 200}});
+        QVERIFY(t.insertRowAfter(1));
+        QCOMPARE(t.rows(), 4);
+        QCOMPARE(t.cell(0, 2), QStringLiteral("0"));
+        QCOMPARE(t.cell(0, 3), QStringLiteral("2ст1"));
+        QVERIFY(t.removeRow(2));
+        QCOMPARE(t.cell(0, 2), QStringLiteral("2ст1"));
+        QVERIFY(!t.removeRow(0)); // the headings stay
+        QVERIFY(t.insertColumnAfter(2));
+        QCOMPARE(t.columns(), 5);
+        QCOMPARE(t.cell(3, 0), QStringLiteral("01.12.26")); // the new column takes its date
+        QCOMPARE(t.cell(3, 2), QStringLiteral("0"));
+        QCOMPARE(t.cell(4, 2), QStringLiteral("200"));
+        QVERIFY(!t.removeColumn(1)); // the names stay
+        QVERIFY(t.removeColumn(3));
+        QCOMPARE(t.toLines(), table({{"01.12.26", 100}, {"01.01.27", 200}}).toLines());
+        TariffTable smallest = table({{"01.12.26", 100}});
+        QVERIFY(!smallest.removeColumn(2));
+    }
+
+    // The file written is the file read; no file, or one without columns, gives the sample; a
+    // failed write leaves the old file whole and the retry writes the table.
+    void savingAndLoadingTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tarif.txt"));
+        const QDate today(2026, 12, 20);
+        QCOMPARE(Tariffs::Load(path, today).toLines(), TariffTable::sample(today).toLines());
+        writeTextLines(path, {QStringLiteral("0"), QStringLiteral("0")});
+        QCOMPARE(Tariffs::Load(path, today).columns(), 13);
+        const QByteArray before = Bytes::readFile(path);
+        const TariffTable t = table({{"01.12.26", 100}});
+        IoFaults::failAfter(0);
+        QVERIFY_THROWS_EXCEPTION(KvError, Tariffs::Save(path, t));
+        IoFaults::clear();
+        QCOMPARE(Bytes::readFile(path), before);
+        QVERIFY(Tariffs::Save(path, t));
+        QCOMPARE(Bytes::readFile(path), textLinesBytes(t.toLines()));
+        QCOMPARE(Tariffs::Load(path, today).toLines(), t.toLines());
+    }
+
+    void recalculationRefusesAsTheScreenShowsIt()
+    {
+        const auto r = Tariffs::Recalculate(table({{"01.12.26", 100}}), 0, QDate(2026, 12, 3), QDate(2026, 12, 5),
+                                            Money::fromUnits(2), 2, 0);
+        QVERIFY(r.refused());
+        QCOMPARE(r.refusal().title + QLatin1Char('|') + r.refusal().text, QStringLiteral("Не проходит фокус|Строка тарифа не выбрана!"));
+        QCOMPARE(PriceForDays(Money::parse(QStringLiteral("333,33")), Money::parse(QStringLiteral("1,5"))).toFixed2(),
+                 QStringLiteral("500,00"));
+    }
+
+    void tableModel()
+    {
+        TariffTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setTable(table({{"01.12.26", 100}}));
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.index(2, 2).data().toString(), QStringLiteral("100"));
+        QVERIFY(model.index(0, 2).data(TariffTableModel::HeadingRole).toBool());
+        QVERIFY(model.index(2, 1).data(TariffTableModel::HeadingRole).toBool());
+        QVERIFY(!model.index(2, 2).data(TariffTableModel::HeadingRole).toBool());
+        QCOMPARE(model.index(2, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        // Typed over only once editing is asked for.
+        QVERIFY(!(model.flags(model.index(2, 2)) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(model.index(2, 2), QStringLiteral("150")));
+        model.setEditable(true);
+        QVERIFY(model.setData(model.index(2, 2), QStringLiteral("150")));
+        QCOMPARE(model.table().cell(2, 2), QStringLiteral("150"));
+    }
+
+    void calculationModel()
+    {
+        TariffCalculationModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        TariffResult r;
+        QVERIFY(!computeTariff(table({{"01.12.26", 100}, {"11.12.26", 200}}), 2, QDate(2026, 12, 10), QDate(2026, 12, 12),
+                               Money::fromUnits(2), 2, 0, r));
+        model.setResult(r);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(TariffCalculationModel::PriceRow, Qt::Vertical).toString(), QStringLiteral("Тариф"));
+        QStringList sums;
+        for (int c = 0; c < model.columnCount(); ++c)
+            sums << model.index(TariffCalculationModel::DateRow, c).data().toString() + QLatin1Char(' ')
+                    + model.index(TariffCalculationModel::PriceRow, c).data().toString() + QLatin1Char(' ')
+                    + model.index(TariffCalculationModel::SumRow, c).data().toString();
+        QCOMPARE(sums, strings({"10.12.26 100,00 100,00", "11.12.26 200,00 300,00", "12.12.26  "}));
+        QCOMPARE(Tariffs::CalculationExportLines(r, r.perDayRoom),
+                 strings({"0 ;10.12.26 ;100,00 ;100,00 ;", "1 ;11.12.26 ;200,00 ;300,00 ;", "2 ;12.12.26 ; ; ;", " ;Средний;150,00;",
+                          " ;В час;6,2500;"}));
     }
 };
 

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 class TestTarifScreen : public QObject
@@ -66,7 +66,7 @@ private slots:
         TarifScreen screen(*hotel.session, prompter, room2(), QDate(2026, 12, 20), QStringLiteral("12:00"), QDate(2026, 12, 22),
                            QStringLiteral("12:00"), QStringLiteral("Тарификация"));
         QVERIFY(prompter.asked.first().contains(QStringLiteral("строка 2")));
-        QCOMPARE(screen.findChild<QTableWidget *>(QStringLiteral("TablTar"))->columnCount(), 13);
+        QCOMPARE(screen.findChild<QTableView *>(QStringLiteral("TablTar"))->model()->columnCount(), 13);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -177,11 +178,12 @@ private slots:
             theirs.accept();
         }
         UslugiScreen screen(session(), m_prompter, Guest, AccountOpening::NewCard);
-        auto *residents = screen.findChild<QListWidget *>(QStringLiteral("RGSpisokGilcov"));
-        QCOMPARE(residents->count(), 2);
-        QVERIFY(residents->item(0)->text().startsWith(QStringLiteral("1. Иванов ..")));
-        QVERIFY(residents->item(0)->text().endsWith(QStringLiteral(" 1200,00")));
-        QVERIFY(residents->item(1)->text().startsWith(QStringLiteral("2. Петрова ..")));
+        auto *residents = screen.findChild<QListView *>(QStringLiteral("RGSpisokGilcov"));
+        const auto resident = [residents](int row) { return residents->model()->index(row, 0).data().toString(); };
+        QCOMPARE(residents->model()->rowCount(), 2);
+        QVERIFY(resident(0).startsWith(QStringLiteral("1. Иванов ..")));
+        QVERIFY(resident(0).endsWith(QStringLiteral(" 1200,00")));
+        QVERIFY(resident(1).startsWith(QStringLiteral("2. Петрова ..")));
         QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("WesNom"))->isEnabled());
         click(screen, "WesNom");
         // One accommodation line for the room: both guests' prices.
@@ -200,8 +202,8 @@ private slots:
         session().OperDay = QDate(2026, 12, 19);
         UslugiScreen screen(session(), m_prompter, Guest);
         click(screen, "ZapTabUsl");
-        auto *residents = screen.findChild<QListWidget *>(QStringLiteral("RGSpisokGilcov"));
-        emit residents->itemClicked(residents->item(1));
+        auto *residents = screen.findChild<QListView *>(QStringLiteral("RGSpisokGilcov"));
+        emit residents->clicked(residents->model()->index(1, 0));
         QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("KartP"))->text(), QStringLiteral("2"));
         QCOMPARE(screen.card().Fam, QStringLiteral("Петрова"));
         QCOMPARE(screen.ref(), (CardRef{CardFileCode::Gla, 1}));

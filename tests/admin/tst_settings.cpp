@@ -1,5 +1,6 @@
 #include "admin/screens/SettingsScreen.h"
 #include "core/AtomicFile.h"
+#include "core/IoFaults.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -249,4 +251,40 @@ void TestSettingsScreen::kppBesideTheInn()
 }
 
 KV_TEST_CLASS(TestSettingsScreen)
+
+// The settings file's operations below the screen.
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { IoFaults::clear(); }
+
+    void savedIsReadBackAndAFailureKeepsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NoKor.tvn"));
+        Settings s;
+        s.HotelName = QStringLiteral("Заря");
+        QVERIFY(SettingsFile::Save(path, s));
+        const QByteArray before = Bytes::readFile(path);
+        QCOMPARE(before, textLinesBytes(s.toLines()));
+        s.ParkingPlaces = 12;
+        IoFaults::failAfter(0);
+        QVERIFY_THROWS_EXCEPTION(KvError, SettingsFile::Save(path, s));
+        IoFaults::clear();
+        QCOMPARE(Bytes::readFile(path), before);
+        QVERIFY(SettingsFile::Save(path, s));
+        const Settings back = SettingsFile::Read(path, Settings());
+        QCOMPARE(back.HotelName, QStringLiteral("Заря"));
+        QCOMPARE(back.ParkingPlaces, 12);
+        // The lines an older file lacks keep the values in use.
+        writeTextLines(path, s.toLines().mid(0, 50));
+        Settings inUse;
+        inUse.HotelKpp = QStringLiteral("690101001");
+        QCOMPARE(SettingsFile::Read(path, inUse).HotelKpp, QStringLiteral("690101001"));
+    }
+};
+
+KV_TEST_CLASS(TestSettingsFile)
 #include "tst_settings.moc"

@@ -240,11 +240,11 @@ private slots:
     {
         TAnketa c = *CardDesk::EnsureClientKey(session(), {CardFileCode::Gla, 0}, Now);
         const AccountDesk::Amounts half{Money::fromUnits(3300), Money::fromUnits(1000), Money::fromUnits(-2300), Now.date(),
-                                        QStringLiteral("1"), QStringLiteral("Н")};
-        QCOMPARE(AccountDesk::SaveOperations(session(), c, half, QString(), clerk, Now), QString());
+                                        QStringLiteral("1"), QStringLiteral("Н"), Money()};
+        QCOMPARE(*AccountDesk::SaveOperations(session().accounts.tape(), main(), c, half, QString(), clerk, Now, {}), QString());
         QCOMPARE(LoadCard(main(), 0).OplatOtm, QString());
-        const AccountDesk::Amounts rest{Money(), Money::fromUnits(2300), Money(), Now.date(), QStringLiteral("2"), QStringLiteral("Н")};
-        QCOMPARE(AccountDesk::SaveOperations(session(), c, rest, QString(), clerk, Now), AccountDesk::PaidMark);
+        const AccountDesk::Amounts rest{Money(), Money::fromUnits(2300), Money(), Now.date(), QStringLiteral("2"), QStringLiteral("Н"), Money()};
+        QCOMPARE(*AccountDesk::SaveOperations(session().accounts.tape(), main(), c, rest, QString(), clerk, Now, {}), AccountDesk::PaidMark);
         QCOMPARE(LoadCard(main(), 0).OplatOtm, AccountDesk::PaidMark);
         QCOMPARE(ReadTape(session().accounts.tape(), c.S4et).back().entry.TipOp, TapeKind::Balance);
     }

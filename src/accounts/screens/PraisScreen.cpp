@@ -5,12 +5,10 @@
 #include "core/Conversions.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
-#include "core/TypedFile.h"
 #include "documents/ReportData.h"
 #include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +21,9 @@
 namespace {
 
 const QString Caption = QStringLiteral("Услуги Прайс и правила автомата").left(36);
+const QString SaveFailed = QStringLiteral("Прайс не записан");
+const QString ReadFailed = QStringLiteral("Прайс не прочитан");
+const Refusal NoFile{Refusal::Reason::Incomplete, QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею")};
 
 } // namespace
 
@@ -120,31 +121,22 @@ void PraisScreen::removeRow()
 
 void PraisScreen::save()
 {
-    const std::vector<PriceEntry> &table = m_model->entries();
-    if (const auto refusal = PriceList::saveRefusal(table)) {
-        m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
-        return;
-    }
-    m_prompter.run([&] {
-        const QString path = currentFile();
-        if (path == m_session.priceFile.path()) {
-            m_session.prices = PriceList::save(m_session.priceFile, table);
-        } else {
-            RecordFile other(path, TPraisRec::Size);
-            m_session.prices = PriceList::save(other, table);
-        }
-    }, Prompter::Icon::Critical, QStringLiteral("Прайс не записан"));
+    const QString path = currentFile();
+    if (const auto table = m_prompter.carryOut(
+            [&](const Answers &) { return PriceList::Save(m_session.priceFile, path, m_model->entries()); }, SaveFailed))
+        m_session.prices = *table;
 }
 
 void PraisScreen::saveAs()
 {
-    const QString proposed = QDir(m_session.folder.path(QStringLiteral("Baza"))).filePath(PriceList::proposedName(QDate::currentDate()) + QStringLiteral(".dat"));
-    const auto file = m_prompter.chooseSaveFile(QStringLiteral("Услуги Сохранить новый прайс"), proposed, QStringLiteral("Услуги Прайс (p*.dat)"));
+    const auto file = m_prompter.chooseSaveFile(QStringLiteral("Услуги Сохранить новый прайс"),
+                                                PriceList::ProposedFile(m_session.folder, QDate::currentDate()),
+                                                QStringLiteral("Услуги Прайс (p*.dat)"));
     if (!file) {
-        m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
+        m_prompter.refuse(NoFile);
         return;
     }
-    m_session.PriceListFile = QDir(m_session.folder.root()).relativeFilePath(*file);
+    m_session.PriceListFile = PriceList::FileNameOf(m_session.folder, *file);
     refreshCaption();
     save();
 }
@@ -154,28 +146,24 @@ void PraisScreen::loadOther()
     const auto file = m_prompter.chooseFile(QStringLiteral("Услуги Загрузить существующий Прайс"), m_session.folder.path(QStringLiteral("Baza")),
                                             QStringLiteral("Услуги Прайс (p*.dat)"));
     if (!file) {
-        m_prompter.message(QStringLiteral("Файл не выбран"), QStringLiteral("Сожалею"), Prompter::Icon::Warning);
+        m_prompter.refuse(NoFile);
         return;
     }
-    m_prompter.run([&] {
-        RecordFile other(*file, TPraisRec::Size);
-        other.openReadOnly();
-        const std::vector<PriceEntry> loaded = PriceList::load(other);
-        m_session.PriceListFile = QDir(m_session.folder.root()).relativeFilePath(*file);
-        std::vector<PriceEntry> inMemory(loaded.begin(), loaded.begin() + qMin<qsizetype>(qsizetype(loaded.size()), PriceTable::MaxEntries));
-        m_session.prices.entries = inMemory;
-        m_model->setEntries(loaded);
-        refreshCaption();
-    }, Prompter::Icon::Critical, QStringLiteral("Прайс не прочитан"));
+    const auto loaded = m_prompter.carryOut([&](const Answers &) { return PriceList::Load(m_session.folder, *file); }, ReadFailed);
+    if (!loaded)
+        return;
+    m_session.PriceListFile = loaded->fileName;
+    m_session.prices = loaded->inMemory;
+    m_model->setEntries(loaded->rows);
+    refreshCaption();
 }
 
 void PraisScreen::print()
 {
     m_prompter.run([&] {
-        RecordFile file(currentFile(), TPraisRec::Size);
-        file.openReadOnly();
+        const std::vector<TPraisRec> services = PriceList::ReadServices(currentFile());
         ReportDataFile report(m_session);
-        PriceList::writeDocument(report, readAllRecords<TPraisRec>(file));
+        PriceList::writeDocument(report, services);
         report.PrintReport(QStringLiteral("Prais"));
     });
 }
@@ -184,11 +172,8 @@ void PraisScreen::done(int result)
 {
     // The count in use is that of the file in use.
     m_prompter.run([&] {
-        RecordFile file(currentFile(), TPraisRec::Size);
-        if (file.exists()) {
-            file.openReadOnly();
-            m_session.prices = Prices::buildTable(file);
-        }
-    }, Prompter::Icon::Critical, QStringLiteral("Прайс не прочитан"));
+        if (auto table = PriceList::TableInUse(currentFile()))
+            m_session.prices = std::move(*table);
+    }, Prompter::Icon::Warning, ReadFailed);
     QDialog::done(result);
 }

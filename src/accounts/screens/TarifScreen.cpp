@@ -1,7 +1,7 @@
 #include "accounts/screens/TarifScreen.h"
 
-#include "accounts/AccountRules.h"
-#include "core/AtomicFile.h"
+#include "accounts/TariffCalculationModel.h"
+#include "accounts/TariffTableModel.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -20,13 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString TariffFile = QStringLiteral("Baza\\Tarif.txt");
 
 QLabel *value(QWidget *parent, const char *name)
 {
@@ -37,10 +36,29 @@ QLabel *value(QWidget *parent, const char *name)
     return l;
 }
 
-Money moneyIn(const QLineEdit *e)
+// What the clerk typed into a figure of the calculation; an empty field is zero.
+Money typedMoney(const QLineEdit *e)
 {
     return e->text().trimmed().isEmpty() ? Money() : Money::parse(e->text());
 }
+
+// The headings of the table (the dates, the codes and names) stand out; the model has no fonts
+// to give, being QtCore.
+class HeadingCells : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(TariffTableModel::HeadingRole).toBool()) {
+            option->font.setBold(true);
+            option->backgroundBrush = option->palette.button();
+        }
+    }
+};
 
 } // namespace
 
@@ -59,26 +77,25 @@ TarifScreen::TarifScreen(Session &session, Prompter &prompter, const TNomerRec &
     m_d2->setDate(lastDay);
     m_t1->setTime(DateTexts::parseTime(arrivalTime).value_or(QTime(12, 0)));
     m_t2->setTime(DateTexts::parseTime(departureTime).value_or(QTime(12, 0)));
+    m_choice.perDayRoom = room.CenaNom;
+    m_choice.perDayPlace = room.Cena;
     m_perDayRoom->setText(room.CenaNom.toFixed2());
     m_perDayPlace->setText(room.Cena.toFixed2());
     m_periodPlace->setText(QStringLiteral("0"));
     m_periodRoom->setText(QStringLiteral("0"));
 
-    const QString path = m_session.folder.path(TariffFile);
-    guarded([&] {
-        m_tariffs = QFileInfo::exists(path) ? TariffTable::fromLines(readTextLines(path)) : TariffTable::sample(QDate::currentDate());
-    });
-    if (m_tariffs.columns() == 0)
-        m_tariffs = TariffTable::sample(QDate::currentDate());
-    showTable();
-    m_row = m_tariffs.rowForRoom(room.PlanMest, room.Klas);
-    m_rowNo->setText(QString::number(m_row));
-    m_rowCode->setText(m_tariffs.cell(0, m_row));
-    m_rowName->setText(m_tariffs.cell(1, m_row));
+    TariffTable tariffs;
+    guarded([&] { tariffs = Tariffs::Load(m_session.folder.path(Tariffs::FilePath), QDate::currentDate()); });
+    if (tariffs.columns() == 0)
+        tariffs = TariffTable::sample(QDate::currentDate());
+    m_tableModel->setTable(tariffs);
+    m_table->resizeColumnsToContents();
+    m_row = tariffs.rowForRoom(room.PlanMest, room.Klas);
+    showRow();
     m_dayRule->button(m_session.settings.DayCountAdd ? 1 : 0)->setChecked(true);
     refreshStay();
     recalculate();
-    m_tariff->setText(room.Cena.toFixed2());
+    setTariff(room.Cena, room.Cena.toFixed2());
     m_ready = true;
 }
 
@@ -101,8 +118,11 @@ void TarifScreen::build()
     rb->addWidget(roomPrice);
     root->addWidget(roomBox);
 
-    m_table = new QTableWidget(this);
+    m_tableModel = new TariffTableModel(this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("TablTar"));
+    m_table->setModel(m_tableModel);
+    m_table->setItemDelegate(new HeadingCells(m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->hide();
     m_table->verticalHeader()->hide();
@@ -185,12 +205,12 @@ void TarifScreen::build()
     }
     auto *choice = new QGroupBox(QStringLiteral("Тариф для дальнейших расчетов"), results);
     choice->setObjectName(QStringLiteral("WiborTarif"));
-    m_choice = new QButtonGroup(this);
+    m_choiceGroup = new QButtonGroup(this);
     auto *cl = new QHBoxLayout(choice);
     for (int i = 0; i < 2; ++i) {
         auto *b = new QRadioButton(i ? QStringLiteral("Номер") : QStringLiteral("Место"), choice);
         b->setObjectName(QStringLiteral("WiborTarif_%1").arg(i));
-        m_choice->addButton(b, i);
+        m_choiceGroup->addButton(b, i);
         cl->addWidget(b);
     }
     m_tariff = new QLineEdit(choice);
@@ -199,9 +219,10 @@ void TarifScreen::build()
     rg->addWidget(choice, 0, 6, 3, 1);
     root->addWidget(results);
 
-    m_calc = new QTableWidget(3, 0, this);
+    m_calcModel = new TariffCalculationModel(this);
+    m_calc = new QTableView(this);
     m_calc->setObjectName(QStringLiteral("TRT"));
-    m_calc->setVerticalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Тариф"), QStringLiteral("Сумма")});
+    m_calc->setModel(m_calcModel);
     m_calc->horizontalHeader()->hide();
     m_calc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_calc->setMaximumHeight(m_calc->fontMetrics().height() * 5 + 16);
@@ -224,7 +245,7 @@ void TarifScreen::build()
     commands->addWidget(close);
     root->addLayout(commands);
 
-    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) { selectCell(column, row); });
+    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { selectCell(i.column(), i.row()); });
     // Every change of the stay prices it again: the account takes the day price shown.
     const auto stayChanged = [this] {
         refreshStay();
@@ -238,6 +259,8 @@ void TarifScreen::build()
     for (QTimeEdit *t : {m_t1, m_t2})
         connect(t, &QTimeEdit::timeChanged, this, stayChanged);
     connect(m_days, &QLineEdit::editingFinished, this, [this] {
+        if (!guarded([&] { m_stayDays = typedMoney(m_days); }))
+            return;
         refreshTotals();
         recalculate();
     });
@@ -246,82 +269,43 @@ void TarifScreen::build()
         m_session.settings.DayCountAdd = id;
         refreshStay();
     });
-    connect(m_choice, &QButtonGroup::idClicked, this, [this](int id) {
-        m_tariff->setText((id ? m_perDayRoom : m_perDayPlace)->text());
+    connect(m_choiceGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        const QLineEdit *from = id ? m_perDayRoom : m_perDayPlace;
+        setTariff(id ? m_choice.perDayRoom : m_choice.perDayPlace, from->text());
     });
-    connect(placePrice, &QPushButton::clicked, this, [this] { m_tariff->setText(m_room.Cena.toFixed2()); });
-    connect(roomPrice, &QPushButton::clicked, this, [this] { m_tariff->setText(m_room.CenaNom.toFixed2()); });
+    connect(placePrice, &QPushButton::clicked, this, [this] { setTariff(m_room.Cena, m_room.Cena.toFixed2()); });
+    connect(roomPrice, &QPushButton::clicked, this, [this] { setTariff(m_room.CenaNom, m_room.CenaNom.toFixed2()); });
     connect(m_perDayPlace, &QLineEdit::editingFinished, this, [this] {
         guarded([&] {
-            m_periodPlace->setText(AccountRules::roundedProduct(moneyIn(m_perDayPlace), moneyIn(m_days), 1).toFixed2());
-            m_tariff->setText(m_perDayPlace->text());
+            m_choice.perDayPlace = typedMoney(m_perDayPlace);
+            m_periodPlace->setText(PriceForDays(m_choice.perDayPlace, m_stayDays).toFixed2());
+            setTariff(m_choice.perDayPlace, m_perDayPlace->text());
         });
     });
     connect(m_perDayRoom, &QLineEdit::editingFinished, this, [this] {
         guarded([&] {
-            m_periodRoom->setText(AccountRules::roundedProduct(moneyIn(m_perDayRoom), moneyIn(m_days), 1).toFixed2());
-            m_tariff->setText(m_perDayRoom->text());
+            m_choice.perDayRoom = typedMoney(m_perDayRoom);
+            m_periodRoom->setText(PriceForDays(m_choice.perDayRoom, m_stayDays).toFixed2());
+            setTariff(m_choice.perDayRoom, m_perDayRoom->text());
         });
     });
-    connect(plusRow, &QPushButton::clicked, this, [this] {
-        TariffTable t = tableFromScreen();
-        TariffTable grown(t.columns(), t.rows() + 1);
-        for (int c = 0; c < t.columns(); ++c)
-            for (int r = 0, to = 0; r < t.rows(); ++r, ++to) {
-                grown.setCell(c, to, t.cell(c, r));
-                if (r == m_row)
-                    grown.setCell(c, ++to, QStringLiteral("0"));
-            }
-        m_tariffs = grown;
-        showTable();
+    connect(m_tariff, &QLineEdit::editingFinished, this, [this] {
+        guarded([&] { setTariff(typedMoney(m_tariff), m_tariff->text()); });
     });
+    connect(plusRow, &QPushButton::clicked, this, [this] { reshape([this](TariffTable &t) { return t.insertRowAfter(m_row); }); });
     connect(minusRow, &QPushButton::clicked, this, [this] {
-        TariffTable t = tableFromScreen();
-        if (m_row < 1 || t.rows() <= 2)
-            return;
-        TariffTable shrunk(t.columns(), t.rows() - 1);
-        for (int c = 0; c < t.columns(); ++c)
-            for (int r = 0, to = 0; r < t.rows(); ++r)
-                if (r != m_row)
-                    shrunk.setCell(c, to++, t.cell(c, r));
-        m_tariffs = shrunk;
-        m_row = qMin(m_row, m_tariffs.rows() - 1);
-        showTable();
+        reshape([this](TariffTable &t) { return t.removeRow(m_row); });
+        m_row = qMin(m_row, m_tableModel->table().rows() - 1);
     });
-    connect(plusColumn, &QPushButton::clicked, this, [this] {
-        TariffTable t = tableFromScreen();
-        TariffTable grown(t.columns() + 1, t.rows());
-        for (int c = 0, to = 0; c < t.columns(); ++c, ++to) {
-            for (int r = 0; r < t.rows(); ++r)
-                grown.setCell(to, r, t.cell(c, r));
-            if (c == m_column) {
-                ++to;
-                grown.setCell(to, 0, t.cell(c, 0));
-                for (int r = 1; r < t.rows(); ++r)
-                    grown.setCell(to, r, QStringLiteral("0"));
-            }
-        }
-        m_tariffs = grown;
-        showTable();
-    });
+    connect(plusColumn, &QPushButton::clicked, this,
+            [this] { reshape([this](TariffTable &t) { return t.insertColumnAfter(m_column); }); });
     connect(minusColumn, &QPushButton::clicked, this, [this] {
-        TariffTable t = tableFromScreen();
-        if (m_column < 2 || t.columns() <= 3)
-            return;
-        TariffTable shrunk(t.columns() - 1, t.rows());
-        for (int c = 0, to = 0; c < t.columns(); ++c)
-            if (c != m_column) {
-                for (int r = 0; r < t.rows(); ++r)
-                    shrunk.setCell(to, r, t.cell(c, r));
-                ++to;
-            }
-        m_tariffs = shrunk;
-        m_column = qMin(m_column, m_tariffs.columns() - 1);
-        showTable();
+        reshape([this](TariffTable &t) { return t.removeColumn(m_column); });
+        m_column = qMin(m_column, m_tableModel->table().columns() - 1);
     });
     connect(edit, &QPushButton::clicked, this, [this] {
-        m_editing = !m_editing;
-        m_table->setEditTriggers(m_editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+        m_tableModel->setEditable(!m_tableModel->editable());
+        m_table->setEditTriggers(m_tableModel->editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     });
     connect(save, &QPushButton::clicked, this, &TarifScreen::saveTable);
     connect(exportTable, &QPushButton::clicked, this, &TarifScreen::exportTable);
@@ -331,149 +315,124 @@ void TarifScreen::build()
     resize(1000, 640);
 }
 
-void TarifScreen::guarded(const std::function<void()> &work)
+bool TarifScreen::guarded(const std::function<void()> &work)
 {
-    m_prompter.run(work);
+    return m_prompter.run(work);
 }
 
-void TarifScreen::showTable()
+void TarifScreen::reshape(const std::function<bool(TariffTable &)> &edit)
 {
-    m_table->setColumnCount(m_tariffs.columns());
-    m_table->setRowCount(m_tariffs.rows());
-    QFont bold = m_table->font();
-    bold.setBold(true);
-    for (int c = 0; c < m_tariffs.columns(); ++c)
-        for (int r = 0; r < m_tariffs.rows(); ++r) {
-            auto *item = new QTableWidgetItem(m_tariffs.cell(c, r));
-            if (r == 0 || c < 2) {
-                item->setFont(bold);
-                item->setBackground(m_table->palette().color(QPalette::Button));
-            }
-            if (c >= 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_table->setItem(r, c, item);
-        }
+    TariffTable t = m_tableModel->table();
+    if (!edit(t))
+        return;
+    m_tableModel->setTable(t);
     m_table->resizeColumnsToContents();
 }
 
-TariffTable TarifScreen::tableFromScreen() const
+void TarifScreen::setTariff(Money tariff, const QString &text)
 {
-    TariffTable t(m_table->columnCount(), m_table->rowCount());
-    for (int c = 0; c < t.columns(); ++c)
-        for (int r = 0; r < t.rows(); ++r)
-            t.setCell(c, r, m_table->item(r, c) ? m_table->item(r, c)->text() : QString());
-    return t;
+    m_choice.tariff = tariff;
+    m_choice.tariffText = text;
+    m_tariff->setText(text);
+}
+
+void TarifScreen::showRow()
+{
+    const TariffTable &t = m_tableModel->table();
+    m_rowNo->setText(QString::number(m_row));
+    m_rowCode->setText(t.cell(0, m_row));
+    m_rowName->setText(t.cell(1, m_row));
+    m_choice.code = t.cell(0, m_row);
 }
 
 void TarifScreen::refreshStay()
 {
     m_dayRule->button(m_session.settings.DayCountAdd ? 1 : 0)->setChecked(true);
     guarded([&] {
-        m_days->setText(StayDays(DateTexts::timeText(m_t2->time()), DateTexts::timeText(m_t1->time()), m_d1->date(), m_d2->date(),
-                                 m_session.settings));
+        const QString days = StayDays(DateTexts::timeText(m_t2->time()), DateTexts::timeText(m_t1->time()), m_d1->date(),
+                                      m_d2->date(), m_session.settings);
+        m_stayDays = Money::parse(days);
+        m_days->setText(days);
     });
 }
 
 void TarifScreen::refreshTotals()
 {
-    guarded([&] {
-        m_totalPlace->setText(AccountRules::roundedProduct(moneyIn(m_days), m_room.Cena, 1).toFixed2());
-        m_totalRoom->setText(AccountRules::roundedProduct(moneyIn(m_days), m_room.CenaNom, 1).toFixed2());
-    });
+    m_totalPlace->setText(PriceForDays(m_stayDays, m_room.Cena).toFixed2());
+    m_totalRoom->setText(PriceForDays(m_stayDays, m_room.CenaNom).toFixed2());
 }
 
 void TarifScreen::selectCell(int column, int row)
 {
+    const TariffTable &t = m_tableModel->table();
     m_column = column;
     m_columnNo->setText(QString::number(column));
-    m_columnDate->setText(m_tariffs.cell(column, 0));
+    m_columnDate->setText(t.cell(column, 0));
     if (row < 1)
         return;
     m_row = row;
-    m_rowNo->setText(QString::number(row));
-    m_rowCode->setText(m_tariffs.cell(0, row));
-    m_rowName->setText(m_tariffs.cell(1, row));
+    showRow();
     recalculate();
     if (column >= 2)
-        m_tariff->setText(m_tariffs.cell(column, row));
+        guarded([&] { setTariff(Money::parse(t.cell(column, row)), t.cell(column, row)); });
 }
 
 void TarifScreen::recalculate()
 {
-    m_tariffs = tableFromScreen();
-    guarded([&] {
-        TariffResult r;
-        const auto refusal = computeTariff(m_tariffs, m_row, m_d1->date(), m_d2->date(), moneyIn(m_days), m_room.PlanMest,
-                                           m_session.settings.DayCountAdd, r);
-        if (refusal) {
-            m_prompter.message(refusal->title, refusal->text, Prompter::Icon::Warning);
-            return;
-        }
-        m_calc->setColumnCount(int(r.days.size()));
-        for (int c = 0; c < int(r.days.size()); ++c) {
-            m_calc->setItem(0, c, new QTableWidgetItem(r.days[size_t(c)].toString(QStringLiteral("dd.MM.yy"))));
-            m_calc->setItem(1, c, new QTableWidgetItem(c < int(r.dayPrices.size()) ? r.dayPrices[size_t(c)].toFixed2() : QString()));
-            m_calc->setItem(2, c, new QTableWidgetItem(c < int(r.runningSum.size()) ? r.runningSum[size_t(c)].toFixed2() : QString()));
-        }
-        m_periodRoom->setText(r.periodRoom.toFixed2());
-        m_perDayRoom->setText(r.perDayRoom.toFixed2());
-        m_perDayPlace->setText(r.perDayPlace.toFixed2());
-        m_hourPlace->setText(r.hourPlace.toFixed2());
-        m_hourRoom->setText(r.hourRoom.toFixed2());
-        m_halfPlace->setText(r.halfDayPlace.toFixed2());
-        m_halfRoom->setText(r.halfDayRoom.toFixed2());
-        m_periodPlace->setText(r.periodPlace.toFixed2());
-        m_tariff->setText(r.tariff.toFixed2());
+    const auto r = m_prompter.carryOut([&](const Answers &) {
+        return Tariffs::Recalculate(m_tableModel->table(), m_row, m_d1->date(), m_d2->date(), m_stayDays, m_room.PlanMest,
+                                    m_session.settings.DayCountAdd);
     });
+    if (!r)
+        return;
+    m_calcModel->setResult(*r);
+    m_choice.perDayRoom = r->perDayRoom;
+    m_choice.perDayPlace = r->perDayPlace;
+    m_periodRoom->setText(r->periodRoom.toFixed2());
+    m_perDayRoom->setText(r->perDayRoom.toFixed2());
+    m_perDayPlace->setText(r->perDayPlace.toFixed2());
+    m_hourPlace->setText(r->hourPlace.toFixed2());
+    m_hourRoom->setText(r->hourRoom.toFixed2());
+    m_halfPlace->setText(r->halfDayPlace.toFixed2());
+    m_halfRoom->setText(r->halfDayRoom.toFixed2());
+    m_periodPlace->setText(r->periodPlace.toFixed2());
+    setTariff(r->tariff, r->tariff.toFixed2());
 }
 
 void TarifScreen::saveTable()
 {
-    guarded([&] { writeTextLines(m_session.folder.path(TariffFile), tableFromScreen().toLines()); });
+    m_prompter.carryOut([&](const Answers &) { return Tariffs::Save(m_session.folder.path(Tariffs::FilePath), m_tableModel->table()); });
+}
+
+void TarifScreen::openInSpreadsheet(const QStringList &lines)
+{
+    const QString path = m_session.folder.path(Tariffs::ExportPath);
+    if (!m_prompter.carryOut([&](const Answers &) { return Tariffs::WriteExport(path, lines); }))
+        return;
+    guarded([&] {
+        Spreadsheet sheet;
+        sheet.openTextFile(path);
+        sheet.makeVisible();
+    });
 }
 
 void TarifScreen::exportTable()
 {
-    guarded([&] {
-        const TariffTable t = tableFromScreen();
-        QStringList lines;
-        for (int r = 0; r < t.rows(); ++r) {
-            QString line = QString::number(r) + QStringLiteral(" ;");
-            for (int c = 0; c < t.columns(); ++c)
-                line += t.cell(c, r) + QStringLiteral(" ;");
-            lines << line.left(250);
-        }
-        const QString path = m_session.folder.path(QStringLiteral("Temp\\TarifTemp.txt"));
-        writeTextLines(path, lines);
-        Spreadsheet sheet;
-        sheet.openTextFile(path);
-        sheet.makeVisible();
-    });
+    openInSpreadsheet(Tariffs::TableExportLines(m_tableModel->table()));
 }
 
 void TarifScreen::exportCalculation()
 {
-    guarded([&] {
-        QStringList lines;
-        for (int c = 0; c < m_calc->columnCount(); ++c) {
-            QString line = QString::number(c) + QStringLiteral(" ;");
-            for (int r = 0; r < 3; ++r)
-                line += (m_calc->item(r, c) ? m_calc->item(r, c)->text() : QString()) + QStringLiteral(" ;");
-            lines << line.left(250);
-        }
-        const Money perDay = moneyIn(m_perDayRoom);
-        lines << QStringLiteral(" ;Средний;") + m_perDayRoom->text() + QLatin1Char(';');
-        lines << QStringLiteral(" ;В час;") + QString::number(perDay.toDouble() / 24, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(';');
-        const QString path = m_session.folder.path(QStringLiteral("Temp\\TarifTemp.txt"));
-        writeTextLines(path, lines);
-        Spreadsheet sheet;
-        sheet.openTextFile(path);
-        sheet.makeVisible();
-    });
+    openInSpreadsheet(Tariffs::CalculationExportLines(m_calcModel->result(), m_choice.perDayRoom));
 }
 
-Money TarifScreen::perDayPlace() const { return moneyIn(m_perDayPlace); }
-Money TarifScreen::perDayRoom() const { return moneyIn(m_perDayRoom); }
-Money TarifScreen::chosenTariff() const { return moneyIn(m_tariff); }
+Money TarifScreen::perDayPlace() const { return m_choice.perDayPlace; }
+Money TarifScreen::perDayRoom() const { return m_choice.perDayRoom; }
+// The tariff field is typed into: what stands in it when the screen closes is the choice, even
+// if the clerk did not leave it.
+Money TarifScreen::chosenTariff() const
+{
+    return m_tariff->text() == m_choice.tariffText ? m_choice.tariff : typedMoney(m_tariff);
+}
 QString TarifScreen::tariffText() const { return m_tariff->text(); }
-QString TarifScreen::chosenCode() const { return m_rowCode->text(); }
+QString TarifScreen::chosenCode() const { return m_choice.code; }

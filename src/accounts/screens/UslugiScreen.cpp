@@ -2,27 +2,21 @@
 
 #include "accounts/AccountLinesModel.h"
 #include "accounts/Bills.h"
-#include "accounts/Payments.h"
-#include "accounts/PriceList.h"
-#include "accounts/TapeModel.h"
+#include "accounts/ResidentsModel.h"
+#include "accounts/screens/AccountPayments.h"
+#include "accounts/screens/ServiceEditWindow.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
 #include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
-#include "core/TypedFile.h"
 #include "documents/ReportData.h"
 #include "ui/Controls.h"
 #include "ui/WindowColour.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QDateEdit>
 #include <QDateTime>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,7 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -43,15 +37,6 @@
 using namespace AccountRules;
 
 namespace {
-
-QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
 
 QLabel *field(QWidget *parent, const char *name)
 {
@@ -77,12 +62,6 @@ protected:
     }
 };
 
-// An empty cell of the edit window counts as zero; an amount is taken in kopecks.
-Money moneyOf(const QString &text)
-{
-    return text.trimmed().isEmpty() ? Money() : Money::parseAmount(text.trimmed());
-}
-
 } // namespace
 
 using Controls::button;
@@ -104,17 +83,20 @@ void UslugiScreen::build()
     auto *root = new QVBoxLayout(linesSide);
     root->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(linesSide, 1);
-    auto *moneySide = new QGroupBox(QStringLiteral("Касс. лента.  Операции по счету клиента"), this);
-    moneySide->setObjectName(QStringLiteral("GroupKassa"));
+    m_payments = new AccountPayments(m_session, m_prompter, [this] { return totalsOf(m_lines).total; },
+                                     [this] { return m_paymentMark->currentText(); }, this);
+    connect(m_payments, &AccountPayments::marked, this, [this](const QString &mark) {
+        m_paymentMark->setEditText(mark);
+        m_card.OplatOtm = mark;
+    });
     // On a small screen the payment half scrolls rather than leaving the window's edge.
     auto *moneyScroll = new QScrollArea(this);
     moneyScroll->setObjectName(QStringLiteral("GroupKassaScroll"));
     moneyScroll->setWidgetResizable(true);
     moneyScroll->setFrameShape(QFrame::NoFrame);
     moneyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    moneyScroll->setWidget(moneySide);
+    moneyScroll->setWidget(m_payments);
     outer->addWidget(moneyScroll, 1);
-    buildPayments(moneySide);
 
     // Whose account.
     auto *head = new QGroupBox(QStringLiteral("Гость"), this);
@@ -167,41 +149,8 @@ void UslugiScreen::build()
     root->addWidget(m_table, 1);
 
     // The edit window of the selected service.
-    auto *editGroup = new QGroupBox(QStringLiteral("Окно редактирования выбранной услуги"), this);
-    auto *eg = new QGridLayout(editGroup);
-    m_name = new QComboBox(editGroup);
-    m_name->setObjectName(QStringLiteral("UslName"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->lineEdit()->setMaxLength(11);
-    m_from = Controls::dateEdit(editGroup, "DTPd1", QDate::currentDate());
-    m_to = Controls::dateEdit(editGroup, "DTPd2", QDate::currentDate());
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-    }
-    m_qty = edit(editGroup, "ShtUs");
-    m_price = edit(editGroup, "CenaUs");
-    m_sum = edit(editGroup, "SumUs", true);
-    m_vat = edit(editGroup, "NDSUs");
-    m_vat->setToolTip(QStringLiteral("1 — посчитать НДС"));
-    m_tax = edit(editGroup, "NSPUs");
-    m_tax->setToolTip(QStringLiteral("1 — посчитать НСП"));
-    m_total = edit(editGroup, "ItogUs", true);
-    for (QLineEdit *e : {m_qty, m_price, m_sum, m_vat, m_tax, m_total})
-        e->setMinimumWidth(60);
-    const QStringList captions = {QStringLiteral("Услуга"), QStringLiteral("С"), QStringLiteral("по"), QStringLiteral("Шт."), QStringLiteral("Цена"),
-                                  QStringLiteral("Сумма"), QStringLiteral("НДС"), QStringLiteral("НСП"), QStringLiteral("Всего")};
-    const QList<QWidget *> widgets = {m_name, m_from, m_to, m_qty, m_price, m_sum, m_vat, m_tax, m_total};
-    // Two rows: what and when, then the money.
-    for (int i = 0; i < widgets.size(); ++i) {
-        const int row = i < 5 ? 0 : 2;
-        const int col = i < 5 ? i : i - 5;
-        eg->addWidget(new QLabel(captions[i], editGroup), row, col);
-        eg->addWidget(widgets[i], row + 1, col);
-    }
-    eg->setColumnStretch(0, 2);
-    root->addWidget(editGroup);
+    m_edit = new ServiceEditWindow(m_session, m_prompter, this);
+    root->addWidget(m_edit);
 
     auto *commands = new QHBoxLayout;
     QPushButton *add = button(this, "DobUsl", QStringLiteral("Доб/Изм"));
@@ -231,13 +180,13 @@ void UslugiScreen::build()
     };
     connect(oneBill, &QPushButton::clicked, this, [this, print] {
         guarded([&] {
-            const Line window = editLine();
+            const Line window = m_edit->line();
             print([&](ReportDataFile &r) { Bills::printServiceBill(r, m_session, m_card, Bills::roomInfoOf(m_room), window); });
         });
     });
     connect(bill, &QPushButton::clicked, this, [this, print] {
         guarded([&] {
-            const Line window = editLine();
+            const Line window = m_edit->line();
             print([&](ReportDataFile &r) { Bills::printBill(r, m_session, m_card, Bills::roomInfoOf(m_room), m_lines, window); });
         });
     });
@@ -263,7 +212,10 @@ void UslugiScreen::build()
     more->addWidget(close, 1, 6);
 
     auto *residentsGroup = new QGroupBox(QStringLiteral("Список жильцов"), this);
-    m_residents = new QListWidget(residentsGroup);
+    m_residentsModel = new ResidentsModel(this);
+    m_residents = new QListView(residentsGroup);
+    m_residents->setModel(m_residentsModel);
+    m_residents->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_residents->setObjectName(QStringLiteral("RGSpisokGilcov"));
     m_residents->setMaximumHeight(m_residents->fontMetrics().height() * 3 + 8);
     (new QHBoxLayout(residentsGroup))->addWidget(m_residents);
@@ -288,29 +240,26 @@ void UslugiScreen::build()
     connect(m_exactButton, &QPushButton::clicked, this, &UslugiScreen::exactStay);
     connect(m_saveButton, &QPushButton::clicked, this, &UslugiScreen::save);
     connect(joint, &QPushButton::clicked, this, &UslugiScreen::jointAccount);
-    connect(m_residents, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { selectResident(m_residents->row(item)); });
+    connect(m_residents, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectResident(index.row()); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(tariff, &QPushButton::clicked, this, [this] {
         if (!m_room) {
-            m_prompter.message(QStringLiteral("Тариф"), QStringLiteral("Номера гостя нет в номерном фонде"), Prompter::Icon::Warning);
+            m_prompter.refuse({Refusal::Reason::NoPlace, QStringLiteral("Тариф"), QStringLiteral("Номера гостя нет в номерном фонде")});
             return;
         }
         const TAnketa &c = m_card;
-        TarifScreen screen(m_session, m_prompter, *m_room, m_from->date(), c.T1.left(5), m_to->date(), c.T2.left(5),
+        TarifScreen screen(m_session, m_prompter, *m_room, m_edit->from(), c.T1.left(5), m_edit->to(), c.T2.left(5),
                            QStringLiteral("Тарификация проживания. Задайте каким-либо образом значение в клетке Тариф"), this);
         screen.exec();
+        // The account takes the day prices and the tariff chosen.
         m_placePrice->setText(screen.perDayPlace().toFixed2());
         m_roomPriceLabel->setText(screen.perDayRoom().toFixed2());
-        m_price->setText(screen.chosenTariff().toFixed2());
+        guarded([&] { m_edit->setPrice(screen.chosenTariff()); });
     });
     connect(prais, &QPushButton::clicked, this, [this] {
         PraisScreen screen(m_session, m_prompter, this);
         screen.exec();
-        const QString text = m_name->currentText();
-        m_name->clear();
-        for (const PriceEntry &e : m_session.prices.entries)
-            m_name->addItem(e.name);
-        m_name->setEditText(text);
+        m_edit->reloadServices();
     });
     connect(colour, &QPushButton::clicked, this, [this] {
         const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона"), unsigned(palette().color(QPalette::Window).rgb() & 0xFFFFFF));
@@ -329,13 +278,6 @@ void UslugiScreen::build()
         m_prompter.message(QStringLiteral("Калькулятор"), QStringLiteral("На этом компьютере нет программы-калькулятора"),
                            Prompter::Icon::Information);
     });
-    connect(m_name, &QComboBox::textActivated, this, &UslugiScreen::chooseService);
-    connect(m_from, &QDateEdit::editingFinished, this, &UslugiScreen::leftDate);
-    connect(m_to, &QDateEdit::editingFinished, this, &UslugiScreen::leftDate);
-    connect(m_qty, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
-    connect(m_price, &QLineEdit::editingFinished, this, &UslugiScreen::leftQuantityOrPrice);
-    connect(m_vat, &QLineEdit::editingFinished, this, &UslugiScreen::leftVat);
-    connect(m_tax, &QLineEdit::editingFinished, this, &UslugiScreen::leftSalesTax);
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_paymentMark, &QComboBox::textActivated, this, [this] { changed(); });
     // As large as the screen allows, never larger: every part stays reachable.
@@ -345,320 +287,17 @@ void UslugiScreen::build()
     resize(size);
 }
 
-void UslugiScreen::buildPayments(QWidget *parent)
-{
-    auto *layout = new QVBoxLayout(parent);
-    m_tapeModel = new TapeModel(this);
-    m_tape = new QTableView(parent);
-    m_tape->setObjectName(QStringLiteral("TPlategei"));
-    m_tape->setToolTip(QStringLiteral("Предыдущие операции"));
-    m_tape->setModel(m_tapeModel);
-    m_tape->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tape->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tape->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_tape->horizontalHeader()->setMinimumSectionSize(48);
-    m_tape->verticalHeader()->setDefaultSectionSize(m_tape->fontMetrics().height() + 6);
-    layout->addWidget(m_tape, 1);
-
-    auto *grid = new QGridLayout;
-    const auto money = [&](const char *name, const QString &hint) {
-        auto *l = field(parent, name);
-        l->setToolTip(hint);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(90);
-        return l;
-    };
-    m_debit = money("IDeb", QStringLiteral("К оплате "));
-    m_credit = money("IKred", QStringLiteral("Оплачено"));
-    m_incoming = money("WhSaldo", QStringLiteral("Входящий остаток"));
-    m_outgoing = money("IshSaldo", QString());
-    m_charge = edit(parent, "KOplate");
-    m_charge->setToolTip(QStringLiteral("Дебет"));
-    m_payment = edit(parent, "Plateg");
-    m_payment->setToolTip(QStringLiteral("Кредит"));
-    m_refund = edit(parent, "Wozwrat");
-    m_refund->setToolTip(QStringLiteral("Возвращаемая сумма"));
-    m_docNo = new QLineEdit(parent);
-    m_docNo->setObjectName(QStringLiteral("NDok"));
-    m_docNo->setToolTip(QStringLiteral("№ платежного документа"));
-    m_docNo->setMaxLength(10);
-    m_docDate = Controls::dateEdit(parent, "DDok", QDate::currentDate());
-    m_docDate->setToolTip(QStringLiteral("Дата оплаты"));
-    m_docDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_docDate->setCalendarPopup(true);
-    m_moneyKind = button(parent, "TipDeneg", QStringLiteral("Н"), QStringLiteral("Н наличные П перечисление  Нажать для изменения"));
-    m_annulAt = field(parent, "DWAnC4eta");
-    m_clipboard = field(parent, "BufObmen");
-    m_clipboard->setToolTip(QStringLiteral("Это находится в ClipBoard"));
-    int r = 0;
-    grid->addWidget(new QLabel(QStringLiteral("Дебет"), parent), r, 0);
-    grid->addWidget(m_debit, r, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Кредит"), parent), r, 2);
-    grid->addWidget(m_credit, r++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Вход.остат."), parent), r, 0);
-    grid->addWidget(m_incoming, r, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Исх.остат."), parent), r, 2);
-    grid->addWidget(m_outgoing, r++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("К оплате"), parent), r, 0);
-    grid->addWidget(m_charge, r, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Оплачено"), parent), r, 2);
-    grid->addWidget(m_payment, r++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Возврат"), parent), r, 0);
-    grid->addWidget(m_refund, r, 1);
-    grid->addWidget(m_moneyKind, r++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("№ док."), parent), r, 0);
-    grid->addWidget(m_docNo, r, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Дата оплаты"), parent), r, 2);
-    grid->addWidget(m_docDate, r++, 3);
-    grid->addWidget(m_annulAt, r, 0, 1, 2);
-    auto *clipboardCaption = new QLabel(QStringLiteral("Буфер обмена для Кассовой прогр."), parent);
-    // Two lines rather than a column as wide as the caption: the payment half fits the screen.
-    clipboardCaption->setWordWrap(true);
-    grid->addWidget(clipboardCaption, r, 2);
-    grid->addWidget(m_clipboard, r++, 3);
-    layout->addLayout(grid);
-
-    auto *ops = new QGridLayout;
-    QPushButton *total = button(parent, "WsegoWPlateg", QStringLiteral("Всего"), QStringLiteral("Всего -> в К оплате и Оплачено"));
-    QPushButton *settleBtn = button(parent, "BitBtn4", QStringLiteral("Опл,Воз <-Ис."), QStringLiteral("Исходящий остаток -> в Оплачено или  Возврат"));
-    QPushButton *recalc = button(parent, "Wozwr", QStringLiteral("Возврат"), QStringLiteral("Пересчитать без записи"));
-    m_saveOps = button(parent, "ZapBalans", QStringLiteral("Запомнить оплату"), QStringLiteral("Запомнить операции по счету"));
-    m_annul = button(parent, "Anulir", QStringLiteral("Д->А"), QStringLiteral("Дебет анулировать"));
-    m_cashProgram = button(parent, "WklFR", QStringLiteral("Кассовая программа"), QStringLiteral("Запустить"));
-    QPushButton *order = button(parent, "KreditPrKO", QStringLiteral("Ордер"), QStringLiteral("Приходный и Расходный"));
-    QPushButton *turnover = button(parent, "PrintOboroti", QStringLiteral("Обороты"), QStringLiteral("по счету все"));
-    QPushButton *receipt = button(parent, "BitBtn3", QStringLiteral("Квит 8-Г"), QStringLiteral("возврата денег"));
-    // The cash orders come with the financial reports.
-    order->setEnabled(false);
-    connect(turnover, &QPushButton::clicked, this, [this] {
-        guarded([&] {
-            ReportDataFile report(m_session);
-            Bills::printStatement(report, m_session, m_card,
-                                  Payments::loadTape(m_session.accounts.tape(), m_card.S4et, m_session.users));
-        });
-    });
-    connect(receipt, &QPushButton::clicked, this, [this] {
-        guarded([&] {
-            ReportDataFile report(m_session);
-            Bills::printRefundReceipt(report, m_session, m_card, moneyOf(m_refund->text()));
-        });
-    });
-    const QList<QPushButton *> all = {total, settleBtn, recalc, m_saveOps, m_annul, m_cashProgram, order, turnover, receipt};
-    for (int i = 0; i < all.size(); ++i)
-        ops->addWidget(all[i], i / 3, i % 3);
-    layout->addLayout(ops);
-
-    connect(total, &QPushButton::clicked, this, &UslugiScreen::chargeTotal);
-    connect(settleBtn, &QPushButton::clicked, this, &UslugiScreen::settleBalance);
-    connect(recalc, &QPushButton::clicked, this, &UslugiScreen::refundWithRecalculation);
-    connect(m_saveOps, &QPushButton::clicked, this, &UslugiScreen::saveOperations);
-    connect(m_annul, &QPushButton::clicked, this, &UslugiScreen::annulSelected);
-    connect(m_tape, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { selectTapeRow(index.row()); });
-    connect(m_moneyKind, &QPushButton::clicked, this, [this] {
-        m_moneyKind->setText(m_moneyKind->text() == QStringLiteral("Н") ? QStringLiteral("П") : QStringLiteral("Н"));
-        m_saveOps->setEnabled(true);
-    });
-    for (QLineEdit *amount : {m_charge, m_payment, m_refund}) {
-        // A point or any other last character that is not a digit becomes the comma.
-        connect(amount, &QLineEdit::textEdited, this, [amount](const QString &text) {
-            if (!text.isEmpty() && !text.back().isDigit() && text.back() != QLatin1Char(',') && text.back() != QLatin1Char('-'))
-                amount->setText(text.left(text.size() - 1) + QLatin1Char(','));
-        });
-        connect(amount, &QLineEdit::editingFinished, this, [this, amount] {
-            if (amount->text().trimmed().isEmpty())
-                amount->setText(QStringLiteral("0"));
-            amountsChanged();
-        });
-    }
-    connect(m_cashProgram, &QPushButton::clicked, this, [this] {
-        const QString program = m_session.settings.CashProgramPath;
-        QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
-        m_cashProgram->setEnabled(false);
-    });
-}
-
-void UslugiScreen::setAmount(QLineEdit *field, Money value)
-{
-    field->setText(value.toFixed2());
-}
-
-void UslugiScreen::setClipboard(const QString &amount)
-{
-    m_clipboard->setText(amount);
-    if (QClipboard *c = QGuiApplication::clipboard())
-        c->setText(Payments::forCashProgram(amount, m_session.settings.KopeckSeparator));
-}
-
-void UslugiScreen::loadTape()
-{
-    // A tape that cannot be read shows no entries rather than those of the account shown before.
-    if (!guarded([&] { m_tapeModel->reload(m_session.accounts.tape(), m_card.S4et, m_session.users); }))
-        m_tapeModel->setState({});
-    const Payments::TapeState &s = m_tapeModel->state();
-    m_debit->setText(moneyCell(s.debit));
-    m_credit->setText(moneyCell(s.credit));
-    m_incoming->setText(moneyCell(s.incoming));
-    setAmount(m_charge, Money());
-    setAmount(m_payment, Money());
-    setAmount(m_refund, Money());
-    showOutgoing(s.outgoing());
-    m_docNo->setText(QString::number(m_card.Kart)); // the card number is the usual document number
-    m_saveOps->setEnabled(false);
-    m_annul->setEnabled(false);
-    m_annulAt->setText(QStringLiteral("Дебет для Анулирования операции"));
-    m_tapeRow = -1;
-}
-
-void UslugiScreen::showOutgoing(Money balance)
-{
-    m_pendingBalance = balance;
-    m_outgoing->setText(moneyCell(balance));
-    const auto colour = BalanceColour(balance.toFixed2());
-    m_outgoing->setStyleSheet(colour == BalanceColourKind::Red ? QStringLiteral("color: #c00000; font-weight: bold;")
-                              : colour == BalanceColourKind::Green ? QStringLiteral("color: #008000; font-weight: bold;")
-                                                                   : QStringLiteral("font-weight: bold;"));
-    m_outgoing->setToolTip(SettlementText(balance.toFixed2()));
-}
-
-void UslugiScreen::amountsChanged()
-{
-    guarded([&] {
-        const Money charge = Money::parseAmount(m_charge->text());
-        const Money payment = Money::parseAmount(m_payment->text());
-        const Money refund = Money::parseAmount(m_refund->text());
-        showOutgoing(Payments::outgoingBalance(m_tapeModel->state().incoming, charge, payment));
-        if (!charge.isZero() || !payment.isZero())
-            m_saveOps->setEnabled(true);
-        if (!payment.isZero())
-            setClipboard(payment.toFixed2());
-        if (!refund.isZero())
-            setClipboard(refund.toFixed2());
-    });
-}
-
-void UslugiScreen::proposeFromLines()
-{
-    const Money total = totalsOf(m_lines).total;
-    if (total < m_entryTotal) {
-        setAmount(m_charge, Money());
-        setAmount(m_refund, m_entryTotal - total);
-    } else {
-        setAmount(m_refund, Money());
-        setAmount(m_charge, total - m_entryTotal);
-    }
-    amountsChanged();
-}
-
-void UslugiScreen::chargeTotal()
-{
-    const Money total = totalsOf(m_lines).total;
-    setAmount(m_charge, total);
-    const auto percent = m_prompter.askText(QStringLiteral("Процент оплаты от Всего"), QStringLiteral("Введите значение процента"),
-                                            QStringLiteral("100"));
-    if (!percent)
-        return;
-    guarded([&] { setAmount(m_payment, Payments::paymentOfPercent(total, Money::parse(*percent))); });
-    amountsChanged();
-}
-
-void UslugiScreen::settleBalance()
-{
-    const Payments::Settlement s = Payments::settle(m_pendingBalance);
-    if (!s.refund.isZero() || s.payment.isZero())
-        setAmount(m_refund, s.refund);
-    if (!s.payment.isZero())
-        setAmount(m_payment, s.payment);
-    amountsChanged();
-    m_saveOps->setEnabled(true);
-}
-
-void UslugiScreen::refundWithRecalculation()
-{
-    guarded([&] {
-        const Money refund = Money::parseAmount(m_refund->text());
-        const Payments::TapeState &tape = m_tapeModel->state();
-        const auto r = Payments::refundRecalculation(tape.debit, tape.credit, refund);
-        setAmount(m_payment, r.payment);
-        setAmount(m_charge, r.charge);
-        amountsChanged();
-        // The account closes at zero whatever balance the tape stored.
-        showOutgoing(Money());
-        m_saveOps->setEnabled(!refund.isZero());
-    });
-}
-
-void UslugiScreen::saveOperations()
-{
-    Money charge, payment, refund;
-    if (!guarded([&] {
-            charge = Money::parseAmount(m_charge->text());
-            payment = Money::parseAmount(m_payment->text());
-            refund = Money::parseAmount(m_refund->text());
-        }))
-        return;
-    if (m_docNo->text().trimmed().isEmpty() && !(payment + refund).isZero()
-        && m_prompter.ask(QStringLiteral("Отсутствует номер документа"), QStringLiteral("Вернуться и вставить ?")) == Prompter::Answer::Yes)
-        return;
-    // A refund is a negative payment: more than the guest paid is asked about first.
-    const Money paid = m_tapeModel->state().credit;
-    if (payment < Money() && -payment > paid
-        && m_prompter.ask(QStringLiteral("Возврат больше оплаченного"),
-                          QStringLiteral("Вернуть %1 при оплаченных %2?").arg((-payment).toFixed2(), paid.toFixed2()),
-                          Prompter::Buttons::YesNo, Prompter::Default::No)
-               != Prompter::Answer::Yes)
-        return;
-    const AccountDesk::Amounts amounts{charge, payment, m_pendingBalance, m_docDate->date(), m_docNo->text(), m_moneyKind->text()};
-    // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.
-    if (!guarded([&] {
-            const QString mark = AccountDesk::SaveOperations(m_session, m_card, amounts, m_paymentMark->currentText(),
-                                                             m_session.user, QDateTime::currentDateTime());
-            m_paymentMark->setEditText(mark);
-            m_card.OplatOtm = mark;
-        }))
-        return;
-    loadTape();
-}
-
-void UslugiScreen::selectTapeRow(int row)
-{
-    m_annulAt->clear();
-    m_annul->setEnabled(false);
-    if (row < 0 || row >= m_tapeModel->rowCount())
-        return;
-    m_tapeRow = row;
-    const Payments::TapeRow &entry = m_tapeModel->row(row);
-    if (entry.kind == TapeKind::Charge) {
-        m_annulAt->setText(entry.date);
-        m_annul->setEnabled(true);
-    }
-    m_docDate->setDate(DayCount::toDate(entry.documentDate));
-    m_docNo->setText(entry.documentNo);
-}
-
-void UslugiScreen::annulSelected()
-{
-    if (m_tapeRow < 0 || m_tapeRow >= m_tapeModel->rowCount()
-        || m_prompter.ask(QStringLiteral("Откат будет невозможен!"), QStringLiteral("Продолжить ?"), Prompter::Buttons::YesNo,
-                          Prompter::Default::No)
-               != Prompter::Answer::Yes)
-        return;
-    m_annul->setEnabled(false);
-    guarded([&] {
-        const Payments::TapeRow &entry = m_tapeModel->row(m_tapeRow);
-        AccountDesk::Annul(m_session, m_card, entry.amount, entry.date, m_session.user, QDateTime::currentDateTime());
-    });
-    loadTape();
-}
-
 bool UslugiScreen::guarded(const std::function<void()> &work)
 {
     return m_prompter.run(work);
 }
 
-std::vector<TPraisRec> UslugiScreen::priceList() const
-{
-    return PriceList::recordsOf(m_session.prices.entries);
-}
+void UslugiScreen::chargeTotal() { m_payments->chargeTotal(); }
+void UslugiScreen::settleBalance() { m_payments->settleBalance(); }
+void UslugiScreen::refundWithRecalculation() { m_payments->refundWithRecalculation(); }
+void UslugiScreen::saveOperations() { m_payments->saveOperations(); }
+void UslugiScreen::selectTapeRow(int row) { m_payments->selectTapeRow(row); }
+void UslugiScreen::annulSelected() { m_payments->annulSelected(); }
 
 void UslugiScreen::fillHeader()
 {
@@ -684,32 +323,22 @@ void UslugiScreen::fillHeader()
 void UslugiScreen::buildResidents()
 {
     // The residents of the room on the operating day, ten at most.
-    m_residentCards.clear();
-    m_residents->clear();
-    guarded([&] { m_residentCards = AccountDesk::Residents(m_session, m_card, m_session.OperDay); });
-    for (const AccountDesk::Resident &r : m_residentCards) {
-        const TAnketa &card = r.card;
-        QString text = card.Mesto + QStringLiteral(". ") + ShortFio(card.Fam, card.Nam, card.Otec) + QLatin1Char(' ')
-            + DayMonth(card.D1) + QLatin1Char('-') + DayMonth(card.D2);
-        if (card.Klu4 == m_card.Klu4)
-            text += QLatin1Char(' ') + totalsOf(m_lines).total.toFixed2();
-        m_residents->addItem(text);
-    }
+    std::vector<AccountDesk::Resident> residents;
+    guarded([&] { residents = AccountDesk::Residents(m_session.cards.main(), m_card, m_session.OperDay); });
+    m_residentsModel->setResidents(std::move(residents), m_card.Klu4, totalsOf(m_lines).total);
 }
 
 void UslugiScreen::selectResident(int index)
 {
-    if (index < 0 || index >= int(m_residentCards.size()) || m_changed)
+    if (index < 0 || index >= m_residentsModel->rowCount() || m_changed)
         return;
-    const CardRef ref{CardFileCode::Gla, m_residentCards[size_t(index)].record};
+    const CardRef ref{CardFileCode::Gla, m_residentsModel->resident(index).record};
     // Another resident's account: the screen's card is his from now on, his stored lines shown.
-    std::optional<AccountDesk::Opened> opened;
-    if (!guarded([&] {
-            auto o = AccountDesk::Open(m_session, ref, AccountOpening::Stored);
-            if (m_prompter.shown(o))
-                opened = std::move(*o);
-        })
-        || !opened)
+    const auto opened = m_prompter.carryOut([&](const Answers &) {
+        return AccountDesk::Open(m_session.cards, m_session.roomFile, m_session.accounts.lines(), m_session.prices,
+                                 m_session.settings, ref, AccountOpening::Stored);
+    });
+    if (!opened)
         return;
     m_ref = ref;
     m_card = opened->card;
@@ -718,7 +347,7 @@ void UslugiScreen::selectResident(int index)
     showTable();
     m_entryTotal = totalsOf(m_lines).total;
     m_entryTotalLabel->setText(m_entryTotal.toFixed2());
-    loadTape();
+    m_payments->show(m_card);
     m_joint->setEnabled(true);
     m_changed = false;
 }
@@ -728,21 +357,19 @@ void UslugiScreen::jointAccount()
     takeUndo();
     m_joint->setEnabled(false);
     const qint32 shownKey = m_card.Klu4;
-    for (const AccountDesk::Resident &r : m_residentCards) {
+    for (const AccountDesk::Resident &r : m_residentsModel->residents()) {
         if (r.card.Klu4 == shownKey)
             continue;
-        guarded([&] { joinResidentLines(m_lines, AccountDesk::StoredLines(m_session, r.card.Klu4)); });
+        guarded([&] { joinResidentLines(m_lines, AccountDesk::StoredLines(m_session.accounts.lines(), r.card.Klu4)); });
     }
     changed();
 }
 
 void UslugiScreen::open()
 {
-    std::optional<AccountDesk::Opened> opened;
-    guarded([&] {
-        auto o = AccountDesk::Open(m_session, m_ref, m_opening);
-        if (m_prompter.shown(o))
-            opened = std::move(*o);
+    const auto opened = m_prompter.carryOut([&](const Answers &) {
+        return AccountDesk::Open(m_session.cards, m_session.roomFile, m_session.accounts.lines(), m_session.prices,
+                                 m_session.settings, m_ref, m_opening);
     });
     if (opened) {
         m_card = opened->card;
@@ -752,13 +379,12 @@ void UslugiScreen::open()
     }
     const TAnketa &c = m_card;
     fillHeader();
-    for (const PriceEntry &e : m_session.prices.entries)
-        m_name->addItem(e.name);
-    m_name->setEditText(QString());
+    m_edit->reloadServices();
+    m_edit->setStay(c.D1, c.D2);
     if (const auto d1 = DateTexts::parseDate(c.D1))
-        m_from->setDate(*d1);
+        m_edit->setDates(*d1, m_edit->to());
     if (const auto d2 = DateTexts::parseDate(c.D2))
-        m_to->setDate(*d2);
+        m_edit->setDates(m_edit->from(), *d2);
 
     if (m_room) {
         m_roomPrice = m_room->CenaNom;
@@ -774,9 +400,8 @@ void UslugiScreen::open()
     buildResidents();
     if (opened)
         guarded([&] { writePaymentMark(); });
-    loadTape();
-    setClipboard(m_entryTotal.toFixed2());
-    m_cashProgram->setEnabled(QFileInfo(m_session.settings.CashProgramPath).isFile());
+    m_payments->show(m_card);
+    m_payments->setClipboard(m_entryTotal.toFixed2());
     m_undoButton->setEnabled(false);
 }
 
@@ -790,36 +415,6 @@ void UslugiScreen::showTable()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-}
-
-void UslugiScreen::showEdit(const Line &l)
-{
-    m_name->setEditText(l.name);
-    m_from->setDate(l.from);
-    m_to->setDate(l.to);
-    m_qty->setText(l.quantity.toText());
-    m_price->setText(l.price.toFixed2());
-    m_sum->setText(l.sum.toFixed2());
-    m_vat->setText(l.vat.toFixed2());
-    m_tax->setText(l.salesTax.toFixed2());
-    m_total->setText(l.total.toFixed2());
-}
-
-Line UslugiScreen::editLine() const
-{
-    Line l;
-    l.name = m_name->currentText().trimmed().left(11);
-    l.from = m_from->date();
-    l.to = m_to->date();
-    // Typed amounts are kopecks (the quantity hundredths) at once: what the table shows is
-    // what is stored and summed.
-    l.quantity = moneyOf(m_qty->text());
-    l.price = moneyOf(m_price->text());
-    l.sum = moneyOf(m_sum->text());
-    l.vat = moneyOf(m_vat->text());
-    l.salesTax = moneyOf(m_tax->text());
-    l.total = moneyOf(m_total->text());
-    return l;
 }
 
 void UslugiScreen::takeUndo()
@@ -841,74 +436,21 @@ void UslugiScreen::selectRow(int row)
     if (row < 0 || row >= m_linesModel->lineCount())
         return;
     m_selected = row;
-    showEdit(m_linesModel->line(row));
-}
-
-void UslugiScreen::chooseService(const QString &name)
-{
-    guarded([&] {
-        const TAnketa &c = m_card;
-        showEdit(lineFromPriceList(priceList(), name, DateTexts::dateFromText(c.D1), DateTexts::dateFromText(c.D2), m_session.settings));
-    });
-}
-
-void UslugiScreen::leftDate()
-{
-    guarded([&] {
-        Line l = editLine();
-        l.quantity = Money::fromUnits(accommodationDays(l.from, l.to, m_session.settings));
-        l.total = l.sum + l.vat + l.salesTax;
-        showEdit(l);
-    });
-}
-
-void UslugiScreen::leftQuantityOrPrice()
-{
-    guarded([&] {
-        Line l = editLine();
-        recomputeAfterQuantity(l);
-        showEdit(l);
-    });
-}
-
-void UslugiScreen::leftVat()
-{
-    guarded([&] {
-        Line l = editLine();
-        if (m_vat->text().trimmed() == QLatin1String("1"))
-            l.vat = roundedProduct(l.sum, m_session.settings.VatRate, 100);
-        l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
-        showEdit(l);
-    });
-}
-
-void UslugiScreen::leftSalesTax()
-{
-    guarded([&] {
-        Line l = editLine();
-        if (m_tax->text().trimmed() == QLatin1String("1"))
-            l.salesTax = roundedProduct(l.vat * m_session.settings.SalesTaxOnVat + l.sum, m_session.settings.SalesTaxRate, 100);
-        l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
-        showEdit(l);
-    });
+    m_edit->show(m_linesModel->line(row));
 }
 
 void UslugiScreen::addOrChange()
 {
-    guarded([&] {
-        const Line l = editLine();
-        // A negative quantity takes money off the account: the clerk says so first.
-        if (l.quantity < Money()
-            && m_prompter.ask(QStringLiteral("Количество меньше нуля"),
-                              QStringLiteral("Записать услугу «%1» с количеством %2?").arg(l.name, l.quantity.toText()),
-                              Prompter::Buttons::YesNo, Prompter::Default::No)
-                   != Prompter::Answer::Yes)
-            return;
-        takeUndo();
-        AccountRules::addOrChange(m_lines, l);
-        changed();
-        proposeFromLines();
-    });
+    std::optional<Line> l;
+    if (!guarded([&] { l = m_edit->line(); }))
+        return;
+    std::vector<Line> lines = m_lines;
+    if (!m_prompter.carryOut([&](const Answers &a) { return AccountDesk::AddOrChange(lines, *l, a); }))
+        return;
+    takeUndo();
+    m_lines = std::move(lines);
+    changed();
+    m_payments->proposeFromLines(m_entryTotal);
 }
 
 void UslugiScreen::deleteSelected()
@@ -977,29 +519,25 @@ void UslugiScreen::exactStay()
 {
     if (m_lines.empty())
         return;
-    Line l = m_lines.front();
-    l.quantity = m_exactStay;
-    recomputeAfterQuantity(l);
-    if (m_session.settings.VatRate > Money())
-        l.vat = roundedProduct(l.sum, m_session.settings.VatRate, 100);
-    l.total = (l.sum + l.vat + l.salesTax).roundedToKopecks();
-    showEdit(l);
+    m_edit->show(exactStayLine(m_lines.front(), m_exactStay, m_session.settings));
     addOrChange();
 }
 
 void UslugiScreen::writePaymentMark()
 {
-    AccountDesk::WritePaymentMark(m_session, m_card, m_paymentMark->currentText());
+    AccountDesk::WritePaymentMark(m_session.cards.main(), m_card, m_paymentMark->currentText());
     m_card.OplatOtm = m_paymentMark->currentText();
 }
 
 void UslugiScreen::save()
 {
-    if (!guarded([&] {
-            AccountDesk::SaveLines(m_session, m_card, m_lines, m_paymentMark->currentText(), QDateTime::currentDateTime());
-            m_card.OplatOtm = m_paymentMark->currentText();
+    const QString mark = m_paymentMark->currentText();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_prompter.carryOut([&](const Answers &) {
+            return AccountDesk::SaveLines(m_session.accounts.lines(), m_session.cards.main(), m_card, m_lines, mark, now);
         }))
         return;
+    m_card.OplatOtm = mark;
     m_changed = false;
     m_undoAvailable = false;
     m_undoButton->setEnabled(false);

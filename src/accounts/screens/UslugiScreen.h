@@ -10,16 +10,17 @@
 #include <vector>
 
 class AccountLinesModel;
+class AccountPayments;
 class Prompter;
 class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class ResidentsModel;
+class ServiceEditWindow;
 class Session;
-class TapeModel;
 
 // "Услуги Автомат расчетов": the account of one card — the services charged, with dates,
 // quantity, price, VAT, sales tax and total — filled automatically for a new account and saved
@@ -68,28 +69,13 @@ private:
     void build();
     void open();
     void showTable();
-    void showEdit(const AccountRules::Line &line);
-    AccountRules::Line editLine() const; // throws ConversionError
     void takeUndo();
     void changed();
-    void chooseService(const QString &name);
-    void leftDate();
-    void leftQuantityOrPrice();
-    void leftVat();
-    void leftSalesTax();
     void selectRow(int row);
     void writePaymentMark();
     void fillHeader();
     void buildResidents();
-    void buildPayments(QWidget *parent);
-    void loadTape();
-    void amountsChanged();
-    void showOutgoing(Money balance);
-    void setAmount(QLineEdit *field, Money value);
-    void setClipboard(const QString &amount);
-    void proposeFromLines();
     bool guarded(const std::function<void()> &work);
-    std::vector<TPraisRec> priceList() const;
 
     Session &m_session;
     Prompter &m_prompter;
@@ -108,24 +94,13 @@ private:
 
     AccountLinesModel *m_linesModel;
     QTableView *m_table;
-    QComboBox *m_name;
-    QDateEdit *m_from, *m_to;
-    QLineEdit *m_qty, *m_price, *m_sum, *m_vat, *m_tax, *m_total;
+    ServiceEditWindow *m_edit;
     QLabel *m_entryTotalLabel, *m_placePrice, *m_roomPriceLabel;
     QPushButton *m_undoButton, *m_saveButton, *m_exactButton;
     QListWidget *m_merge;
-    // The money side.
-    TapeModel *m_tapeModel;
-    QTableView *m_tape;
-    QLabel *m_debit, *m_credit, *m_incoming, *m_outgoing, *m_annulAt, *m_clipboard;
-    QLineEdit *m_charge, *m_payment, *m_refund, *m_docNo;
-    QDateEdit *m_docDate;
-    QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
-    int m_tapeRow = -1;
-    // IshSaldo: the balance the next save of the operations writes, as the field shows it.
-    Money m_pendingBalance;
-    std::vector<AccountDesk::Resident> m_residentCards;
-    QListWidget *m_residents;
+    AccountPayments *m_payments;
+    ResidentsModel *m_residentsModel;
+    QListView *m_residents;
     QPushButton *m_joint;
     std::map<QString, QLabel *> m_header;
     QComboBox *m_paymentMark;

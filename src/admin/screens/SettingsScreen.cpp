@@ -3,7 +3,6 @@
 #include "core/ColourFile.h"
 
 #include "admin/screens/UsersTableScreen.h"
-#include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -345,8 +344,8 @@ void SettingsScreen::readFile()
     // The screen shows the file as it is now, which may already hold changes made during this
     // run; what cannot be read is named, and the values in use are shown instead.
     Settings s = m_session.settings;
-    if (!m_prompter.run([&] { s = Settings::fromLines(readTextLines(m_session.settingsPath()), m_session.settings); },
-                        Prompter::Icon::Warning, ReadTitle))
+    if (!m_prompter.run([&] { s = SettingsFile::Read(m_session.settingsPath(), m_session.settings); }, Prompter::Icon::Warning,
+                        ReadTitle))
         s = m_session.settings;
     showSettings(s);
 }
@@ -428,7 +427,9 @@ Settings SettingsScreen::fromScreen() const
 
 void SettingsScreen::save()
 {
-    if (!m_prompter.run([&] { writeTextLines(m_session.settingsPath(), fromScreen().toLines()); }, Prompter::Icon::Warning, WriteTitle))
+    // A number that is not one is named under the same title as a disk that will not take the file.
+    if (!m_prompter.carryOut([&](const Answers &) { return SettingsFile::Save(m_session.settingsPath(), fromScreen()); },
+                             WriteTitle))
         return;
     m_prompter.message(QStringLiteral("Изменения вступят в силу"), QStringLiteral("После перезапуска программы!!!"));
     accept();
