@@ -37,6 +37,18 @@ void removeLeftoverTemporaries(const QString &folderPath);
 // the steps after it are not carried out.
 void run(Session &session, const QString &contentDir, const QDateTime &now, Observer *observer = nullptr);
 
+// Why the users file cannot let anyone in as the administrator (missing, empty, cut short,
+// no user with access "Z"), or an empty text when it can.
+QString usersFileDamage(const QString &path);
+// The message for such a file: names it and the tool command that writes it anew.
+QString usersFileMessage(const QString &root, const QString &damage);
+// The tool command that writes the installation's users anew.
+inline const QString UsersRewriteCommand = QStringLiteral("reset-users");
+// Writes the installation's four users, with the first passwords, into the users file of the
+// folder, only when that file is missing or damaged (usersFileDamage); throws KvError when
+// it is sound, so that no one's passwords are reset by a slip.
+void rewriteUsers(const QString &root, const QString &contentDir, const QDate &today);
+
 // The opening of a new folder and its data files only, as `kvartan-tool init` does it.
 void initFolder(const QString &root, const QString &contentDir, const QDateTime &now);
 

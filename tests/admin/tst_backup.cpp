@@ -7,6 +7,8 @@
 #include "cards/screens/MainWindow.h"
 #include "core/Errors.h"
 #include "core/IoFaults.h"
+#include "core/RestoreJournal.h"
+#include "core/Session.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 
@@ -23,19 +25,35 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-// An archive with these entries, made the way any zip program would.
-void makeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &entries)
+// An archive with these entries, made the way any zip program would; `lastMode` is the Unix
+// file mode the last entry is marked with, as Info-ZIP marks links, devices and folders.
+void makeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &entries, quint32 lastMode = 0)
 {
     int err = 0;
     zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     QVERIFY(z);
+    zip_int64_t index = -1;
     for (const auto &[name, content] : entries) {
         zip_source_t *src = zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
-        QVERIFY(zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+        index = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
     }
+    if (lastMode != 0)
+        QCOMPARE(zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, lastMode << 16), 0);
     QCOMPARE(zip_close(z), 0);
+}
+
+// Every file of the folder with its bytes, the program's temporaries included.
+QMap<QString, QByteArray> contentOf(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        files.insert(n, Bytes::readFile(dir + QLatin1Char('/') + n));
+    return files;
 }
 
 QStringList entriesOf(const QString &path)
@@ -134,18 +152,28 @@ private slots:
     void archivesReachingOutsideBazaAreRefused_data()
     {
         QTest::addColumn<QByteArray>("evil");
-        QTest::newRow("parent folder") << QByteArray("../x");
-        QTest::newRow("through Baza and out") << QByteArray("Baza/../../x");
-        QTest::newRow("absolute path") << QByteArray("/tmp/kvartan-evil");
-        QTest::newRow("a folder inside") << QByteArray("sub/Anketi.dat");
-        QTest::newRow("backslashes") << QByteArray("..\\..\\x");
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("parent folder") << QByteArray("../x") << 0u << QByteArray("boom");
+        QTest::newRow("through Baza and out") << QByteArray("Baza/../../x") << 0u << QByteArray("boom");
+        QTest::newRow("absolute path") << QByteArray("/tmp/kvartan-evil") << 0u << QByteArray("boom");
+        QTest::newRow("a folder inside") << QByteArray("sub/Anketi.dat") << 0u << QByteArray("boom");
+        QTest::newRow("backslashes") << QByteArray("..\\..\\x") << 0u << QByteArray("boom");
+        // Entries that are not files, under the names of data files.
+        QTest::newRow("a symbolic link") << QByteArray("NomFond.dat") << quint32(S_IFLNK | 0777) << QByteArray("/etc/passwd");
+        QTest::newRow("a device") << QByteArray("NomFond.dat") << quint32(S_IFCHR | 0666) << QByteArray();
+        QTest::newRow("a pipe") << QByteArray("NomFond.dat") << quint32(S_IFIFO | 0666) << QByteArray();
+        QTest::newRow("a folder") << QByteArray("NomFond.dat") << quint32(S_IFDIR | 0755) << QByteArray();
     }
     void archivesReachingOutsideBazaAreRefused()
     {
         QFETCH(QByteArray, evil);
+        QFETCH(quint32, mode);
+        QFETCH(QByteArray, content);
         const QString archive = m_dir->filePath(QStringLiteral("evil.zip"));
-        makeZip(archive, {{QByteArrayLiteral("Anketi.dat"), QByteArray(696, 'y')}, {evil, QByteArrayLiteral("boom")}});
+        makeZip(archive, {{QByteArrayLiteral("Anketi.dat"), QByteArray(696, 'y')}, {evil, content}}, mode);
         const QByteArray before = Bytes::readFile(baza() + QStringLiteral("/Anketi.dat"));
+        const QByteArray rooms = Bytes::readFile(baza() + QStringLiteral("/NomFond.dat"));
         const QStringList filesBefore = filesIn(baza());
         try {
             Backup::RestoreBackup(folder(), archive);
@@ -155,8 +183,25 @@ private slots:
         }
         QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Anketi.dat")), before);
         QCOMPARE(filesIn(baza()), filesBefore);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/NomFond.dat")), rooms);
+        QVERIFY(!QFileInfo(baza() + QStringLiteral("/NomFond.dat")).isSymLink());
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x"))));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/kvartan-evil")));
+    }
+
+    void anArchiveWithoutAFileOfBazaIsRefused()
+    {
+        // What is left when the temporaries of an older version are skipped: nothing.
+        const QString archive = m_dir->filePath(QStringLiteral("hollow.zip"));
+        makeZip(archive, {{QByteArrayLiteral("Kassa.dat.new"), QByteArrayLiteral("half")}});
+        const QMap<QString, QByteArray> before = contentOf(baza());
+        try {
+            Backup::RestoreBackup(folder(), archive);
+            QFAIL("the restore must be refused");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("нет ни одного файла папки Baza")), qPrintable(e.message()));
+        }
+        QCOMPARE(contentOf(baza()), before);
     }
 
     void damagedArchiveChangesNothing()
@@ -210,6 +255,9 @@ private slots:
         QTest::newRow("Baza empty") << QStringLiteral("empty") << QStringLiteral("нет ни одного файла");
         QTest::newRow("Baza a link to nothing") << QStringLiteral("dangling Baza") << QStringLiteral("/Baza: символьная ссылка");
         QTest::newRow("a file a link to nothing") << QStringLiteral("dangling file") << QStringLiteral("/Baza/Viza.dat");
+        QTest::newRow("a folder in place of the cards") << QStringLiteral("folder file") << QStringLiteral("/Baza/Anketi.dat: на месте файла данных лежит папка");
+        QTest::newRow("a pipe in place of the tape") << QStringLiteral("pipe file") << QStringLiteral("/Baza/Kassa.dat: это не обычный файл");
+        QTest::newRow("a data file missing") << QStringLiteral("missing file") << QStringLiteral("/Baza/Zakaz.dat: нет файла данных");
     }
     void aBazaThatCannotBeReadGivesNoArchive()
     {
@@ -218,8 +266,19 @@ private slots:
         for (int i = 0; i < 10; ++i)
             Backup::MakeBackup(folder());
         const QStringList before = filesIn(backups());
-        if (damage != QLatin1String("dangling file"))
+        const bool oneFile = damage.endsWith(QLatin1String(" file"));
+        if (!oneFile)
             QVERIFY(QDir(baza()).removeRecursively());
+        if (damage == QLatin1String("folder file")) {
+            QVERIFY(QFile::remove(baza() + QStringLiteral("/Anketi.dat")));
+            QVERIFY(QDir().mkpath(baza() + QStringLiteral("/Anketi.dat")));
+        }
+        if (damage == QLatin1String("pipe file")) {
+            QVERIFY(QFile::remove(baza() + QStringLiteral("/Kassa.dat")));
+            QCOMPARE(::mkfifo(QFile::encodeName(baza() + QStringLiteral("/Kassa.dat")).constData(), 0644), 0);
+        }
+        if (damage == QLatin1String("missing file"))
+            QVERIFY(QFile::remove(baza() + QStringLiteral("/Zakaz.dat")));
         if (damage == QLatin1String("empty"))
             QDir().mkpath(baza());
         if (damage == QLatin1String("dangling Baza"))
