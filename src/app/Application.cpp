@@ -5,6 +5,7 @@
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
 #include "core/Prompter.h"
+#include "core/RestoreJournal.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "ui/Desktop.h"
@@ -79,6 +80,14 @@ int Application::start()
     painting.start();
     while (painting.elapsed() < 100 && m_start->isVisible())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    // A restore stopped in its replace step is settled first, and the clerk told which way.
+    QString settled;
+    if (!m_prompter.run([&] { settled = RestoreJournal::settle(m_session->folder.path(QStringLiteral("Baza"))); },
+                        Prompter::Icon::Critical, notStarted))
+        return 1;
+    if (!settled.isEmpty())
+        m_prompter.message(QStringLiteral("Восстановление из резерва"), settled, Prompter::Icon::Warning);
 
     StartWindowObserver observer(*m_start);
     if (!m_prompter.run(
