@@ -4,6 +4,7 @@
 #include "admin/screens/StartWindow.h"
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
+#include "core/FirstPassword.h"
 #include "core/Prompter.h"
 #include "core/RestoreJournal.h"
 #include "core/Session.h"
@@ -113,6 +114,24 @@ int Application::start()
 
 void Application::login(bool toGrid)
 {
+    // The second step of a login with a password of the installation: the new one is
+    // written before the user goes on.
+    if (m_start->asksNewPassword()) {
+        const Users::LoginResult first = Users::Login(m_session->users, m_start->password());
+        if (!m_prompter.run(
+                [&] {
+                    FirstPassword::change(m_session->userFile, m_session->users, first.user.code, m_start->newPassword(),
+                                          m_start->repeatedPassword(),
+                                          FirstPassword::installationPasswords(m_session->folder, m_contentDir));
+                },
+                Prompter::Icon::Warning, QStringLiteral("Пароль не изменён"))) {
+            m_start->askForNewPassword(first.user.name);
+            return;
+        }
+        m_start->close();
+        enter(toGrid);
+        return;
+    }
     const Users::LoginResult r = Users::Login(m_session->users, m_start->password());
     if (r.outcome == Users::LoginOutcome::UnknownPassword) {
         m_prompter.message(QStringLiteral("Что-то я Вас не припоминаю"), QStringLiteral("Повторите запуск программы"),
@@ -129,7 +148,17 @@ void Application::login(bool toGrid)
         emit finished(1);
         return;
     }
+    if (FirstPassword::isInstallationPassword(FirstPassword::installationPasswords(m_session->folder, m_contentDir),
+                                              m_start->password())) {
+        m_start->askForNewPassword(r.user.name);
+        return;
+    }
     m_start->close();
+    enter(toGrid);
+}
+
+void Application::enter(bool toGrid)
+{
     m_main->setEnabled(true);
     m_main->editor()->activateEditor();
     m_main->activateWindow();

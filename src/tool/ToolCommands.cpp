@@ -108,6 +108,23 @@ bool parseFolderOptions(const QStringList &args, FolderOptions &out, bool allowN
     return true;
 }
 
+// The installer's note: the first passwords, said to whoever installs, never written into
+// the hotel's folder or its help.
+void printFirstPasswords(FILE *out)
+{
+    QStringList passwords;
+    try {
+        passwords = readTextLines(InstallFolder(Startup::contentDir()).path(Users::PasswordsFile));
+    } catch (const KvError &) {
+        return; // the folder was made with them already; the note is only a courtesy
+    }
+    if (passwords.size() < 4)
+        return;
+    print(out, QStringLiteral("Первые пароли (их нет в справке; каждый, кто войдёт с ним, задаст свой):\n"
+                              "  01 Главный (Z): %1\n  02 Портье 1 (W): %2\n  03 Портье 2 (W): %3\n  04 Портье 3 (W): %4\n")
+                   .arg(passwords[0].trimmed(), passwords[1].trimmed(), passwords[2].trimmed(), passwords[3].trimmed()));
+}
+
 } // namespace
 
 namespace ToolCommands {
@@ -344,6 +361,7 @@ int init(const QStringList &args, FILE *out, FILE *err)
         return 1;
     }
     print(out, QStringLiteral("Папка установки готова: %1\n").arg(QDir(o.home).absolutePath()));
+    printFirstPasswords(out);
     return 0;
 }
 
@@ -365,9 +383,9 @@ int resetUsers(const QStringList &args, FILE *out, FILE *err)
         fail(err, e.message());
         return 1;
     }
-    print(out, QStringLiteral("Пользователи установки записаны заново: %1. Войдите с первым паролем администратора "
-                              "и смените пароли.\n")
+    print(out, QStringLiteral("Пользователи установки записаны заново: %1.\n")
                    .arg(QDir::toNativeSeparators(InstallFolder(o.home).path(Users::FilePath))));
+    printFirstPasswords(out);
     return 0;
 }
 

@@ -230,6 +230,9 @@ private slots:
         QCOMPARE(app.start(), -1);
         app.startWindow()->findChild<QLineEdit *>(QStringLiteral("Parol"))->setText(QStringLiteral("847215"));
         app.login(false);
+        app.startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol"))->setText(QStringLiteral("4u7k2m"));
+        app.startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol2"))->setText(QStringLiteral("4u7k2m"));
+        app.login(false);
         QSignalSpy finished(&app, &Application::finished);
         // Cancelling the choice changes nothing.
         prompter.files.push_back(std::nullopt);

@@ -335,6 +335,19 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KvError, Startup::rewriteUsers(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), noon.date()));
     }
 
+    void theInstalledHelpKeepsNoPassword()
+    {
+        startFresh();
+        const QByteArray help = Bytes::readFile(root() + QStringLiteral("/Help/Kvartan5.html"));
+        QVERIFY(help.size() > 1000);
+        const QStringList passwords = readTextLines(QStringLiteral(KVARTAN_INSTALL_CONTENT "/Paroli.tvn"));
+        QCOMPARE(passwords.size(), 4);
+        for (const QString &p : passwords)
+            QVERIFY2(!help.contains(p.trimmed().toLatin1()), qPrintable(p));
+        // Nor does the hotel's folder keep the passwords file: it stays with the programs.
+        QVERIFY(!QFile::exists(root() + QStringLiteral("/Paroli.tvn")));
+    }
+
     void aHotelWithoutItsBazaIsNotMadeAnew()
     {
         startFresh();
