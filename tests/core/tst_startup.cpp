@@ -4,6 +4,7 @@
 #include "core/AtomicFile.h"
 #include "core/ColourFile.h"
 #include "core/Errors.h"
+#include "core/IoFaults.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 
@@ -333,6 +334,57 @@ private slots:
         QCOMPARE(again->users.users.size(), size_t(4));
         QCOMPARE(again->users.users[0].password, QStringLiteral("847215"));
         QVERIFY_THROWS_EXCEPTION(KvError, Startup::rewriteUsers(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), noon.date()));
+    }
+
+    // A rewrite that fails at any write or at its rename leaves the old file readable and
+    // open, and nothing beside it.
+    void aFailedRewriteLeavesTheOldFileAndNoNewOne()
+    {
+        makeDataFolders(root());
+        const QString path = root() + QStringLiteral("/Baza/Kassa.dat");
+        RecordFile file(path, 80);
+        file.openOrCreate();
+        for (char c : {'a', 'b'})
+            file.append(QByteArray(80, c).constData());
+        int failures = 0;
+        for (int fault = 0;; ++fault) {
+            IoFaults::failAfter(fault);
+            bool done = true;
+            try {
+                file.replaceAll([](RecordFile &out) {
+                    for (char c : {'x', 'y', 'z'})
+                        out.append(QByteArray(80, c).constData());
+                });
+            } catch (const KvError &) {
+                done = false;
+                ++failures;
+            }
+            IoFaults::clear();
+            QCOMPARE(QDir(root() + QStringLiteral("/Baza")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kassa.dat")});
+            QVERIFY(file.isOpen());
+            QCOMPARE(file.count(), done ? 3 : 2);
+            QCOMPARE(file.read(1), QByteArray(80, done ? 'y' : 'b'));
+            if (done)
+                break;
+        }
+        QVERIFY(failures >= 3); // the writes, the sync's file and the rename
+        // The same for the small files rewritten whole.
+        const QString settings = root() + QStringLiteral("/NoKor.tvn");
+        Bytes::writeFile(settings, "old");
+        for (int fault = 0;; ++fault) {
+            IoFaults::failAfter(fault);
+            bool done = true;
+            try {
+                writeFileAtomically(settings, QByteArray("new"));
+            } catch (const KvError &) {
+                done = false;
+            }
+            IoFaults::clear();
+            QCOMPARE(Bytes::readFile(settings), QByteArray(done ? "new" : "old"));
+            QVERIFY(!QFile::exists(settings + QStringLiteral(".new")));
+            if (done)
+                break;
+        }
     }
 
     void theInstalledHelpKeepsNoPassword()
