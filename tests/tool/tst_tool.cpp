@@ -375,6 +375,32 @@ private slots:
         QVERIFY2(summary.out.contains(QStringLiteral("Мест: 35\n")), qPrintable(summary.out));
     }
 
+    void aRepeatedRoomKeyDrawsTheCardOnItsFirstRows()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        // 1к1 twice: rows 3 and 4 for the first, 5 for 1к2, 6 and 7 for the second 1к1.
+        const Run rooms = tool({QStringLiteral("load"), home + QStringLiteral("/Baza/NomFond.dat"), QStringLiteral("--type"), QStringLiteral("TNomerRec")},
+                               QByteArray("{\"Korp\":\"1\",\"Nom\":\"1\",\"Mest\":2}\n{\"Korp\":\"1\",\"Nom\":\"2\",\"Mest\":1}\n"
+                                          "{\"Korp\":\"1\",\"Nom\":\"1\",\"Mest\":2}\n"));
+        QCOMPARE(rooms.status, 0);
+        {
+            RecordFile main(home + QStringLiteral("/Baza/Anketi.dat"), TAnketa::Size);
+            main.createEmpty();
+            AppendCard(main, TestCards::card({.kv = "1к1", .mesto = "1", .d1 = "03.07.2008", .d2 = "06.07.2008"}));
+        }
+        const Run grid = tool({QStringLiteral("grid"), QStringLiteral("--home"), home, QStringLiteral("--date"), QStringLiteral("04.07.2008"),
+                               QStringLiteral("--period"), QStringLiteral("2")});
+        QCOMPARE(grid.status, 0);
+        const QStringList lines = grid.out.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() > 7, qPrintable(grid.out));
+        const auto days = [&](int line) { return lines[line].section(QLatin1Char('\t'), 3).remove(QLatin1Char('\t')); };
+        QCOMPARE(lines[3].section(QLatin1Char('\t'), 1, 2), QStringLiteral("1к1\t1"));
+        QCOMPARE(lines[6].section(QLatin1Char('\t'), 1, 2), QStringLiteral("1к1\t1"));
+        QVERIFY2(!days(3).isEmpty(), qPrintable(lines[3]));
+        QVERIFY2(days(6).isEmpty(), qPrintable(lines[6]));
+    }
+
     void checkAndSummaryFailWithoutBaza()
     {
         const QString home = path(QStringLiteral("hotel"));
