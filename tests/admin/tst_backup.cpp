@@ -86,6 +86,18 @@ class TestBackup : public QObject
     QString baza() const { return root() + QStringLiteral("/Baza"); }
     InstallFolder folder() const { return InstallFolder(root()); }
 
+    // Killed at the first step after the journal was written: the old Kassa.dat set aside.
+    void killAfterTheJournal(const QString &archive)
+    {
+        // (QVERIFY here ends only this helper; the callers check the state it leaves.)
+        for (int fault = 0; !RestoreJournal::pending(baza()); ++fault) {
+            QVERIFY(fault < 1000);
+            IoFaults::killAfter(fault);
+            QVERIFY_THROWS_EXCEPTION(IoFaults::Killed, Backup::RestoreBackup(folder(), archive));
+            IoFaults::clear();
+        }
+    }
+
 private slots:
     void init()
     {
@@ -348,6 +360,141 @@ private slots:
         const QByteArray before = Bytes::readFile(baza() + QStringLiteral("/Kassa.dat"));
         QVERIFY_THROWS_EXCEPTION(KvError, Backup::RestoreBackup(folder(), archive));
         QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), before);
+    }
+
+    // A restore stopped at every step of its replace: by a failure it must undo at once, by
+    // a kill the next start must settle. Either way Baza is wholly the old state or wholly
+    // the archive's, and nothing of the restore is left behind.
+    void aStoppedRestoreLeavesBazaWhole_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("a write fails") << false;
+        QTest::newRow("the process is killed") << true;
+    }
+    void aStoppedRestoreLeavesBazaWhole()
+    {
+        QFETCH(bool, kill);
+        // The archive has a file the folder will no longer have, to be added by the restore.
+        Bytes::writeFile(baza() + QStringLiteral("/Extra.txt"), "in the archive only");
+        const QString archive = Backup::MakeBackup(folder());
+        QVERIFY(QFile::remove(baza() + QStringLiteral("/Extra.txt")));
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        Bytes::writeFile(baza() + QStringLiteral("/Anketi.dat"), QByteArray(2 * 696, 'a'));
+        const QMap<QString, QByteArray> old = contentOf(baza());
+        QMap<QString, QByteArray> restored = old;
+        restored.insert(QStringLiteral("Extra.txt"), "in the archive only");
+        restored.insert(QStringLiteral("Kassa.dat"), QByteArray());
+        restored.insert(QStringLiteral("Anketi.dat"), QByteArray());
+
+        int stoppedInTheReplace = 0;
+        for (int fault = 0;; ++fault) {
+            // Each round starts from the old state.
+            for (const QString &n : contentOf(baza()).keys())
+                if (!old.contains(n))
+                    QVERIFY(QFile::remove(baza() + QLatin1Char('/') + n));
+            for (auto it = old.cbegin(); it != old.cend(); ++it)
+                Bytes::writeFile(baza() + QLatin1Char('/') + it.key(), it.value());
+            bool done = false;
+            bool killed = false;
+            if (kill)
+                IoFaults::killAfter(fault);
+            else
+                IoFaults::failAfter(fault);
+            try {
+                QCOMPARE(Backup::RestoreBackup(folder(), archive), int(entriesOf(archive).size()));
+                done = true;
+            } catch (const KvError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("Ничего не изменено"))
+                             || e.message().contains(QStringLiteral("Папка Baza осталась прежней")),
+                         qPrintable(e.message()));
+            } catch (const IoFaults::Killed &) {
+                killed = true;
+            }
+            IoFaults::clear();
+            if (killed) {
+                stoppedInTheReplace += RestoreJournal::pending(baza()) ? 1 : 0;
+                // The next start.
+                Session session{folder()};
+                Startup::run(session, QStringLiteral(KVARTAN_INSTALL_CONTENT), QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
+            }
+            const QMap<QString, QByteArray> now = contentOf(baza());
+            QVERIFY2(now == old || now == restored,
+                     qPrintable(QStringLiteral("round %1: %2").arg(fault).arg(QStringList(now.keys()).join(QLatin1Char(' ')))));
+            if (!kill)
+                QVERIFY2(now == (done ? restored : old), qPrintable(QStringLiteral("round %1").arg(fault)));
+            if (done)
+                break;
+        }
+        // Every rename and the journal's writes were hit, not only the staging.
+        if (kill)
+            QVERIFY2(stoppedInTheReplace >= 6, qPrintable(QString::number(stoppedInTheReplace)));
+    }
+
+    void backupAndRestoreExcludeEachOther()
+    {
+        const QString archive = Backup::MakeBackup(folder());
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        // A backup (or restore) of another process holds the folder.
+        QLockFile other(backups() + QStringLiteral("/.backup.lock"));
+        QVERIFY(other.tryLock(0));
+        try {
+            Backup::RestoreBackup(folder(), archive, {}, 0);
+            QFAIL("the restore must wait for the backup");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("копируется в архив сейчас")), qPrintable(e.message()));
+        }
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray(80, 'k'));
+        // The tool's nightly backup and the administrator's restore, as processes.
+        const QString tool = QStringLiteral(KVARTAN_BIN_DIR "/kvartan-tool");
+        QProcess p;
+        p.start(tool, {QStringLiteral("backup"), QStringLiteral("--home"), root(), QStringLiteral("--wait"), QStringLiteral("0")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 1);
+        const QString backupSaid = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(backupSaid.contains(QStringLiteral("восстанавливается из архива")), qPrintable(backupSaid));
+        p.start(tool, {QStringLiteral("restore"), archive, QStringLiteral("--home"), root(), QStringLiteral("--wait"), QStringLiteral("0")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray(80, 'k'));
+        QCOMPARE(filesIn(backups()).filter(QStringLiteral(".zip")), QStringList{QStringLiteral("b0000001.zip")});
+        other.unlock();
+        p.start(tool, {QStringLiteral("restore"), archive, QStringLiteral("--home"), root(), QStringLiteral("--wait"), QStringLiteral("0")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray());
+    }
+
+    void aKilledRestoreIsSettledByTheNextCommand()
+    {
+        const QString archive = Backup::MakeBackup(folder());
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        const QMap<QString, QByteArray> old = contentOf(baza());
+        killAfterTheJournal(archive);
+        QVERIFY(contentOf(baza()) != old);
+        // Nothing archives the mix meanwhile.
+        QVERIFY_THROWS_EXCEPTION(KvError, Backup::MakeBackup(folder(), 0));
+        QProcess p;
+        p.start(QStringLiteral(KVARTAN_BIN_DIR "/kvartan-tool"), {QStringLiteral("summary"), QStringLiteral("--home"), root()});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("возвращена к прежнему состоянию")), qPrintable(said));
+        QVERIFY(!RestoreJournal::pending(baza()));
+        QCOMPARE(contentOf(baza()), old);
+    }
+
+    void theProgramSettlesAKilledRestoreAndSaysSo()
+    {
+        const QString archive = Backup::MakeBackup(folder());
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        const QMap<QString, QByteArray> old = contentOf(baza());
+        killAfterTheJournal(archive);
+        TestPrompter prompter;
+        Application app(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), prompter);
+        QCOMPARE(app.start(), -1);
+        const QString asked = prompter.asked.join(QLatin1Char('\n'));
+        QVERIFY2(asked.contains(QStringLiteral("Восстановление из резерва|")), qPrintable(asked));
+        QCOMPARE(contentOf(baza()), old);
     }
 
     void aKillAtEveryStepLeavesTenRestorableArchives()
