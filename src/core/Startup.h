@@ -26,8 +26,9 @@ public:
     virtual void cardsReady(const Session &) {}
 };
 
-// The program's own temporary files (a rewrite's "….new", a restore's ".restore.…"): never
-// part of the hotel's data, never archived, removed at start.
+// The program's own temporary files (a rewrite's "….new", a restore's ".restore.…", the old files it
+// set aside ".restore-old.…" and its journal ".restore-journal"): never
+// part of the hotel's data, never archived, removed at start once a journal is settled.
 bool isLeftoverTemporary(const QString &fileName);
 // Removes them from one folder; throws FileError naming one that cannot be removed.
 void removeLeftoverTemporaries(const QString &folderPath);

@@ -254,7 +254,12 @@ int load(const QStringList &args, FILE *in, FILE *err)
     FileAndType ft;
     if (!parseFileAndType(args, ft, true, err))
         return 2;
-    // The file is written where it really lies: a link is followed, never replaced.
+    // The file is written where it really lies: a link is followed, never replaced, and a
+    // link to nothing (a share not mounted) is no place to write a file.
+    if (QFileInfo(ft.file).isSymLink() && !QFileInfo::exists(ft.file)) {
+        fail(err, QStringLiteral("%1: символьная ссылка ведёт в никуда; файл не записан").arg(ft.file));
+        return 1;
+    }
     ft.file = realPath(ft.file);
     // The program keeps its files open and would go on writing into the replaced one; two
     // loads at once would each think theirs stands.

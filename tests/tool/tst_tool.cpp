@@ -254,6 +254,13 @@ private slots:
         QCOMPARE(QFileInfo(kassa).size(), 2 * 80);
         QCOMPARE(QFile::permissions(kassa) & mode, readOnly);
         QVERIFY(QFileInfo(path(QStringLiteral("tape.dat"))).isSymLink());
+        // A link to nothing stays as it is.
+        QVERIFY(QFile::link(path(QStringLiteral("unmounted/Kassa.dat")), path(QStringLiteral("gone.dat"))));
+        const Run gone = tool({QStringLiteral("load"), path(QStringLiteral("gone.dat")), QStringLiteral("--type"), QStringLiteral("TKassaRec")},
+                              QByteArray("{}\n"));
+        QCOMPARE(gone.status, 1);
+        QVERIFY(QFileInfo(path(QStringLiteral("gone.dat"))).isSymLink());
+        QVERIFY(!QFile::exists(path(QStringLiteral("unmounted"))));
     }
 
     void twoUsersWithOneCodeAreRefused()
