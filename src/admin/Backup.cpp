@@ -448,7 +448,7 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
 
     const auto lock = lockBackups(folder, waitMs,
                                   QStringLiteral("Архив ") + archivePath
-                                      + QStringLiteral(" не восстановлен: папка Baza копируется в архив сейчас (%1). "
+                                      + QStringLiteral(" не восстановлен: папка Baza сейчас копируется в архив или восстанавливается (%1). "
                                                        "Ничего не изменено."));
 
     // Names are matched without regard to letter case, as everywhere in the install folder;

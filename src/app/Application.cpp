@@ -201,8 +201,8 @@ void Application::restoreFromBackup()
         return;
     if (!m_prompter.run([&] { Backup::RestoreBackup(m_session->folder, *archive, [this] { m_session->closeDataFiles(); }); },
                         Prompter::Icon::Critical, QStringLiteral("Восстановление не выполнено"))) {
-        // A refusal comes before any file was closed or replaced; after a failure while
-        // replacing the files on disk are mixed, and the program must not go on with them.
+        // A refusal comes before any file was closed or replaced; a failure while replacing
+        // has put the old files back, but the program closed its own and starts again.
         if (!m_session->cards.main().isOpen())
             endForRestart();
         return;

@@ -441,7 +441,7 @@ private slots:
             Backup::RestoreBackup(folder(), archive, {}, 0);
             QFAIL("the restore must wait for the backup");
         } catch (const KvError &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("копируется в архив сейчас")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("сейчас копируется в архив")), qPrintable(e.message()));
         }
         QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray(80, 'k'));
         // The tool's nightly backup and the administrator's restore, as processes.
