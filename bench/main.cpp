@@ -233,8 +233,9 @@ qint64 startupSummaryOverAllCards(Bench &b)
     return ns;
 }
 
-// The whole run of the tool: process start, Qt start-up, the room fund, one pass over the
-// cards and the printing.
+// The whole run of the tool less an empty run of it (process start, loading the libraries,
+// Qt's start-up, the usage text): what is left is the room fund, one pass over the cards and
+// the printing, which is what compares with the raw read.
 qint64 toolSummaryAsProcess(Bench &b)
 {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/kvartan-tool");
@@ -253,7 +254,14 @@ qint64 toolSummaryAsProcess(Bench &b)
     const QByteArray out = p.readAllStandardOutput();
     check(out.count('\n') == 8 && out.endsWith('\n'), "kvartan-tool summary did not print 8 lines");
     b.sink += quint64(out.size());
-    return ns;
+    QProcess empty;
+    empty.setProgram(tool);
+    const qint64 emptyNs = timed([&] {
+        empty.start();
+        empty.waitForFinished(-1);
+    });
+    check(empty.exitCode() == 2, "kvartan-tool without a command did not end with its usage");
+    return std::max<qint64>(0, ns - emptyNs);
 }
 
 qint64 searchByNameNoMatch(Bench &b)

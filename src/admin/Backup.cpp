@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include "core/IoFaults.h"
+#include "core/RecordTypes.h"
+#include "core/RestoreJournal.h"
 #include "core/Startup.h"
 
 #include <zip.h>
@@ -125,7 +127,13 @@ struct FileSource
                 return self->fail(FileError(self->path, opArchive, errno));
             return 0;
         case ZIP_SOURCE_READ: {
-            if (IoFaults::writeShouldFail())
+            bool stop = false;
+            try {
+                stop = IoFaults::writeShouldFail();
+            } catch (const IoFaults::Killed &) {
+                stop = true; // nothing may be thrown through the archiver
+            }
+            if (stop)
                 return self->fail(FileError(self->path, opArchive, ENOSPC));
             for (;;) {
                 const ssize_t n = ::read(self->fd, data, size_t(std::min<zip_uint64_t>(len, 1 << 20)));
@@ -165,8 +173,21 @@ struct FileSource
     }
 };
 
+// The data files the program keeps in Baza: a backup without one of them would be no
+// backup of the hotel.
+QStringList expectedDataFiles()
+{
+    QStringList names;
+    for (const DataFileInfo &info : RecordTypes::dataFiles())
+        if (info.path.startsWith(QLatin1String("Baza\\"), Qt::CaseInsensitive))
+            names << info.path.mid(5);
+    return names;
+}
+
 // The files directly in Baza that a backup takes: every one but the program's temporaries.
-// A folder that cannot be listed, or a file that cannot be opened, is an error naming it.
+// A folder that cannot be listed, a file that cannot be opened, a data file of the program
+// that is missing or is not a plain file, and anything else that is neither a file nor a
+// folder (a device, a pipe) is an error naming it.
 std::vector<QFileInfo> filesToArchive(const QString &bazaPath)
 {
     if (!RecordFile::pathExists(bazaPath))
@@ -174,6 +195,10 @@ std::vector<QFileInfo> filesToArchive(const QString &bazaPath)
     DIR *dir = ::opendir(QFile::encodeName(bazaPath).constData());
     if (!dir)
         throw FileError(bazaPath, opArchive, errno);
+    QStringList expected = expectedDataFiles();
+    const auto notData = [&](const QString &path, const QString &what) {
+        return FileError(path, opArchive, what + QStringLiteral(": копия не сделана, прежние копии сохранены"));
+    };
     std::vector<QFileInfo> files;
     errno = 0;
     while (const dirent *e = ::readdir(dir)) {
@@ -181,14 +206,20 @@ std::vector<QFileInfo> filesToArchive(const QString &bazaPath)
         if (name == QLatin1String(".") || name == QLatin1String("..") || Startup::isLeftoverTemporary(name))
             continue;
         const QString path = bazaPath + QLatin1Char('/') + name;
+        const bool isData = expected.removeIf([&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; }) > 0;
         struct stat st;
         if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
             const int err = errno;
             ::closedir(dir);
             throw FileError(path, opArchive, err);
         }
-        if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(st.st_mode) && !isData)
             continue; // the archive holds the files of Baza itself
+        if (!S_ISREG(st.st_mode)) {
+            ::closedir(dir);
+            throw notData(path, S_ISDIR(st.st_mode) ? QStringLiteral("на месте файла данных лежит папка")
+                                                    : QStringLiteral("это не обычный файл (устройство или канал)"));
+        }
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             const int err = errno;
@@ -205,8 +236,29 @@ std::vector<QFileInfo> filesToArchive(const QString &bazaPath)
         throw FileError(bazaPath, opArchive, err);
     if (files.empty())
         throw FileError(bazaPath, opArchive, QStringLiteral("в папке Baza нет ни одного файла: копия не сделана, прежние копии сохранены"));
+    if (!expected.isEmpty())
+        throw notData(bazaPath + QLatin1Char('/') + expected.first(), QStringLiteral("нет файла данных"));
     std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
     return files;
+}
+
+// Backup and restore of one folder exclude each other and themselves (the nightly job, a
+// clerk's exit, the administrator's restore): a backup beside a restore would archive a
+// Baza that is neither the old nor the restored one. The second waits up to `waitMs` for
+// the first, then refuses.
+std::unique_ptr<QLockFile> lockBackups(const InstallFolder &folder, int waitMs, const QString &refusal)
+{
+    const QString backupDir = folder.path(QStringLiteral("Backup"));
+    if (!QDir().mkpath(backupDir))
+        throw FileError(backupDir, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
+    auto lock = std::make_unique<QLockFile>(QDir(backupDir).filePath(QStringLiteral(".backup.lock")));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(waitMs)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            throw KvError(refusal.arg(QDir::toNativeSeparators(lock->fileName())));
+        throw FileError(lock->fileName(), opArchive, QStringLiteral("файл блокировки копий не создать"));
+    }
+    return lock;
 }
 
 // The new archive read back whole: every entry there under its name, of the size read, with
@@ -265,20 +317,18 @@ QString nextArchiveName(const QStringList &archiveNames)
 
 QString MakeBackup(const InstallFolder &folder, int waitMs)
 {
+    // Two backups at once would also take the same number and write over each other's archive.
+    const auto lock = lockBackups(folder, waitMs,
+                                  QStringLiteral("Резервная копия не сделана: другая копия папки Baza делается сейчас "
+                                                 "или папка восстанавливается из архива (%1). Прежние копии сохранены."));
     const QString backupDir = folder.path(QStringLiteral("Backup"));
-    if (!QDir().mkpath(backupDir))
-        throw FileError(backupDir, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
-
-    // One backup at a time (the nightly job and a clerk's exit): two would take the same
-    // number and write over each other's archive.
-    QLockFile lock(QDir(backupDir).filePath(QStringLiteral(".backup.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(waitMs)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            throw KvError(QStringLiteral("Резервная копия не сделана: другая копия папки Baza делается сейчас (%1). Прежние копии сохранены.")
-                              .arg(QDir::toNativeSeparators(lock.fileName())));
-        throw FileError(lock.fileName(), opArchive, QStringLiteral("файл блокировки копий не создать"));
-    }
+    // A restore stopped in its replace step left Baza half old, half new until it is settled
+    // under the folder's lock (at the next start or tool command): not a state to archive.
+    if (RestoreJournal::pending(folder.path(QStringLiteral("Baza"))))
+        throw KvError(QStringLiteral("Резервная копия не сделана: восстановление папки %1 из архива было прервано и ещё не "
+                                     "закончено. Запустите программу или любую команду kvartan-tool для этой папки. "
+                                     "Прежние копии сохранены.")
+                          .arg(QDir::toNativeSeparators(folder.path(QStringLiteral("Baza")))));
 
     // What killed backups left: never an archive, only in the way.
     for (const QString &name : QDir(backupDir).entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -349,20 +399,20 @@ QString MakeBackup(const InstallFolder &folder, int waitMs)
     return target;
 }
 
-int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const std::function<void()> &beforeReplacing)
+int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const std::function<void()> &beforeReplacing,
+                  int waitMs)
 {
-    ZipHandle zip = openZip(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, opRestore, QStringLiteral("архив не читается: "));
-    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     const auto refuse = [&](const QString &why) {
         return KvError(QStringLiteral("Архив %1 не восстановлен: %2. Ничего не изменено.").arg(archivePath, why));
     };
+    ZipHandle zip = openZip(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, opRestore, QStringLiteral("архив не читается: "));
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
 
     // Every entry is looked at before anything is written.
     struct Entry
     {
         zip_uint64_t index;
         QString name;
-        QString stage;
         QString target;
     };
     std::vector<Entry> entries;
@@ -372,36 +422,59 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (leavesBaza(name))
             throw refuse(QStringLiteral("запись «%1» вышла бы за папку Baza").arg(name));
+        // A zip made on a Unix system says what an entry is: only a plain file may become one
+        // of Baza (a link would point a data file anywhere, a device or folder is no data).
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip.get(), zip_uint64_t(i), 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX) {
+            const mode_t mode = mode_t(attributes >> 16);
+            if ((mode & S_IFMT) != 0 && !S_ISREG(mode))
+                throw refuse(QStringLiteral("запись «%1» — не обычный файл, а %2")
+                                 .arg(name, S_ISLNK(mode)  ? QStringLiteral("символьная ссылка")
+                                            : S_ISDIR(mode) ? QStringLiteral("папка")
+                                                            : QStringLiteral("устройство или канал")));
+        }
         // An older archive may hold what an interrupted rewrite left: not the hotel's data.
         if (Startup::isLeftoverTemporary(name))
             continue;
         if (seen.contains(name.toLower()))
             throw refuse(QStringLiteral("файл «%1» в архиве не один").arg(name));
         seen.insert(name.toLower());
-        entries.push_back({zip_uint64_t(i), name, QString(), QString()});
+        entries.push_back({zip_uint64_t(i), name, QString()});
     }
+    if (entries.empty())
+        throw refuse(QStringLiteral("в нём нет ни одного файла папки Baza"));
+
+    const auto lock = lockBackups(folder, waitMs,
+                                  QStringLiteral("Архив ") + archivePath
+                                      + QStringLiteral(" не восстановлен: папка Baza сейчас копируется в архив или восстанавливается (%1). "
+                                                       "Ничего не изменено."));
 
     // Names are matched without regard to letter case, as everywhere in the install folder;
     // the folder is listed once, not once per entry.
     const QString bazaPath = folder.path(QStringLiteral("Baza"));
     if (!QDir().mkpath(bazaPath))
         throw FileError(bazaPath, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
+    // What a restore stopped before left is settled before this one looks at the files.
+    RestoreJournal::settle(bazaPath);
+    Startup::removeLeftoverTemporaries(bazaPath);
     QHash<QString, QString> existing;
     for (const QString &n : QDir(bazaPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
         if (!existing.contains(n.toLower()))
             existing.insert(n.toLower(), n);
+    QStringList targets;
     for (Entry &e : entries) {
-        e.stage = bazaPath + QStringLiteral("/.restore.") + e.name;
-        e.target = bazaPath + QLatin1Char('/') + existing.value(e.name.toLower(), e.name);
+        e.target = existing.value(e.name.toLower(), e.name);
+        targets << e.target;
     }
 
     // Each entry is streamed into a file beside its target; the targets are replaced only
     // when all of them have been read without error.
     size_t staged = 0;
-    size_t replaced = 0;
     const auto discard = [&] {
-        for (size_t i = replaced; i < staged; ++i)
-            QFile::remove(entries[i].stage);
+        for (size_t i = 0; i < staged; ++i)
+            QFile::remove(RestoreJournal::stagedPath(bazaPath, entries[i].target));
     };
     try {
         std::vector<char> buf(1 << 20);
@@ -409,7 +482,7 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
             zip_file_t *file = zip_fopen_index(zip.get(), e.index, 0);
             if (!file)
                 throw FileError(archivePath, opRestore, e.name + QStringLiteral(": ") + zipReason(zip_get_error(zip.get())));
-            RecordFile out(e.stage, 1);
+            RecordFile out(RestoreJournal::stagedPath(bazaPath, e.target), 1);
             ++staged;
             try {
                 out.createEmpty();
@@ -429,25 +502,16 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
     } catch (const KvError &e) {
         discard();
         throw KvError(e.message() + QStringLiteral(" Ничего не изменено."));
-    } catch (...) {
-        discard();
-        throw;
     }
 
     try {
         if (beforeReplacing)
             beforeReplacing();
-        for (; replaced < entries.size(); ++replaced)
-            RecordFile::replaceFile(entries[replaced].stage, entries[replaced].target);
+        // Under a journal: a failure puts every old file back, a kill is settled next time.
+        RestoreJournal::replace(bazaPath, targets, archivePath);
     } catch (const KvError &e) {
         discard();
-        if (replaced == 0)
-            throw KvError(e.message() + QStringLiteral(" Ничего не изменено."));
-        QStringList done;
-        for (size_t i = 0; i < replaced; ++i)
-            done << entries[i].name;
-        throw KvError(e.message() + QStringLiteral(" Уже восстановлены из архива: %1; остальные файлы Baza прежние.")
-                                        .arg(done.join(QStringLiteral(", "))));
+        throw KvError(e.message() + QStringLiteral(" Папка Baza осталась прежней."));
     }
     return int(entries.size());
 }

@@ -15,11 +15,12 @@ namespace Backup {
 void ListFiles(const QString &folder, const QString &pattern, QStringList &list);
 
 // Archives every file directly in Baza under its own name (the program's own temporaries
-// left out). Every file must be readable, else nothing is written and the error names the
-// file. The new archive is written under a hidden name, read back whole, and only then put
+// left out). Every file must be readable, and every data file of the program there as a
+// plain file, else nothing is written and the error names the file. The new archive is written under a hidden name, read back whole, and only then put
 // under its b-name; only after that are the oldest removed, so that a failure at any step
 // leaves the earlier archives as they were. One backup runs at a time: a second one waits
-// up to `waitMs` for the first, then refuses. Leftovers of killed backups are removed.
+// up to `waitMs` for the first (or for a restore of the folder), then refuses; a restore
+// stopped in its replace step and not yet settled refuses it too. Leftovers of killed backups are removed.
 // Returns the new archive's path; throws KvError (FileError, ConversionError).
 QString MakeBackup(const InstallFolder &folder, int waitMs = 60000);
 
@@ -29,13 +30,16 @@ QString nextArchiveName(const QStringList &archiveNames);
 
 // Puts the files of an archive back into Baza. The archive is checked whole first: every entry
 // must be a plain file name (no folder, no "..", no absolute path; a hidden name is a plain
-// one), each once, and read without error; otherwise nothing is replaced and KvError says
-// why. Entries are streamed into files beside their targets and the targets replaced only
-// when all are ready. The program's own temporaries in an older archive are not restored.
-// Returns the number of files restored.
+// one) of a plain file (no link, device or folder), each once, at least one, and read without
+// error; otherwise nothing is replaced and KvError says why. Entries are streamed into files
+// beside their targets and the targets replaced only when all are ready, under a journal
+// (RestoreJournal): a failure puts the old files back, a kill is settled at the next start
+// or tool command. The program's own temporaries in an older archive are not restored.
+// Waits up to `waitMs` for a backup of the folder to end, then refuses. Returns the number of
+// files restored.
 // `beforeReplacing` runs once the archive has been read whole, just before the first file is
 // replaced: the program closes its data files there.
 int RestoreBackup(const InstallFolder &folder, const QString &archivePath,
-                  const std::function<void()> &beforeReplacing = {});
+                  const std::function<void()> &beforeReplacing = {}, int waitMs = 60000);
 
 } // namespace Backup

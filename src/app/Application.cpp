@@ -4,7 +4,9 @@
 #include "admin/screens/StartWindow.h"
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
+#include "core/FirstPassword.h"
 #include "core/Prompter.h"
+#include "core/RestoreJournal.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "ui/Desktop.h"
@@ -80,6 +82,14 @@ int Application::start()
     while (painting.elapsed() < 100 && m_start->isVisible())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
+    // A restore stopped in its replace step is settled first, and the clerk told which way.
+    QString settled;
+    if (!m_prompter.run([&] { settled = RestoreJournal::settle(m_session->folder.path(QStringLiteral("Baza"))); },
+                        Prompter::Icon::Critical, notStarted))
+        return 1;
+    if (!settled.isEmpty())
+        m_prompter.message(QStringLiteral("Восстановление из резерва"), settled, Prompter::Icon::Warning);
+
     StartWindowObserver observer(*m_start);
     if (!m_prompter.run(
             [&] {
@@ -104,6 +114,24 @@ int Application::start()
 
 void Application::login(bool toGrid)
 {
+    // The second step of a login with a password of the installation: the new one is
+    // written before the user goes on.
+    if (m_start->asksNewPassword()) {
+        const Users::LoginResult first = Users::Login(m_session->users, m_start->password());
+        if (!m_prompter.run(
+                [&] {
+                    FirstPassword::change(m_session->userFile, m_session->users, first.user.code, m_start->newPassword(),
+                                          m_start->repeatedPassword(),
+                                          FirstPassword::installationPasswords(m_session->folder, m_contentDir));
+                },
+                Prompter::Icon::Warning, QStringLiteral("Пароль не изменён"))) {
+            m_start->askForNewPassword(first.user.name);
+            return;
+        }
+        m_start->close();
+        enter(toGrid);
+        return;
+    }
     const Users::LoginResult r = Users::Login(m_session->users, m_start->password());
     if (r.outcome == Users::LoginOutcome::UnknownPassword) {
         m_prompter.message(QStringLiteral("Что-то я Вас не припоминаю"), QStringLiteral("Повторите запуск программы"),
@@ -120,7 +148,17 @@ void Application::login(bool toGrid)
         emit finished(1);
         return;
     }
+    if (FirstPassword::isInstallationPassword(FirstPassword::installationPasswords(m_session->folder, m_contentDir),
+                                              m_start->password())) {
+        m_start->askForNewPassword(r.user.name);
+        return;
+    }
     m_start->close();
+    enter(toGrid);
+}
+
+void Application::enter(bool toGrid)
+{
     m_main->setEnabled(true);
     m_main->editor()->activateEditor();
     m_main->activateWindow();
@@ -163,8 +201,8 @@ void Application::restoreFromBackup()
         return;
     if (!m_prompter.run([&] { Backup::RestoreBackup(m_session->folder, *archive, [this] { m_session->closeDataFiles(); }); },
                         Prompter::Icon::Critical, QStringLiteral("Восстановление не выполнено"))) {
-        // A refusal comes before any file was closed or replaced; after a failure while
-        // replacing the files on disk are mixed, and the program must not go on with them.
+        // A refusal comes before any file was closed or replaced; a failure while replacing
+        // has put the old files back, but the program closed its own and starts again.
         if (!m_session->cards.main().isOpen())
             endForRestart();
         return;

@@ -43,6 +43,8 @@ signals:
     void finished(int exitCode);
 
 private:
+    // The start window closed, the main window opens for the logged-in user.
+    void enter(bool toGrid);
     void exitProgram();
     // Ends the program without the exit procedure (after a restore, the files on disk are the
     // archive's and nothing may be written over them).

@@ -18,6 +18,10 @@ void writeFileAtomically(const QString &path, const QByteArray &content, std::op
             // otherwise open a private file (the users' passwords) to every local account.
             if (!permissions && QFileInfo::exists(path))
                 permissions = QFile::permissions(path);
+            // The "User" bits say what this process may do (everything, for root) and would
+            // be set as the owner's: only the file's own mode is carried over.
+            if (permissions)
+                *permissions &= ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
             if (permissions && !QFile::setPermissions(tmpPath, *permissions))
                 throw FileError(tmpPath, QStringLiteral("установка прав"), QStringLiteral("права файла не изменить"));
             // One record per byte would be slow; write the content as one block.

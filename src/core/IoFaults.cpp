@@ -4,12 +4,28 @@
 
 namespace {
 std::atomic<int> g_countdown{-1};
+std::atomic<bool> g_kill{false};
 }
 
 namespace IoFaults {
 
-void failAfter(int writes) { g_countdown = writes; }
-void clear() { g_countdown = -1; }
+void failAfter(int writes)
+{
+    g_kill = false;
+    g_countdown = writes;
+}
+
+void killAfter(int writes)
+{
+    g_kill = true;
+    g_countdown = writes;
+}
+
+void clear()
+{
+    g_countdown = -1;
+    g_kill = false;
+}
 
 bool writeShouldFail()
 {
@@ -18,6 +34,8 @@ bool writeShouldFail()
         return false;
     if (c == 0) {
         g_countdown = -1;
+        if (g_kill.exchange(false))
+            throw Killed{};
         return true;
     }
     g_countdown = c - 1;

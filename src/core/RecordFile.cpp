@@ -253,6 +253,9 @@ void RecordFile::replaceFile(const QString &source, const QString &target)
 {
     const QByteArray src = nativePath(source);
     const QByteArray dst = nativePath(target);
+    // The fault switch fails the rename as well as the writes: every caller must cope.
+    if (IoFaults::writeShouldFail())
+        throw FileError(target, opRename, EIO);
     if (::rename(src.constData(), dst.constData()) == 0) {
         syncFolderOf(target);
         return;

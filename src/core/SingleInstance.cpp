@@ -1,7 +1,10 @@
 #include "core/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 SingleInstance::SingleInstance(const QString &installRoot)
     : m_lock(std::make_unique<QLockFile>(QDir(installRoot).filePath(QStringLiteral("kvartan.lock"))))
@@ -29,6 +32,15 @@ SingleInstance::Result SingleInstance::take()
         QString host, app;
         if (QFileInfo(m_lock->fileName()).isDir()) {
             m_failure = QStringLiteral("На месте файла блокировки %1 лежит папка. Если Квартан не запущен, удалите её.").arg(path);
+            return Result::Failed;
+        }
+        // A lock left by a crashed run is taken over by removing it, which a folder that
+        // cannot be written does not allow: that folder is no one's to write, and saying a
+        // program runs there would be wrong.
+        if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+            m_failure = QStringLiteral("В папку установки %1 нельзя писать (папка только для чтения?): файл блокировки %2 "
+                                       "не занять. Квартан и команды записи работают только с папкой, открытой для записи.")
+                            .arg(QDir::toNativeSeparators(folder), path);
             return Result::Failed;
         }
         if (!m_lock->getLockInfo(&pid, &host, &app)) {

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/ColourFile.h"
 #include "core/Errors.h"
+#include "core/RestoreJournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,8 @@ bool prepareInstallFolder(const QString &root, const QString &content)
 
 bool isLeftoverTemporary(const QString &fileName)
 {
-    return fileName.startsWith(QLatin1String(".restore.")) || fileName.endsWith(QLatin1String(".new"));
+    return fileName.startsWith(QLatin1String(".restore.")) || fileName.startsWith(QLatin1String(".restore-old."))
+        || fileName == QLatin1String(".restore-journal") || fileName.endsWith(QLatin1String(".new"));
 }
 
 void removeLeftoverTemporaries(const QString &folderPath)
@@ -91,9 +93,67 @@ void removeLeftoverTemporaries(const QString &folderPath)
     }
 }
 
+QString usersFileDamage(const QString &path)
+{
+    if (!RecordFile::pathExists(path))
+        return QStringLiteral("нет файла");
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("на его месте не файл");
+    RecordFile file(path, TDostupRec::Size);
+    file.openReadOnly();
+    const qint64 bytes = file.byteSize();
+    if (bytes == 0)
+        return QStringLiteral("файл пуст");
+    if (bytes % TDostupRec::Size != 0)
+        return QStringLiteral("файл обрезан: %1 байт, не кратно записи %2 байт").arg(bytes).arg(TDostupRec::Size);
+    bool chief = false;
+    for (const UserEntry &u : Users::LoadUsers(file).users)
+        chief = chief || u.access.trimmed() == Users::ChiefAccess;
+    if (!chief)
+        return QStringLiteral("в нём нет главного администратора (доступ «Z»)");
+    return {};
+}
+
+QString usersFileMessage(const QString &root, const QString &damage)
+{
+    const QString path = QDir::toNativeSeparators(InstallFolder(root).path(Users::FilePath));
+    return QStringLiteral("Файл пользователей %1 не годится для входа: %2. Войти в программу нельзя.\n\n"
+                          "Файла нет в резервных копиях папки Baza. Запишите пользователей установки заново командой\n"
+                          "    kvartan-tool %3 --home %4\n"
+                          "и войдите с первым паролем администратора (он в README и в записке установщика), "
+                          "затем смените пароли.")
+        .arg(path, damage, UsersRewriteCommand, QDir::toNativeSeparators(QDir(root).absolutePath()));
+}
+
+void rewriteUsers(const QString &root, const QString &content, const QDate &today)
+{
+    Session session{InstallFolder(root)};
+    const QString damage = usersFileDamage(session.userFile.path());
+    if (damage.isEmpty())
+        throw KvError(QStringLiteral("Файл пользователей %1 исправен: он не переписан. Пароли меняет администратор "
+                                     "в окне «Изменение паролей».")
+                          .arg(QDir::toNativeSeparators(session.userFile.path())));
+    const QString pwPath = installationFile(session, content, Users::PasswordsFile);
+    if (!QFileInfo::exists(pwPath))
+        throw FileError(pwPath, QStringLiteral("открытие"), QStringLiteral("нет файла первых паролей"));
+    const std::vector<TDostupRec> users = Users::defaultUsers(readTextLines(pwPath), today);
+    if (RecordFile::pathExists(session.userFile.path()) && !QFileInfo(session.userFile.path()).isFile())
+        throw FileError(session.userFile.path(), QStringLiteral("запись"), QStringLiteral("на месте файла пользователей не файл"));
+    Users::saveUsers(session.userFile, users);
+}
+
 void run(Session &s, const QString &content, const QDateTime &now, Observer *observer)
 {
     const InstallFolder &folder = s.folder;
+    // A hotel's folder without its Baza (a share not mounted, a folder moved away) is not a
+    // new hotel: making its files anew would hide the loss under empty ones.
+    const QString baza = folder.path(QStringLiteral("Baza"));
+    if (!RecordFile::pathExists(baza) || !QFileInfo(baza).isDir())
+        throw FileError(baza, QStringLiteral("открытие"),
+                        QStringLiteral("нет папки данных Baza. Ничего не записано: верните папку на место "
+                                       "или восстановите её из резервной копии (kvartan-tool restore)"));
+    // A restore stopped in its replace step is finished or undone before anything reads Baza.
+    RestoreJournal::settle(baza);
     for (const char *sub : {"Baza", "Temp", "report", "Modem", "Backup", "Help", "Foto"})
         QDir().mkpath(folder.path(QString::fromLatin1(sub)));
     // What an interrupted rewrite or restore left beside the files: the files themselves are
@@ -181,6 +241,11 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
             throw FileError(pwPath, QStringLiteral("открытие"), QStringLiteral("нет файла первых паролей"));
         Users::saveUsers(s.userFile, Users::defaultUsers(readTextLines(pwPath), now.date()));
     } else {
+        // A file that cannot let the administrator in is said, naming it and the way back in,
+        // instead of a login that can only fail.
+        const QString damage = usersFileDamage(s.userFile.path());
+        if (!damage.isEmpty())
+            throw KvError(usersFileMessage(folder.root(), damage));
         Users::keepPrivate(s.userFile.path());
         s.userFile.openOrCreate();
     }

@@ -36,6 +36,11 @@ bool startDetachedProcess(const QString &program, const QStringList &arguments, 
 
 QString fillerProgramPath()
 {
+    // Another filler may be named: the tests give the screens one that only records its
+    // argument line, so that no document program outlives a test or writes into its folder.
+    const QString named = qEnvironmentVariable("KVARTAN_FORMFILL");
+    if (!named.isEmpty())
+        return named;
     return QCoreApplication::applicationDirPath() + QStringLiteral("/formfill");
 }
 

@@ -20,7 +20,8 @@ using ProcessStarter = std::function<bool(const QString &program, const QStringL
 // The detached start of the desktop (QProcess::startDetached).
 bool startDetachedProcess(const QString &program, const QStringList &arguments, const QString &workingFolder);
 
-// The filler program beside the running program (build/bin/formfill).
+// The filler program beside the running program (build/bin/formfill), or the one named by
+// $KVARTAN_FORMFILL.
 QString fillerProgramPath();
 
 // The data file of one printed document: report\<code>Dat.txt, Windows-1251, lines ended

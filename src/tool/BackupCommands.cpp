@@ -16,14 +16,19 @@ void say(FILE *f, const QString &text)
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), f);
 }
 
-// [ARCHIVE] [--home DIR]
-bool parse(const QStringList &args, QString &home, QString *archive, FILE *err)
+// [ARCHIVE] [--home DIR] [--wait SECONDS]
+bool parse(const QStringList &args, QString &home, QString *archive, int &waitMs, FILE *err)
 {
+    QString wait;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             home = args[++i];
         else if (args[i].startsWith(QLatin1String("--home=")))
             home = args[i].mid(7);
+        else if (args[i] == QLatin1String("--wait") && i + 1 < args.size())
+            wait = args[++i];
+        else if (args[i].startsWith(QLatin1String("--wait=")))
+            wait = args[i].mid(7);
         else if (archive && archive->isEmpty() && !args[i].startsWith(QLatin1String("--")))
             *archive = args[i];
         else {
@@ -34,6 +39,15 @@ bool parse(const QStringList &args, QString &home, QString *archive, FILE *err)
     if (archive && archive->isEmpty()) {
         say(err, QStringLiteral("kvartan-tool: не указан архив\n"));
         return false;
+    }
+    if (!wait.isEmpty()) {
+        bool ok = false;
+        const int seconds = wait.toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 24 * 3600) {
+            say(err, QStringLiteral("kvartan-tool: --wait: «%1» — не число секунд\n").arg(wait));
+            return false;
+        }
+        waitMs = seconds * 1000;
     }
     home = InstallFolder::chooseRoot(home);
     if (!QFileInfo(home).isDir()) {
@@ -50,10 +64,13 @@ namespace ToolCommands {
 int backup(const QStringList &args, FILE *out, FILE *err)
 {
     QString home;
-    if (!parse(args, home, nullptr, err))
+    int waitMs = 60000;
+    if (!parse(args, home, nullptr, waitMs, err))
         return 2;
+    if (!ToolCommands::hasBaza(home, err) || !ToolCommands::settleInterruptedRestore(home, err))
+        return 1;
     try {
-        const QString archive = Backup::MakeBackup(InstallFolder(home));
+        const QString archive = Backup::MakeBackup(InstallFolder(home), waitMs);
         say(out, QStringLiteral("Резервная копия: %1\n").arg(QDir::toNativeSeparators(archive)));
     } catch (const KvError &e) {
         say(err, QStringLiteral("kvartan-tool: ") + e.message() + QLatin1Char('\n'));
@@ -65,14 +82,15 @@ int backup(const QStringList &args, FILE *out, FILE *err)
 int restore(const QStringList &args, FILE *out, FILE *err)
 {
     QString home, archive;
-    if (!parse(args, home, &archive, err))
+    int waitMs = 60000;
+    if (!parse(args, home, &archive, waitMs, err))
         return 2;
     // The running program keeps its files open: a restore under it would be lost or mixed.
     SingleInstance instance(home);
     if (!lockForWriting(instance, home, err))
         return 1;
     try {
-        const int n = Backup::RestoreBackup(InstallFolder(home), archive);
+        const int n = Backup::RestoreBackup(InstallFolder(home), archive, {}, waitMs);
         say(out, QStringLiteral("Восстановлено файлов: %1 из %2\n").arg(n).arg(QDir::toNativeSeparators(archive)));
     } catch (const KvError &e) {
         say(err, QStringLiteral("kvartan-tool: ") + e.message() + QLatin1Char('\n'));

@@ -1,4 +1,5 @@
 #include "tool/GridCommand.h"
+#include "tool/ToolCommands.h"
 
 #include "core/AgentTable.h"
 #include "core/CardFiles.h"
@@ -69,6 +70,8 @@ int grid(const QStringList &args, FILE *out, FILE *err)
         return fail(err, QStringLiteral("вид «%1» не известен; есть Shah, Svob, Zan, Nomera").arg(viewName), 2);
     const Grid::View view = *chosen;
 
+    if (!ToolCommands::settleInterruptedRestore(InstallFolder::chooseRoot(home), err))
+        return 1;
     try {
         const InstallFolder folder(InstallFolder::chooseRoot(home));
         RecordFile rooms(folder.path(RoomFund::DefaultPath), TNomerRec::Size);

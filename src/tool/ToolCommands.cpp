@@ -9,9 +9,11 @@
 #include "core/Startup.h"
 #include "core/StartupSummary.h"
 #include "core/Records.h"
+#include "core/RestoreJournal.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -106,6 +108,23 @@ bool parseFolderOptions(const QStringList &args, FolderOptions &out, bool allowN
     return true;
 }
 
+// The installer's note: the first passwords, said to whoever installs, never written into
+// the hotel's folder or its help.
+void printFirstPasswords(FILE *out)
+{
+    QStringList passwords;
+    try {
+        passwords = readTextLines(InstallFolder(Startup::contentDir()).path(Users::PasswordsFile));
+    } catch (const KvError &) {
+        return; // the folder was made with them already; the note is only a courtesy
+    }
+    if (passwords.size() < 4)
+        return;
+    print(out, QStringLiteral("Первые пароли (их нет в справке; каждый, кто войдёт с ним, задаст свой):\n"
+                              "  01 Главный (Z): %1\n  02 Портье 1 (W): %2\n  03 Портье 2 (W): %3\n  04 Портье 3 (W): %4\n")
+                   .arg(passwords[0].trimmed(), passwords[1].trimmed(), passwords[2].trimmed(), passwords[3].trimmed()));
+}
+
 } // namespace
 
 namespace ToolCommands {
@@ -119,8 +138,10 @@ int usage(FILE *err)
         "  init [--home DIR]       создать папку установки, как при первом запуске\n"
         "  summary [--home DIR] [--now \"дд.мм.гггг чч:мм\"]   сводка стартового окна\n"
         "  check [--home DIR]      проверить все файлы данных\n"
-        "  backup [--home DIR]     резервная копия папки Baza в папку Backup\n"
-        "  restore АРХИВ [--home DIR]   восстановить папку Baza из резервной копии\n"
+        "  backup [--home DIR] [--wait СЕКУНД]   резервная копия папки Baza в папку Backup\n"
+        "  restore АРХИВ [--home DIR] [--wait СЕКУНД]   восстановить папку Baza из резервной копии\n"
+        "  reset-users [--home DIR]   записать пользователей установки заново (только когда\n"
+        "                          файл Dostup.dat повреждён или его нет)\n"
         "  grid [--home DIR] [--date дд.мм.гггг] [--view Shah|Svob|Zan|Nomera] [--period N]\n"
         "                          шахматка мест текстом, по строке на строку таблицы\n"));
     return 2;
@@ -142,9 +163,55 @@ bool lockForWriting(SingleInstance &lock, const QString &home, FILE *err)
     return false;
 }
 
+QString realPath(const QString &file)
+{
+    // The file itself may be a link; a file not made yet lies in a folder that may be one.
+    const QFileInfo info(file);
+    if (info.exists() || info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+bool settleInterruptedRestore(const QString &home, FILE *err)
+{
+    const QString baza = InstallFolder(home).path(QStringLiteral("Baza"));
+    try {
+        if (!RecordFile::pathExists(baza) || !RestoreJournal::pending(baza))
+            return true;
+        SingleInstance lock(home);
+        if (!lockForWriting(lock, home, err))
+            return false;
+        const QString note = RestoreJournal::settle(baza);
+        if (!note.isEmpty())
+            print(err, QStringLiteral("kvartan-tool: ") + note + QLatin1Char('\n'));
+    } catch (const KvError &e) {
+        fail(err, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool hasBaza(const QString &home, FILE *err)
+{
+    try {
+        const QString baza = InstallFolder(home).path(QStringLiteral("Baza"));
+        if (RecordFile::pathExists(baza) && QFileInfo(baza).isDir())
+            return true;
+        fail(err, QStringLiteral("нет папки данных %1").arg(QDir::toNativeSeparators(baza)));
+    } catch (const KvError &e) {
+        fail(err, e.message());
+    }
+    return false;
+}
+
 QString installFolderOf(const QString &file)
 {
-    QDir dir = QFileInfo(file).absoluteDir();
+    // Through the real path: a link to Baza from elsewhere must find Baza's folder and lock.
+    QDir dir = QFileInfo(realPath(file)).absoluteDir();
     const QString name = dir.dirName();
     if (name.compare(QLatin1String("Baza"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("Temp"), Qt::CaseInsensitive) == 0)
         dir.cdUp();
@@ -187,6 +254,13 @@ int load(const QStringList &args, FILE *in, FILE *err)
     FileAndType ft;
     if (!parseFileAndType(args, ft, true, err))
         return 2;
+    // The file is written where it really lies: a link is followed, never replaced, and a
+    // link to nothing (a share not mounted) is no place to write a file.
+    if (QFileInfo(ft.file).isSymLink() && !QFileInfo::exists(ft.file)) {
+        fail(err, QStringLiteral("%1: символьная ссылка ведёт в никуда; файл не записан").arg(ft.file));
+        return 1;
+    }
+    ft.file = realPath(ft.file);
     // The program keeps its files open and would go on writing into the replaced one; two
     // loads at once would each think theirs stands.
     const QString home = installFolderOf(ft.file);
@@ -216,6 +290,7 @@ int load(const QStringList &args, FILE *in, FILE *err)
             input.append(chunk, qsizetype(n));
 
         QByteArray content;
+        QHash<QString, int> lineOfCode;
         const QList<QByteArray> lines = input.split('\n');
         qint64 record = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -237,7 +312,19 @@ int load(const QStringList &args, FILE *in, FILE *err)
                 previous = old.constData() + at;
             }
             try {
-                content += ft.type->fromJson(doc.object(), previous);
+                const QByteArray rec = ft.type->fromJson(doc.object(), previous);
+                if (byCode) {
+                    // The code names the user in every card and line written: two users
+                    // with one code could not be told apart.
+                    const QString code = RecordCodec::decoded<TDostupRec>(rec.constData()).Kod.trimmed();
+                    if (lineOfCode.contains(code)) {
+                        fail(err, where + QStringLiteral("код пользователя «%1» уже есть в строке %2; файл не записан")
+                                              .arg(code).arg(lineOfCode.value(code)));
+                        return 1;
+                    }
+                    lineOfCode.insert(code, int(i + 1));
+                }
+                content += rec;
             } catch (const KvError &e) {
                 fail(err, where + e.message());
                 return 1;
@@ -245,9 +332,11 @@ int load(const QStringList &args, FILE *in, FILE *err)
             ++record;
         }
         // A new users file is the owner's only, as the program makes it; an old file keeps
-        // its rights.
+        // its rights, a read-only one too.
         std::optional<QFileDevice::Permissions> rights;
-        if (byCode && !RecordFile::pathExists(ft.file))
+        if (RecordFile::pathExists(ft.file))
+            rights = QFile::permissions(ft.file);
+        else if (byCode)
             rights = OwnerOnly;
         writeFileAtomically(ft.file, content, rights);
     } catch (const KvError &e) {
@@ -277,6 +366,31 @@ int init(const QStringList &args, FILE *out, FILE *err)
         return 1;
     }
     print(out, QStringLiteral("Папка установки готова: %1\n").arg(QDir(o.home).absolutePath()));
+    printFirstPasswords(out);
+    return 0;
+}
+
+int resetUsers(const QStringList &args, FILE *out, FILE *err)
+{
+    FolderOptions o;
+    if (!parseFolderOptions(args, o, false, err))
+        return 2;
+    if (!QFileInfo(o.home).isDir()) {
+        fail(err, QStringLiteral("нет папки установки %1").arg(o.home));
+        return 1;
+    }
+    SingleInstance lock(o.home);
+    if (!lockForWriting(lock, o.home, err))
+        return 1;
+    try {
+        Startup::rewriteUsers(o.home, Startup::contentDir(), QDate::currentDate());
+    } catch (const KvError &e) {
+        fail(err, e.message());
+        return 1;
+    }
+    print(out, QStringLiteral("Пользователи установки записаны заново: %1.\n")
+                   .arg(QDir::toNativeSeparators(InstallFolder(o.home).path(Users::FilePath))));
+    printFirstPasswords(out);
     return 0;
 }
 
@@ -299,6 +413,8 @@ int summary(const QStringList &args, FILE *out, FILE *err)
     try {
         if (!QFileInfo(o.home).isDir())
             throw FileError(o.home, QStringLiteral("открытие"), QStringLiteral("нет папки установки"));
+        if (!hasBaza(o.home, err) || !settleInterruptedRestore(o.home, err))
+            return 1;
         const InstallFolder folder(o.home);
         // Read only: the program may be running on the folder. A room fund not made yet is
         // the one the first start will write.
@@ -338,6 +454,8 @@ int check(const QStringList &args, FILE *out, FILE *err)
         fail(err, QStringLiteral("нет папки установки %1").arg(o.home));
         return 1;
     }
+    if (!settleInterruptedRestore(o.home, err))
+        return 1;
     const InstallFolder folder(o.home);
     bool found = false;
     // Printed as it is found: a large damaged file has a problem in every record.

@@ -25,6 +25,8 @@ int main(int argc, char **argv)
         return ToolCommands::backup(args, stdout, stderr);
     if (command == QLatin1String("restore"))
         return ToolCommands::restore(args, stdout, stderr);
+    if (command == QLatin1String("reset-users"))
+        return ToolCommands::resetUsers(args, stdout, stderr);
     if (command == QLatin1String("grid"))
         return ToolCommands::grid(args, stdout, stderr);
     return ToolCommands::usage(stderr);

@@ -238,8 +238,16 @@ private slots:
         PraisScreen screen(*hotel.session, prompter);
         const QString other = hotel.root + QStringLiteral("/Baza/pr202612.dat");
         prompter.files.push_back(other);
+        // The proposal follows the day of the click: a run across midnight at a month's end
+        // may see either day.
+        const QDate before = QDate::currentDate();
         click(screen, "SaveAs");
-        QVERIFY(prompter.asked.first().endsWith(QStringLiteral("/Baza/pr") + QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral(".dat")));
+        const QDate after = QDate::currentDate();
+        const auto proposedFor = [](const QDate &d) {
+            return QStringLiteral("/Baza/pr%1%2.dat").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+        };
+        QVERIFY2(prompter.asked.first().endsWith(proposedFor(before)) || prompter.asked.first().endsWith(proposedFor(after)),
+                 qPrintable(prompter.asked.first()));
         QCOMPARE(RecordFile(other, TPraisRec::Size).exists(), true);
         QVERIFY(screen.windowTitle().endsWith(QStringLiteral("Baza/pr202612.dat")));
         prompter.files.push_back(std::nullopt);

@@ -7,6 +7,8 @@
 #include "cards/screens/MainWindow.h"
 #include "core/Errors.h"
 #include "core/IoFaults.h"
+#include "core/RestoreJournal.h"
+#include "core/Session.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 
@@ -23,19 +25,35 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-// An archive with these entries, made the way any zip program would.
-void makeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &entries)
+// An archive with these entries, made the way any zip program would; `lastMode` is the Unix
+// file mode the last entry is marked with, as Info-ZIP marks links, devices and folders.
+void makeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &entries, quint32 lastMode = 0)
 {
     int err = 0;
     zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     QVERIFY(z);
+    zip_int64_t index = -1;
     for (const auto &[name, content] : entries) {
         zip_source_t *src = zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
-        QVERIFY(zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+        index = zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
     }
+    if (lastMode != 0)
+        QCOMPARE(zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, lastMode << 16), 0);
     QCOMPARE(zip_close(z), 0);
+}
+
+// Every file of the folder with its bytes, the program's temporaries included.
+QMap<QString, QByteArray> contentOf(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        files.insert(n, Bytes::readFile(dir + QLatin1Char('/') + n));
+    return files;
 }
 
 QStringList entriesOf(const QString &path)
@@ -67,6 +85,18 @@ class TestBackup : public QObject
     QString backups() const { return root() + QStringLiteral("/Backup"); }
     QString baza() const { return root() + QStringLiteral("/Baza"); }
     InstallFolder folder() const { return InstallFolder(root()); }
+
+    // Killed at the first step after the journal was written: the old Kassa.dat set aside.
+    void killAfterTheJournal(const QString &archive)
+    {
+        // (QVERIFY here ends only this helper; the callers check the state it leaves.)
+        for (int fault = 0; !RestoreJournal::pending(baza()); ++fault) {
+            QVERIFY(fault < 1000);
+            IoFaults::killAfter(fault);
+            QVERIFY_THROWS_EXCEPTION(IoFaults::Killed, Backup::RestoreBackup(folder(), archive));
+            IoFaults::clear();
+        }
+    }
 
 private slots:
     void init()
@@ -134,18 +164,28 @@ private slots:
     void archivesReachingOutsideBazaAreRefused_data()
     {
         QTest::addColumn<QByteArray>("evil");
-        QTest::newRow("parent folder") << QByteArray("../x");
-        QTest::newRow("through Baza and out") << QByteArray("Baza/../../x");
-        QTest::newRow("absolute path") << QByteArray("/tmp/kvartan-evil");
-        QTest::newRow("a folder inside") << QByteArray("sub/Anketi.dat");
-        QTest::newRow("backslashes") << QByteArray("..\\..\\x");
+        QTest::addColumn<quint32>("mode");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("parent folder") << QByteArray("../x") << 0u << QByteArray("boom");
+        QTest::newRow("through Baza and out") << QByteArray("Baza/../../x") << 0u << QByteArray("boom");
+        QTest::newRow("absolute path") << QByteArray("/tmp/kvartan-evil") << 0u << QByteArray("boom");
+        QTest::newRow("a folder inside") << QByteArray("sub/Anketi.dat") << 0u << QByteArray("boom");
+        QTest::newRow("backslashes") << QByteArray("..\\..\\x") << 0u << QByteArray("boom");
+        // Entries that are not files, under the names of data files.
+        QTest::newRow("a symbolic link") << QByteArray("NomFond.dat") << quint32(S_IFLNK | 0777) << QByteArray("/etc/passwd");
+        QTest::newRow("a device") << QByteArray("NomFond.dat") << quint32(S_IFCHR | 0666) << QByteArray();
+        QTest::newRow("a pipe") << QByteArray("NomFond.dat") << quint32(S_IFIFO | 0666) << QByteArray();
+        QTest::newRow("a folder") << QByteArray("NomFond.dat") << quint32(S_IFDIR | 0755) << QByteArray();
     }
     void archivesReachingOutsideBazaAreRefused()
     {
         QFETCH(QByteArray, evil);
+        QFETCH(quint32, mode);
+        QFETCH(QByteArray, content);
         const QString archive = m_dir->filePath(QStringLiteral("evil.zip"));
-        makeZip(archive, {{QByteArrayLiteral("Anketi.dat"), QByteArray(696, 'y')}, {evil, QByteArrayLiteral("boom")}});
+        makeZip(archive, {{QByteArrayLiteral("Anketi.dat"), QByteArray(696, 'y')}, {evil, content}}, mode);
         const QByteArray before = Bytes::readFile(baza() + QStringLiteral("/Anketi.dat"));
+        const QByteArray rooms = Bytes::readFile(baza() + QStringLiteral("/NomFond.dat"));
         const QStringList filesBefore = filesIn(baza());
         try {
             Backup::RestoreBackup(folder(), archive);
@@ -155,8 +195,25 @@ private slots:
         }
         QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Anketi.dat")), before);
         QCOMPARE(filesIn(baza()), filesBefore);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/NomFond.dat")), rooms);
+        QVERIFY(!QFileInfo(baza() + QStringLiteral("/NomFond.dat")).isSymLink());
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x"))));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/kvartan-evil")));
+    }
+
+    void anArchiveWithoutAFileOfBazaIsRefused()
+    {
+        // What is left when the temporaries of an older version are skipped: nothing.
+        const QString archive = m_dir->filePath(QStringLiteral("hollow.zip"));
+        makeZip(archive, {{QByteArrayLiteral("Kassa.dat.new"), QByteArrayLiteral("half")}});
+        const QMap<QString, QByteArray> before = contentOf(baza());
+        try {
+            Backup::RestoreBackup(folder(), archive);
+            QFAIL("the restore must be refused");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("нет ни одного файла папки Baza")), qPrintable(e.message()));
+        }
+        QCOMPARE(contentOf(baza()), before);
     }
 
     void damagedArchiveChangesNothing()
@@ -185,6 +242,9 @@ private slots:
         QCOMPARE(app.start(), -1);
         app.startWindow()->findChild<QLineEdit *>(QStringLiteral("Parol"))->setText(QStringLiteral("847215"));
         app.login(false);
+        app.startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol"))->setText(QStringLiteral("4u7k2m"));
+        app.startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol2"))->setText(QStringLiteral("4u7k2m"));
+        app.login(false);
         QSignalSpy finished(&app, &Application::finished);
         // Cancelling the choice changes nothing.
         prompter.files.push_back(std::nullopt);
@@ -210,6 +270,9 @@ private slots:
         QTest::newRow("Baza empty") << QStringLiteral("empty") << QStringLiteral("нет ни одного файла");
         QTest::newRow("Baza a link to nothing") << QStringLiteral("dangling Baza") << QStringLiteral("/Baza: символьная ссылка");
         QTest::newRow("a file a link to nothing") << QStringLiteral("dangling file") << QStringLiteral("/Baza/Viza.dat");
+        QTest::newRow("a folder in place of the cards") << QStringLiteral("folder file") << QStringLiteral("/Baza/Anketi.dat: на месте файла данных лежит папка");
+        QTest::newRow("a pipe in place of the tape") << QStringLiteral("pipe file") << QStringLiteral("/Baza/Kassa.dat: это не обычный файл");
+        QTest::newRow("a data file missing") << QStringLiteral("missing file") << QStringLiteral("/Baza/Zakaz.dat: нет файла данных");
     }
     void aBazaThatCannotBeReadGivesNoArchive()
     {
@@ -218,8 +281,19 @@ private slots:
         for (int i = 0; i < 10; ++i)
             Backup::MakeBackup(folder());
         const QStringList before = filesIn(backups());
-        if (damage != QLatin1String("dangling file"))
+        const bool oneFile = damage.endsWith(QLatin1String(" file"));
+        if (!oneFile)
             QVERIFY(QDir(baza()).removeRecursively());
+        if (damage == QLatin1String("folder file")) {
+            QVERIFY(QFile::remove(baza() + QStringLiteral("/Anketi.dat")));
+            QVERIFY(QDir().mkpath(baza() + QStringLiteral("/Anketi.dat")));
+        }
+        if (damage == QLatin1String("pipe file")) {
+            QVERIFY(QFile::remove(baza() + QStringLiteral("/Kassa.dat")));
+            QCOMPARE(::mkfifo(QFile::encodeName(baza() + QStringLiteral("/Kassa.dat")).constData(), 0644), 0);
+        }
+        if (damage == QLatin1String("missing file"))
+            QVERIFY(QFile::remove(baza() + QStringLiteral("/Zakaz.dat")));
         if (damage == QLatin1String("empty"))
             QDir().mkpath(baza());
         if (damage == QLatin1String("dangling Baza"))
@@ -286,6 +360,141 @@ private slots:
         const QByteArray before = Bytes::readFile(baza() + QStringLiteral("/Kassa.dat"));
         QVERIFY_THROWS_EXCEPTION(KvError, Backup::RestoreBackup(folder(), archive));
         QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), before);
+    }
+
+    // A restore stopped at every step of its replace: by a failure it must undo at once, by
+    // a kill the next start must settle. Either way Baza is wholly the old state or wholly
+    // the archive's, and nothing of the restore is left behind.
+    void aStoppedRestoreLeavesBazaWhole_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("a write fails") << false;
+        QTest::newRow("the process is killed") << true;
+    }
+    void aStoppedRestoreLeavesBazaWhole()
+    {
+        QFETCH(bool, kill);
+        // The archive has a file the folder will no longer have, to be added by the restore.
+        Bytes::writeFile(baza() + QStringLiteral("/Extra.txt"), "in the archive only");
+        const QString archive = Backup::MakeBackup(folder());
+        QVERIFY(QFile::remove(baza() + QStringLiteral("/Extra.txt")));
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        Bytes::writeFile(baza() + QStringLiteral("/Anketi.dat"), QByteArray(2 * 696, 'a'));
+        const QMap<QString, QByteArray> old = contentOf(baza());
+        QMap<QString, QByteArray> restored = old;
+        restored.insert(QStringLiteral("Extra.txt"), "in the archive only");
+        restored.insert(QStringLiteral("Kassa.dat"), QByteArray());
+        restored.insert(QStringLiteral("Anketi.dat"), QByteArray());
+
+        int stoppedInTheReplace = 0;
+        for (int fault = 0;; ++fault) {
+            // Each round starts from the old state.
+            for (const QString &n : contentOf(baza()).keys())
+                if (!old.contains(n))
+                    QVERIFY(QFile::remove(baza() + QLatin1Char('/') + n));
+            for (auto it = old.cbegin(); it != old.cend(); ++it)
+                Bytes::writeFile(baza() + QLatin1Char('/') + it.key(), it.value());
+            bool done = false;
+            bool killed = false;
+            if (kill)
+                IoFaults::killAfter(fault);
+            else
+                IoFaults::failAfter(fault);
+            try {
+                QCOMPARE(Backup::RestoreBackup(folder(), archive), int(entriesOf(archive).size()));
+                done = true;
+            } catch (const KvError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("Ничего не изменено"))
+                             || e.message().contains(QStringLiteral("Папка Baza осталась прежней")),
+                         qPrintable(e.message()));
+            } catch (const IoFaults::Killed &) {
+                killed = true;
+            }
+            IoFaults::clear();
+            if (killed) {
+                stoppedInTheReplace += RestoreJournal::pending(baza()) ? 1 : 0;
+                // The next start.
+                Session session{folder()};
+                Startup::run(session, QStringLiteral(KVARTAN_INSTALL_CONTENT), QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
+            }
+            const QMap<QString, QByteArray> now = contentOf(baza());
+            QVERIFY2(now == old || now == restored,
+                     qPrintable(QStringLiteral("round %1: %2").arg(fault).arg(QStringList(now.keys()).join(QLatin1Char(' ')))));
+            if (!kill)
+                QVERIFY2(now == (done ? restored : old), qPrintable(QStringLiteral("round %1").arg(fault)));
+            if (done)
+                break;
+        }
+        // Every rename and the journal's writes were hit, not only the staging.
+        if (kill)
+            QVERIFY2(stoppedInTheReplace >= 6, qPrintable(QString::number(stoppedInTheReplace)));
+    }
+
+    void backupAndRestoreExcludeEachOther()
+    {
+        const QString archive = Backup::MakeBackup(folder());
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        // A backup (or restore) of another process holds the folder.
+        QLockFile other(backups() + QStringLiteral("/.backup.lock"));
+        QVERIFY(other.tryLock(0));
+        try {
+            Backup::RestoreBackup(folder(), archive, {}, 0);
+            QFAIL("the restore must wait for the backup");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("сейчас копируется в архив")), qPrintable(e.message()));
+        }
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray(80, 'k'));
+        // The tool's nightly backup and the administrator's restore, as processes.
+        const QString tool = QStringLiteral(KVARTAN_BIN_DIR "/kvartan-tool");
+        QProcess p;
+        p.start(tool, {QStringLiteral("backup"), QStringLiteral("--home"), root(), QStringLiteral("--wait"), QStringLiteral("0")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 1);
+        const QString backupSaid = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(backupSaid.contains(QStringLiteral("восстанавливается из архива")), qPrintable(backupSaid));
+        p.start(tool, {QStringLiteral("restore"), archive, QStringLiteral("--home"), root(), QStringLiteral("--wait"), QStringLiteral("0")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray(80, 'k'));
+        QCOMPARE(filesIn(backups()).filter(QStringLiteral(".zip")), QStringList{QStringLiteral("b0000001.zip")});
+        other.unlock();
+        p.start(tool, {QStringLiteral("restore"), archive, QStringLiteral("--home"), root(), QStringLiteral("--wait"), QStringLiteral("0")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(Bytes::readFile(baza() + QStringLiteral("/Kassa.dat")), QByteArray());
+    }
+
+    void aKilledRestoreIsSettledByTheNextCommand()
+    {
+        const QString archive = Backup::MakeBackup(folder());
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        const QMap<QString, QByteArray> old = contentOf(baza());
+        killAfterTheJournal(archive);
+        QVERIFY(contentOf(baza()) != old);
+        // Nothing archives the mix meanwhile.
+        QVERIFY_THROWS_EXCEPTION(KvError, Backup::MakeBackup(folder(), 0));
+        QProcess p;
+        p.start(QStringLiteral(KVARTAN_BIN_DIR "/kvartan-tool"), {QStringLiteral("summary"), QStringLiteral("--home"), root()});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("возвращена к прежнему состоянию")), qPrintable(said));
+        QVERIFY(!RestoreJournal::pending(baza()));
+        QCOMPARE(contentOf(baza()), old);
+    }
+
+    void theProgramSettlesAKilledRestoreAndSaysSo()
+    {
+        const QString archive = Backup::MakeBackup(folder());
+        Bytes::writeFile(baza() + QStringLiteral("/Kassa.dat"), QByteArray(80, 'k'));
+        const QMap<QString, QByteArray> old = contentOf(baza());
+        killAfterTheJournal(archive);
+        TestPrompter prompter;
+        Application app(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), prompter);
+        QCOMPARE(app.start(), -1);
+        const QString asked = prompter.asked.join(QLatin1Char('\n'));
+        QVERIFY2(asked.contains(QStringLiteral("Восстановление из резерва|")), qPrintable(asked));
+        QCOMPARE(contentOf(baza()), old);
     }
 
     void aKillAtEveryStepLeavesTenRestorableArchives()

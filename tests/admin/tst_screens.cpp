@@ -17,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <tuple>
+#include <vector>
+
 class TestStartAndLogin : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,16 @@ class TestStartAndLogin : public QObject
         QVERIFY(field && field->isEnabled());
         field->setText(password);
         m_app->startWindow()->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->click();
+        // A password of the installation is replaced by the user's own before going on.
+        if (m_app->startWindow()->asksNewPassword())
+            chooseNewPassword("Kartoteka");
+    }
+
+    void chooseNewPassword(const char *button, const QString &password = QStringLiteral("4u7k2m"))
+    {
+        m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol"))->setText(password);
+        m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol2"))->setText(password);
+        m_app->startWindow()->findChild<QPushButton *>(QLatin1String(button))->click();
     }
 
     QStringList menuTitles() const
@@ -167,8 +180,37 @@ private slots:
             }
         });
         m_app->startWindow()->findChild<QPushButton *>(QStringLiteral("Portie"))->click();
+        chooseNewPassword("Portie");
         QCOMPARE(opened, QStringLiteral("FormShah"));
         QVERIFY(m_app->mainWindow()->isEnabled());
+    }
+
+    void aFirstPasswordIsReplacedBeforeGoingOn()
+    {
+        started();
+        auto *start = m_app->startWindow();
+        start->findChild<QLineEdit *>(QStringLiteral("Parol"))->setText(QStringLiteral("847215"));
+        start->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->click();
+        QVERIFY(start->asksNewPassword());
+        QVERIFY(!m_app->mainWindow()->isEnabled());
+        // Refused, and asked again: the two differ, the installation's own, another user's.
+        const QByteArray users = Bytes::readFile(m_dir->filePath(QStringLiteral("hotel/Dostup.dat")));
+        for (const auto &[typed, again, said] : std::vector<std::tuple<QString, QString, QString>>{
+                 {QStringLiteral("4u7k2m"), QStringLiteral("4u7k2n"), QStringLiteral("не совпадают")},
+                 {QStringLiteral("561740"), QStringLiteral("561740"), QStringLiteral("пароль установки")},
+                 {QStringLiteral(""), QStringLiteral(""), QStringLiteral("Введите новый пароль")}}) {
+            start->findChild<QLineEdit *>(QStringLiteral("NewParol"))->setText(typed);
+            start->findChild<QLineEdit *>(QStringLiteral("NewParol2"))->setText(again);
+            start->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->click();
+            QVERIFY2(m_prompter->last().contains(said), qPrintable(m_prompter->last()));
+            QVERIFY(!m_app->mainWindow()->isEnabled());
+            QCOMPARE(Bytes::readFile(m_dir->filePath(QStringLiteral("hotel/Dostup.dat"))), users);
+        }
+        chooseNewPassword("Kartoteka", QStringLiteral("4u7k2m"));
+        QVERIFY(m_app->mainWindow()->isEnabled());
+        QCOMPARE(m_app->session().user.code, QStringLiteral("01"));
+        // The administrator's record (the first, 48 bytes) holds the new password at 37.
+        QCOMPARE(Bytes::getString(Bytes::readFile(m_dir->filePath(QStringLiteral("hotel/Dostup.dat"))), 37), QStringLiteral("4u7k2m"));
     }
 
     void unknownPasswordEndsTheProgram()

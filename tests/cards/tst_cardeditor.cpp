@@ -59,6 +59,12 @@ class TestCardEditor : public QObject
         QCOMPARE(m_app->start(), -1);
         m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("Parol"))->setText(password);
         m_app->login(false);
+        // A password of the installation is replaced by the user's own before going on.
+        if (m_app->startWindow()->asksNewPassword()) {
+            m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol"))->setText(QStringLiteral("4u7k2m"));
+            m_app->startWindow()->findChild<QLineEdit *>(QStringLiteral("NewParol2"))->setText(QStringLiteral("4u7k2m"));
+            m_app->login(false);
+        }
         QVERIFY(m_app->mainWindow()->isEnabled());
     }
 

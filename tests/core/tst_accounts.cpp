@@ -12,6 +12,9 @@
 namespace {
 
 const QDateTime moment(QDate(2008, 7, 5), QTime(14, 30));
+// The file layout marks a freed account line by the key −1: written out here, not taken from
+// the code's own constant, so that a wrong constant fails the tests.
+constexpr qint32 freedKey = -1;
 
 AccountRow row(const QString &name, int sum)
 {
@@ -132,7 +135,7 @@ private slots:
         // Fewer rows: the surplus line is freed in its place.
         SaveAccountLines(lines, 7, {row(QStringLiteral(" Проживание "), 300), row(QStringLiteral("Завтрак"), 50)},
                          guest(), QStringLiteral("12к5"), moment);
-        QCOMPARE(keys(), (QList<qint32>{7, 8, 7, FreedLineKey}));
+        QCOMPARE(keys(), (QList<qint32>{7, 8, 7, freedKey}));
         const auto loaded = LoadAccountLines(lines, 7);
         QCOMPARE(loaded.size(), size_t(2));
         QCOMPARE(loaded[1].recordNo, 2);
@@ -149,7 +152,7 @@ private slots:
         // More rows: the extra ones go to the end; freed slots are not reused.
         SaveAccountLines(lines, 7, {row(QStringLiteral("1"), 1), row(QStringLiteral("2"), 2), row(QStringLiteral("3"), 3)},
                          guest(), QStringLiteral("5"), moment);
-        QCOMPARE(keys(), (QList<qint32>{7, 8, 7, FreedLineKey, 7}));
+        QCOMPARE(keys(), (QList<qint32>{7, 8, 7, freedKey, 7}));
         QCOMPARE(names(7), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(LoadAccountLines(lines, 7)[0].line.Kor, QString()); // a bare room number has no building
     }
@@ -166,14 +169,14 @@ private slots:
 
     void compactionDropsFreedAndZeroKeys()
     {
-        for (qint32 k : {5, FreedLineKey, 0, 6, 5})
+        for (qint32 k : {5, freedKey, 0, 6, 5})
             AppendAccountLine(m_files->lines(), lineOf(k, QString::number(k)));
         CompactAccountFile(*m_files, KeepLinkedLine);
         QCOMPARE(keys(), (QList<qint32>{5, 6, 5}));
         // Deleting a card drops its lines and keeps the rest, freed ones included.
-        AppendAccountLine(m_files->lines(), lineOf(FreedLineKey, QString()));
+        AppendAccountLine(m_files->lines(), lineOf(freedKey, QString()));
         CompactAccountFile(*m_files, KeepLinesNotOf(5));
-        QCOMPARE(keys(), (QList<qint32>{6, FreedLineKey}));
+        QCOMPARE(keys(), (QList<qint32>{6, freedKey}));
         QCOMPARE(m_files->linesWork().count(), 0);
         QVERIFY(m_files->lines().isOpen());
     }
@@ -190,7 +193,7 @@ private slots:
         AppendAccountLine(m_files->lines(), lineOf(5, QStringLiteral("Своя")));
         AppendAccountLine(m_files->lines(), lineOf(9, QStringLiteral("Сирота")));
         QCOMPARE(RelinkAccountLines(m_files->lines(), cards.main()), 1);
-        QCOMPARE(keys(), (QList<qint32>{5, FreedLineKey}));
+        QCOMPARE(keys(), (QList<qint32>{5, freedKey}));
         const TUslugaRec own = LoadAccountLines(m_files->lines(), 5)[0].line;
         QCOMPARE(own.Pol, QStringLiteral("М"));
         QCOMPARE(own.Admin, QStringLiteral("03"));

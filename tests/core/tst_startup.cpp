@@ -4,11 +4,16 @@
 #include "core/AtomicFile.h"
 #include "core/ColourFile.h"
 #include "core/Errors.h"
+#include "core/IoFaults.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 
 #include <QDir>
+#include <QSysInfo>
+#include <QProcess>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -250,6 +255,164 @@ private slots:
         SingleInstance second(root());
         QVERIFY(!second.acquire());
         QCOMPARE(second.take(), SingleInstance::Result::HeldByOther);
+    }
+
+    // Ages are set on the lock file rather than waited for: QLockFile's own rule would take
+    // over any lock older than 30 s, a running program's too.
+    void aLockIsTakenOverOnlyFromAProgramThatIsGone()
+    {
+        QDir().mkpath(root());
+        const QString lock = root() + QStringLiteral("/kvartan.lock");
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        {
+            SingleInstance running(root());
+            QVERIFY(running.acquire());
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+            f.close();
+            SingleInstance second(root());
+            QCOMPARE(second.take(), SingleInstance::Result::HeldByOther);
+        }
+        // A crashed run's lock: it names a process that has ended.
+        QProcess gone;
+        qint64 pid = 0;
+        QObject::connect(&gone, &QProcess::started, [&] { pid = gone.processId(); });
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForFinished());
+        QVERIFY(pid > 0);
+        Bytes::writeFile(lock, QByteArray::number(pid) + "\nkvartan\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        SingleInstance next(root());
+        QCOMPARE(next.take(), SingleInstance::Result::Acquired);
+    }
+
+    void aStaleLockInAFolderThatCannotBeWrittenIsSaid()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QDir().mkpath(root());
+        Bytes::writeFile(root() + QStringLiteral("/kvartan.lock"), "999999999\nkvartan\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        QVERIFY(QFile::setPermissions(root(), QFile::ReadOwner | QFile::ExeOwner));
+        SingleInstance instance(root());
+        const SingleInstance::Result r = instance.take();
+        QFile::setPermissions(root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(r, SingleInstance::Result::Failed);
+        QVERIFY2(instance.failure().contains(QStringLiteral("нельзя писать")), qPrintable(instance.failure()));
+    }
+
+    void aDamagedUsersFileNamesItAndTheWayBackIn_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("empty") << 0 << QStringLiteral("файл пуст");
+        QTest::newRow("cut in a record") << 48 + 20 << QStringLiteral("файл обрезан");
+        QTest::newRow("the administrator cut away") << -1 << QStringLiteral("нет главного администратора");
+    }
+    void aDamagedUsersFileNamesItAndTheWayBackIn()
+    {
+        QFETCH(int, keep);
+        QFETCH(QString, said);
+        startFresh();
+        const QString users = root() + QStringLiteral("/Dostup.dat");
+        const QByteArray whole = Bytes::readFile(users);
+        // The four users of the installation, 48 bytes each; the first is the administrator.
+        QCOMPARE(whole.size(), 4 * 48);
+        const QByteArray damaged = keep < 0 ? whole.mid(48) : whole.left(keep);
+        Bytes::writeFile(users, damaged);
+        Session s{InstallFolder(root())};
+        try {
+            Startup::run(s, QStringLiteral(KVARTAN_INSTALL_CONTENT), noon);
+            QFAIL("the start must stop");
+        } catch (const KvError &e) {
+            for (const QString &part : {users, said, QStringLiteral("kvartan-tool reset-users --home ") + root()})
+                QVERIFY2(e.message().contains(part), qPrintable(e.message()));
+        }
+        QCOMPARE(Bytes::readFile(users), damaged);
+        // The way back in: the installation's users written anew, and only into such a file.
+        Startup::rewriteUsers(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), noon.date());
+        auto again = startFresh();
+        QCOMPARE(again->users.users.size(), size_t(4));
+        QCOMPARE(again->users.users[0].password, QStringLiteral("847215"));
+        QVERIFY_THROWS_EXCEPTION(KvError, Startup::rewriteUsers(root(), QStringLiteral(KVARTAN_INSTALL_CONTENT), noon.date()));
+    }
+
+    // A rewrite that fails at any write or at its rename leaves the old file readable and
+    // open, and nothing beside it.
+    void aFailedRewriteLeavesTheOldFileAndNoNewOne()
+    {
+        makeDataFolders(root());
+        const QString path = root() + QStringLiteral("/Baza/Kassa.dat");
+        RecordFile file(path, 80);
+        file.openOrCreate();
+        for (char c : {'a', 'b'})
+            file.append(QByteArray(80, c).constData());
+        int failures = 0;
+        for (int fault = 0;; ++fault) {
+            IoFaults::failAfter(fault);
+            bool done = true;
+            try {
+                file.replaceAll([](RecordFile &out) {
+                    for (char c : {'x', 'y', 'z'})
+                        out.append(QByteArray(80, c).constData());
+                });
+            } catch (const KvError &) {
+                done = false;
+                ++failures;
+            }
+            IoFaults::clear();
+            QCOMPARE(QDir(root() + QStringLiteral("/Baza")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kassa.dat")});
+            QVERIFY(file.isOpen());
+            QCOMPARE(file.count(), done ? 3 : 2);
+            QCOMPARE(file.read(1), QByteArray(80, done ? 'y' : 'b'));
+            if (done)
+                break;
+        }
+        QVERIFY(failures >= 3); // the writes, the sync's file and the rename
+        // The same for the small files rewritten whole.
+        const QString settings = root() + QStringLiteral("/NoKor.tvn");
+        Bytes::writeFile(settings, "old");
+        for (int fault = 0;; ++fault) {
+            IoFaults::failAfter(fault);
+            bool done = true;
+            try {
+                writeFileAtomically(settings, QByteArray("new"));
+            } catch (const KvError &) {
+                done = false;
+            }
+            IoFaults::clear();
+            QCOMPARE(Bytes::readFile(settings), QByteArray(done ? "new" : "old"));
+            QVERIFY(!QFile::exists(settings + QStringLiteral(".new")));
+            if (done)
+                break;
+        }
+    }
+
+    void theInstalledHelpKeepsNoPassword()
+    {
+        startFresh();
+        const QByteArray help = Bytes::readFile(root() + QStringLiteral("/Help/Kvartan5.html"));
+        QVERIFY(help.size() > 1000);
+        const QStringList passwords = readTextLines(QStringLiteral(KVARTAN_INSTALL_CONTENT "/Paroli.tvn"));
+        QCOMPARE(passwords.size(), 4);
+        for (const QString &p : passwords)
+            QVERIFY2(!help.contains(p.trimmed().toLatin1()), qPrintable(p));
+        // Nor does the hotel's folder keep the passwords file: it stays with the programs.
+        QVERIFY(!QFile::exists(root() + QStringLiteral("/Paroli.tvn")));
+    }
+
+    void aHotelWithoutItsBazaIsNotMadeAnew()
+    {
+        startFresh();
+        QVERIFY(QDir(root() + QStringLiteral("/Baza")).removeRecursively());
+        const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        Session s{InstallFolder(root())};
+        try {
+            Startup::run(s, QStringLiteral(KVARTAN_INSTALL_CONTENT), noon);
+            QFAIL("the start must stop");
+        } catch (const KvError &e) {
+            QVERIFY2(e.message().contains(root() + QStringLiteral("/Baza")), qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 
     void aLockThatIsNoProgramsIsSaid_data()

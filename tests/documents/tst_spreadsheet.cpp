@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "documents/Spreadsheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -195,8 +196,38 @@ private slots:
     {
         const QString path = m_dir.path() + QStringLiteral("/TVN_Excel.txt");
         Bytes::writeFile(path, "a;b;\r\n");
-        Spreadsheet s{ProcessStarter{}};
-        s.openTextFile(path); // KVARTAN_NO_DESKTOP: named on standard error
+        // The desktop is let in for once, with a spreadsheet program of the test's own on PATH
+        // and a starter that records what it is asked to start.
+        const bool noDesktopSet = qEnvironmentVariableIsSet("KVARTAN_NO_DESKTOP");
+        const QByteArray noDesktop = qgetenv("KVARTAN_NO_DESKTOP"), path0 = qgetenv("PATH");
+        const QString bin = m_dir.path() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        Bytes::writeFile(bin + QStringLiteral("/soffice"), "#!/bin/sh\n");
+        QFile::setPermissions(bin + QStringLiteral("/soffice"), QFile::ReadOwner | QFile::ExeOwner);
+        qunsetenv("KVARTAN_NO_DESKTOP");
+        qputenv("PATH", QFile::encodeName(bin));
+        QStringList started;
+        Spreadsheet s{[&](const QString &program, const QStringList &arguments, const QString &folder) {
+            started << program << arguments << folder;
+            return true;
+        }};
+        s.openTextFile(path);
+        // With nothing on PATH that opens a spreadsheet the clerk is told, naming the file.
+        qputenv("PATH", QFile::encodeName(m_dir.path() + QStringLiteral("/nothing")));
+        Spreadsheet none{[](const QString &, const QStringList &, const QString &) { return true; }};
+        QString refusal;
+        try {
+            none.openTextFile(path);
+        } catch (const KvError &e) {
+            refusal = e.message();
+        }
+        qputenv("PATH", path0);
+        if (noDesktopSet)
+            qputenv("KVARTAN_NO_DESKTOP", noDesktop);
+        // Calc reads the file as Windows-1251 text, ";" between fields, from its first line.
+        QCOMPARE(started, (QStringList{bin + QStringLiteral("/soffice"), QStringLiteral("--calc"),
+                                       QStringLiteral("--infilter=CSV:59,34,34,1"), path, m_dir.path()}));
+        QVERIFY2(refusal.contains(path), qPrintable(refusal));
     }
 };
 

@@ -160,6 +160,28 @@ private slots:
         QCOMPARE(m_sel.CellCardRec, -1); // a keyboard move finds nobody until the cell is pressed
     }
 
+    // «Состояние номера» lists who stays the night of the day: arrived by then, leaving after.
+    void roomStateListsWhoStaysTheNight_data()
+    {
+        QTest::addColumn<QString>("d1");
+        QTest::addColumn<QString>("d2");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("arrives that day") << QStringLiteral("05.07.2008") << QStringLiteral("08.07.2008") << true;
+        QTest::newRow("stays over") << QStringLiteral("03.07.2008") << QStringLiteral("06.07.2008") << true;
+        QTest::newRow("leaves that day") << QStringLiteral("01.07.2008") << QStringLiteral("05.07.2008") << false;
+        QTest::newRow("arrives the next day") << QStringLiteral("06.07.2008") << QStringLiteral("08.07.2008") << false;
+    }
+    void roomStateListsWhoStaysTheNight()
+    {
+        QFETCH(QString, d1);
+        QFETCH(QString, d2);
+        QFETCH(bool, listed);
+        const QByteArray from = d1.toLatin1(), to = d2.toLatin1();
+        m_cards->add({.d1 = from.constData(), .d2 = to.constData()});
+        const auto residents = Grid::RoomResidents(*m_cards->file, QStringLiteral("1к1"), QDate(2008, 7, 5));
+        QCOMPARE(int(residents.size()), listed ? 1 : 0);
+    }
+
     void releaseOutsideTheDaysTakesTheLastColumn()
     {
         build();

@@ -203,6 +203,9 @@ private slots:
         QTest::newRow("init over the folder") << QStringList{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("@")} << QByteArray();
         QTest::newRow("restore") << QStringList{QStringLiteral("restore"), QStringLiteral("@/Backup/b0000001.zip"), QStringLiteral("--home"),
                                                 QStringLiteral("@")} << QByteArray();
+        // "lnk" lies outside the install folder and points at its Baza.
+        QTest::newRow("load through a link to Baza") << QStringList{QStringLiteral("load"), QStringLiteral("%/NomFond.dat"), QStringLiteral("--type"),
+                                                                    QStringLiteral("TNomerRec")} << QByteArray("{}\n");
     }
     void writingCommandsWaitForNoOne()
     {
@@ -211,8 +214,9 @@ private slots:
         const QString home = path(QStringLiteral("hotel"));
         QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
         QCOMPARE(tool({QStringLiteral("backup"), QStringLiteral("--home"), home}).status, 0);
+        QVERIFY(QFile::link(home + QStringLiteral("/Baza"), path(QStringLiteral("lnk"))));
         for (QString &a : args)
-            a.replace(QLatin1Char('@'), home);
+            a.replace(QLatin1Char('@'), home).replace(QLatin1Char('%'), path(QStringLiteral("lnk")));
         const QStringList names = QDir(home + QStringLiteral("/Baza")).entryList(QDir::Files);
         QMap<QString, QByteArray> before;
         for (const QString &n : names)
@@ -231,6 +235,66 @@ private slots:
         }
         // Once it has ended the same command goes through.
         QCOMPARE(tool(args, input).status, 0);
+    }
+
+    void loadWritesWhereTheFileLiesAndKeepsItsMode()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        const QString kassa = home + QStringLiteral("/Baza/Kassa.dat");
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(kassa, readOnly));
+        // A link to the file itself: the file is written, the link stays a link.
+        QVERIFY(QFile::link(kassa, path(QStringLiteral("tape.dat"))));
+        const Run r = tool({QStringLiteral("load"), path(QStringLiteral("tape.dat")), QStringLiteral("--type"), QStringLiteral("TKassaRec")},
+                           QByteArray("{}\n{}\n"));
+        QCOMPARE(r.status, 0);
+        QCOMPARE(QFileInfo(kassa).size(), 2 * 80);
+        QCOMPARE(QFile::permissions(kassa) & mode, readOnly);
+        QVERIFY(QFileInfo(path(QStringLiteral("tape.dat"))).isSymLink());
+        // A link to nothing stays as it is.
+        QVERIFY(QFile::link(path(QStringLiteral("unmounted/Kassa.dat")), path(QStringLiteral("gone.dat"))));
+        const Run gone = tool({QStringLiteral("load"), path(QStringLiteral("gone.dat")), QStringLiteral("--type"), QStringLiteral("TKassaRec")},
+                              QByteArray("{}\n"));
+        QCOMPARE(gone.status, 1);
+        QVERIFY(QFileInfo(path(QStringLiteral("gone.dat"))).isSymLink());
+        QVERIFY(!QFile::exists(path(QStringLiteral("unmounted"))));
+    }
+
+    void twoUsersWithOneCodeAreRefused()
+    {
+        const QString users = path(QStringLiteral("Dostup.dat"));
+        const Run r = tool({QStringLiteral("load"), users, QStringLiteral("--type"), QStringLiteral("TDostupRec")},
+                           QByteArray("{\"Kod\":\"01\",\"Parol\":\"1\",\"Dostup\":\"Z\"}\n"
+                                      "{\"Kod\":\"02\",\"Parol\":\"2\"}\n"
+                                      "{\"Kod\":\"01\",\"Parol\":\"3\"}\n"));
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("строка 3")) && r.err.contains(QStringLiteral("«01»")) && r.err.contains(QStringLiteral("строке 1")),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(users));
+    }
+
+    void resetUsersWritesOnlyADamagedUsersFile()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        const QString users = home + QStringLiteral("/Dostup.dat");
+        const QByteArray sound = Bytes::readFile(users);
+        const Run kept = tool({QStringLiteral("reset-users"), QStringLiteral("--home"), home});
+        QCOMPARE(kept.status, 1);
+        QVERIFY2(kept.err.contains(QStringLiteral("исправен")), qPrintable(kept.err));
+        QCOMPARE(Bytes::readFile(users), sound);
+        Bytes::writeFile(users, sound.left(30));
+        const Run reset = tool({QStringLiteral("reset-users"), QStringLiteral("--home"), home});
+        QCOMPARE(reset.status, 0);
+        QVERIFY2(reset.out.contains(users), qPrintable(reset.out));
+        // Four records of 48 bytes; the administrator's first password in the first.
+        const QByteArray now = Bytes::readFile(users);
+        QCOMPARE(now.size(), 4 * 48);
+        QCOMPARE(Bytes::getString(now, 37), QStringLiteral("847215"));
+        QCOMPARE(Bytes::getString(now, 44), QStringLiteral("Z"));
     }
 
     void aDamagedLockIsSaidNotObeyed()
@@ -318,6 +382,32 @@ private slots:
         QVERIFY2(summary.out.contains(QStringLiteral("Мест: 35\n")), qPrintable(summary.out));
     }
 
+    void aRepeatedRoomKeyDrawsTheCardOnItsFirstRows()
+    {
+        const QString home = path(QStringLiteral("hotel"));
+        QCOMPARE(tool({QStringLiteral("init"), QStringLiteral("--home"), home}).status, 0);
+        // 1к1 twice: rows 3 and 4 for the first, 5 for 1к2, 6 and 7 for the second 1к1.
+        const Run rooms = tool({QStringLiteral("load"), home + QStringLiteral("/Baza/NomFond.dat"), QStringLiteral("--type"), QStringLiteral("TNomerRec")},
+                               QByteArray("{\"Korp\":\"1\",\"Nom\":\"1\",\"Mest\":2}\n{\"Korp\":\"1\",\"Nom\":\"2\",\"Mest\":1}\n"
+                                          "{\"Korp\":\"1\",\"Nom\":\"1\",\"Mest\":2}\n"));
+        QCOMPARE(rooms.status, 0);
+        {
+            RecordFile main(home + QStringLiteral("/Baza/Anketi.dat"), TAnketa::Size);
+            main.createEmpty();
+            AppendCard(main, TestCards::card({.kv = "1к1", .mesto = "1", .d1 = "03.07.2008", .d2 = "06.07.2008"}));
+        }
+        const Run grid = tool({QStringLiteral("grid"), QStringLiteral("--home"), home, QStringLiteral("--date"), QStringLiteral("04.07.2008"),
+                               QStringLiteral("--period"), QStringLiteral("2")});
+        QCOMPARE(grid.status, 0);
+        const QStringList lines = grid.out.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() > 7, qPrintable(grid.out));
+        const auto days = [&](int line) { return lines[line].section(QLatin1Char('\t'), 3).remove(QLatin1Char('\t')); };
+        QCOMPARE(lines[3].section(QLatin1Char('\t'), 1, 2), QStringLiteral("1к1\t1"));
+        QCOMPARE(lines[6].section(QLatin1Char('\t'), 1, 2), QStringLiteral("1к1\t1"));
+        QVERIFY2(!days(3).isEmpty(), qPrintable(lines[3]));
+        QVERIFY2(days(6).isEmpty(), qPrintable(lines[6]));
+    }
+
     void checkAndSummaryFailWithoutBaza()
     {
         const QString home = path(QStringLiteral("hotel"));
@@ -332,6 +422,15 @@ private slots:
         QCOMPARE(summary.status, 1);
         QVERIFY2(summary.err.contains(QStringLiteral("hotel/Baza: символьная ссылка")), qPrintable(summary.err));
         QCOMPARE(summary.out, QString());
+        // Simply missing: every command refuses, and nothing is made in its place.
+        QVERIFY(QFile::remove(home + QStringLiteral("/Baza")));
+        const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const char *command : {"summary", "backup", "grid", "check"}) {
+            const Run r = tool({QString::fromLatin1(command), QStringLiteral("--home"), home});
+            QVERIFY2(r.status == 1 && (r.err + r.out).contains(QStringLiteral("Baza")), command);
+            QVERIFY2(!r.out.contains(QStringLiteral("Номеров")), command);
+        }
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         QVERIFY(tool({}).err.contains(QStringLiteral("  grid [--home DIR]")));
     }
 

@@ -28,16 +28,31 @@ private slots:
         QFETCH(Prompter::Answer, answer);
         DesktopPrompter prompter(nullptr);
         QString asked;
-        // Once the question is up, the clerk presses Enter.
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
+        // Looked for at every turn of the box's event loop, so it cannot be missed; whatever
+        // modal window comes instead is closed, so that the test fails rather than hangs. A
+        // box that never comes leaves ask() with nothing to wait for.
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
                 return;
+            watcher.stop();
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                asked = QStringLiteral("not a message box: ") + QLatin1String(modal->metaObject()->className());
+                modal->close();
+                return;
+            }
             asked = box->windowTitle();
+            // Once the question is up, the clerk presses Enter.
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QCOMPARE(prompter.ask(QStringLiteral("Места заняты"), QStringLiteral("Бронировать всё равно?"), buttons, byDefault), answer);
+        watcher.start();
+        const Prompter::Answer given = prompter.ask(QStringLiteral("Места заняты"), QStringLiteral("Бронировать всё равно?"), buttons, byDefault);
+        watcher.stop();
         QCOMPARE(asked, QStringLiteral("Места заняты"));
+        QCOMPARE(given, answer);
     }
 };
 

@@ -123,6 +123,38 @@ void StartWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void StartWindow::askForNewPassword(const QString &userName)
+{
+    if (!m_newPassword) {
+        auto *form = new QGridLayout;
+        m_newPassword = new QLineEdit(this);
+        m_newPassword->setObjectName(QStringLiteral("NewParol"));
+        m_repeatedPassword = new QLineEdit(this);
+        m_repeatedPassword->setObjectName(QStringLiteral("NewParol2"));
+        for (QLineEdit *e : {m_newPassword, m_repeatedPassword}) {
+            e->setEchoMode(QLineEdit::Password);
+            e->setMaxLength(6);
+        }
+        form->addWidget(new QLabel(QStringLiteral("Новый пароль:"), this), 0, 0);
+        form->addWidget(m_newPassword, 0, 1);
+        form->addWidget(new QLabel(QStringLiteral("Ещё раз:"), this), 1, 0);
+        form->addWidget(m_repeatedPassword, 1, 1);
+        static_cast<QVBoxLayout *>(layout())->insertLayout(layout()->count() - 1, form);
+        connect(m_newPassword, &QLineEdit::returnPressed, m_repeatedPassword, qOverload<>(&QWidget::setFocus));
+        connect(m_repeatedPassword, &QLineEdit::returnPressed, this, [this] {
+            if (m_kartoteka->isEnabled())
+                emit kartotekaChosen();
+        });
+    }
+    m_password->setEnabled(false);
+    m_prompt->setText(QStringLiteral("%1, Вы вошли с паролем установки, он известен многим. "
+                                     "Задайте свой пароль (до 6 знаков):").arg(userName.trimmed()));
+    m_prompt->setWordWrap(true);
+    m_newPassword->clear();
+    m_repeatedPassword->clear();
+    m_newPassword->setFocus();
+}
+
 void StartWindow::tick()
 {
     m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy   HH:mm:ss")));

@@ -24,6 +24,12 @@ public:
     // The start-up is over: the caption asks for the way in, the password can be typed.
     void readyForLogin(bool gridAvailable);
     QString password() const { return m_password->text(); }
+    // The user came in with a password of the installation: two fields ask for a new one,
+    // and the ways in go on with it.
+    void askForNewPassword(const QString &userName);
+    bool asksNewPassword() const { return m_newPassword != nullptr; }
+    QString newPassword() const { return m_newPassword ? m_newPassword->text() : QString(); }
+    QString repeatedPassword() const { return m_repeatedPassword ? m_repeatedPassword->text() : QString(); }
 
 signals:
     void portieChosen();
@@ -41,6 +47,8 @@ private:
     QLabel *m_clock;
     QLabel *m_prompt;
     QLineEdit *m_password;
+    QLineEdit *m_newPassword = nullptr;
+    QLineEdit *m_repeatedPassword = nullptr;
     QPushButton *m_portie;
     QPushButton *m_kartoteka;
     QPushButton *m_help;
