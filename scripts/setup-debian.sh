@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev zipcmp zipmer
   qt6-translations-l10n
   # The documents: LibreOffice shows, prints and makes the PDF; Liberation Sans has Arial's
   # widths, so templates that name Arial lay out as drawn; pdftotext checks the PDF in tests.
-  fonts-liberation libreoffice-writer-nogui poppler-utils)
+  fonts-liberation libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils)
 # Faster rebuilds when it can be had; the build goes without it, as CMake does.
 optional=(ccache)
 
