@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "documents/ZipPart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -88,6 +89,20 @@ QString Spreadsheet::columnLetters(int column)
     return s;
 }
 
+QString Spreadsheet::missingProgramText(const QString &path, const QString &office)
+{
+    const QString install = QStringLiteral("Установите пакет libreoffice-calc-nogui (sudo apt-get install libreoffice-calc-nogui).");
+    if (office.isEmpty())
+        return QStringLiteral("Файл %1 не открыт: нет LibreOffice Calc. %2").arg(QDir::toNativeSeparators(path), install);
+    // LibreOffice with Writer alone starts and shows nothing for a workbook: its spreadsheet
+    // library beside the program is the proof that Calc is there.
+    const QFileInfo program(QFileInfo(office).canonicalFilePath());
+    if (!QFileInfo::exists(program.absolutePath() + QStringLiteral("/libsclo.so")))
+        return QStringLiteral("Файл %1 не открыт: LibreOffice установлен без Calc. %2")
+            .arg(QDir::toNativeSeparators(path), install);
+    return QString();
+}
+
 void Spreadsheet::showFile(const QString &path, bool textImport)
 {
     if (qEnvironmentVariable("KVARTAN_NO_DESKTOP") == u"1") {
@@ -95,20 +110,17 @@ void Spreadsheet::showFile(const QString &path, bool textImport)
         return;
     }
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    bool started = false;
-    if (!office.isEmpty()) {
-        QStringList args{QStringLiteral("--calc")};
-        // Windows-1251 (34), ";" (59) between fields, '"' (34) around texts, from line 1.
-        if (textImport)
-            args << QStringLiteral("--infilter=CSV:59,34,34,1");
-        args << path;
-        started = m_starter && m_starter(office, args, QFileInfo(path).absolutePath());
-    } else {
-        const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        started = !xdg.isEmpty() && m_starter && m_starter(xdg, {path}, QFileInfo(path).absolutePath());
-    }
-    if (!started)
-        throw bookError(path, QStringLiteral("нет программы электронных таблиц, которая её откроет"));
+    if (const QString missing = missingProgramText(path, office); !missing.isEmpty())
+        throw KvError(missing);
+    QStringList args{QStringLiteral("--calc")};
+    // Windows-1251 (34), ";" (59) between fields, '"' (34) around texts, from line 1.
+    if (textImport)
+        args << QStringLiteral("--infilter=CSV:59,34,34,1");
+    args << path;
+    if (!m_starter || !m_starter(office, args, QFileInfo(path).absolutePath()))
+        throw KvError(QStringLiteral("Файл %1 не открыт: LibreOffice Calc (%2) не запускается. Переустановите пакет "
+                                     "libreoffice-calc-nogui (sudo apt-get install --reinstall libreoffice-calc-nogui).")
+                          .arg(QDir::toNativeSeparators(path), office));
 }
 
 void Spreadsheet::openTextFile(const QString &path)

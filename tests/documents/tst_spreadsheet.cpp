@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "documents/Spreadsheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -197,6 +198,60 @@ private slots:
         Bytes::writeFile(path, "a;b;\r\n");
         Spreadsheet s{ProcessStarter{}};
         s.openTextFile(path); // KVARTAN_NO_DESKTOP: named on standard error
+    }
+
+    // LibreOffice with Writer alone starts and shows nothing for a workbook: the clerk is told
+    // which file stays unopened and what to install.
+    void missingCalcIsNamedWithThePackage_data()
+    {
+        QTest::addColumn<QString>("office"); // under the test folder; empty: none found
+        QTest::addColumn<bool>("withCalc");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no office program") << QString() << false << QStringLiteral("нет LibreOffice Calc");
+        QTest::newRow("Writer alone") << QStringLiteral("program/soffice") << false << QStringLiteral("установлен без Calc");
+        QTest::newRow("with Calc") << QStringLiteral("program/soffice") << true << QString();
+    }
+    void missingCalcIsNamedWithThePackage()
+    {
+        QFETCH(QString, office);
+        QFETCH(bool, withCalc);
+        QFETCH(QString, said);
+        const QString book = m_dir.path() + QStringLiteral("/Uvedom.xlsx");
+        QString program;
+        if (!office.isEmpty()) {
+            QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("program")));
+            program = m_dir.path() + QLatin1Char('/') + office;
+            Bytes::writeFile(program, "#!/bin/sh\n");
+            if (withCalc)
+                Bytes::writeFile(m_dir.path() + QStringLiteral("/program/libsclo.so"), "");
+        }
+        const QString text = Spreadsheet::missingProgramText(book, program);
+        if (said.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            return;
+        }
+        QVERIFY2(text.contains(said) && text.contains(book) && text.contains(QStringLiteral("libreoffice-calc-nogui")),
+                 qPrintable(text));
+    }
+
+    // A start that fails is no opening: the clerk hears of it, naming the file.
+    void failedStartIsToldNamingTheFile()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/TVN_Excel.txt");
+        Bytes::writeFile(path, "a;b;\r\n");
+        const QByteArray noDesktop = qgetenv("KVARTAN_NO_DESKTOP");
+        qunsetenv("KVARTAN_NO_DESKTOP");
+        int starts = 0;
+        Spreadsheet s{[&](const QString &, const QStringList &, const QString &) { ++starts; return false; }};
+        QString message;
+        try {
+            s.openTextFile(path);
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        qputenv("KVARTAN_NO_DESKTOP", noDesktop);
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("libreoffice-calc-nogui")), qPrintable(message));
+        QVERIFY(starts <= 1);
     }
 };
 
