@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <zip.h>
 
@@ -155,6 +157,51 @@ private slots:
         QVERIFY2(xml.contains(QStringLiteral("<c r=\"%1\" s=\"%2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%3</t></is></c>")
                                   .arg(cell, styled.captured(1), value)),
                  qPrintable(cell));
+    }
+
+    // The «всего» lines of 1-КСР (08, 13 and 19) sum their lines in Calc, from the texts the
+    // program writes; the children are among the Russians already and are not added again.
+    void ksrTotalsSumTheirLinesInCalc()
+    {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || !Spreadsheet::missingProgramText(copy(), office).isEmpty())
+            QFAIL("LibreOffice Calc or pdftotext is missing: scripts/setup-debian.sh installs libreoffice-calc-nogui and poppler-utils");
+        QTemporaryDir dir;
+        const QString form = dir.path() + QStringLiteral("/F1_ksr.xlsx");
+        Spreadsheet s{ProcessStarter{}};
+        s.openCopyOf(QStringLiteral(KVARTAN_INSTALL_CONTENT "/report/F1_ksr.xlsx"), form);
+        s.selectSheet(3);
+        const std::pair<const char *, const char *> section3[] = {{"CA20", "10"}, {"CA22", "4"}, {"CA23", "3"}, {"CA24", "2"},
+                                                                  {"CA26", "5"},  {"CA28", "2"}, {"CA29", "1"}, {"CA30", "1"}};
+        for (const auto &[cell, value] : section3)
+            s.setCell(QString::fromLatin1(cell), QString::fromLatin1(value));
+        s.selectSheet(4);
+        const std::pair<const char *, const char *> section4[] = {{"AO21", "1"}, {"AO23", "1"}, {"AO24", "2"}, {"AO25", "3"}};
+        for (const auto &[cell, value] : section4)
+            s.setCell(QString::fromLatin1(cell), QString::fromLatin1(value));
+        s.save();
+        QProcess convert;
+        convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                               QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
+                               QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), form});
+        QVERIFY(convert.waitForFinished(120000));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.path() + QStringLiteral("/F1_ksr.pdf"), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+        const auto lineOf = [&](const QString &label) {
+            for (const QString &l : pages.split(QLatin1Char('\n')))
+                if (l.simplified().startsWith(label))
+                    return l.simplified();
+            return QString();
+        };
+        QCOMPARE(lineOf(QStringLiteral("Число ночевок – всего")), QStringLiteral("Число ночевок – всего 08 15"));
+        QCOMPARE(lineOf(QStringLiteral("Численность размещенных лиц – всего 13")),
+                 QStringLiteral("Численность размещенных лиц – всего 13 7"));
+        // Section 4: the first stay column has 1 + 2 + 3; the other columns stay empty.
+        QCOMPARE(lineOf(QStringLiteral("Численность размещенных лиц – всего 19")),
+                 QStringLiteral("Численность размещенных лиц – всего 19 6"));
     }
 
     void sheetsByNumberAndTheActiveOne()
