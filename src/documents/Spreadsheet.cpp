@@ -105,6 +105,21 @@ QString Spreadsheet::missingProgramText(const QString &path, const QString &offi
 
 void Spreadsheet::showFile(const QString &path, bool textImport)
 {
+    // Calc shows a file it cannot load as an error of its own, or as a sheet of garbage: a
+    // workbook is checked here, so the clerk is told which file and what to do.
+    if (!QFileInfo::exists(path))
+        throw KvError(QStringLiteral("Файл %1 не открыт: его нет.").arg(QDir::toNativeSeparators(path)));
+    if (!textImport) {
+        int err = 0;
+        zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+        const bool book = zip && zip_name_locate(zip, "xl/workbook.xml", 0) >= 0;
+        if (zip)
+            zip_discard(zip);
+        if (!book)
+            throw KvError(QStringLiteral("Файл %1 не открыт: это не книга Excel 2007–365 (.xlsx) или она повреждена. "
+                                         "Возьмите исходный бланк из установочных файлов Квартана (install/report/).")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
     if (qEnvironmentVariable("KVARTAN_NO_DESKTOP") == u"1") {
         std::fprintf(stderr, "открыть в таблице: %s\n", path.toUtf8().constData());
         return;

@@ -49,9 +49,9 @@ public:
     static QString columnLetters(int column);
 
     // How a file reaches the spreadsheet program, LibreOffice Calc; with KVARTAN_NO_DESKTOP=1
-    // it is named on standard error instead. Where Calc is missing or does not start, throws
-    // KvError naming the file and the package to install: a start of the desktop's "open"
-    // proves nothing opened.
+    // it is named on standard error instead. Where the file is missing or is no workbook (a
+    // damaged blank), or Calc is missing or does not start, throws KvError naming the file
+    // and what to do: a start of the desktop's "open" proves nothing opened.
     void showFile(const QString &path, bool textImport);
     // Why the file cannot be shown with the office program `office` (its path, empty when
     // none is found): no LibreOffice, or LibreOffice without Calc. Empty when it can.

@@ -281,6 +281,21 @@ private slots:
                  qPrintable(text));
     }
 
+    // A blank the office program could not load is named before it is handed over.
+    void damagedWorkbookIsNamed()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/Damaged.xlsx");
+        Bytes::writeFile(path, "not a zip");
+        Spreadsheet s{ProcessStarter{}};
+        QString message;
+        try {
+            s.showFile(path, false);
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("повреждена")), qPrintable(message));
+    }
+
     // A start that fails is no opening: the clerk hears of it, naming the file.
     void failedStartIsToldNamingTheFile()
     {
