@@ -17,16 +17,17 @@ bool isAccommodation(const QString &name)
     return name.trimmed() == Accommodation;
 }
 
-// Whether one rate gives both lines their VAT to the kopeck. The record keeps no rate, so the
-// rates a line's sum and VAT allow are an interval; two lines at 18 % and 20 % have none in
-// common and must stay two rows, or the paper could name no rate for the merged one.
+// Whether one rate gives both lines their VAT. The record keeps no rate, so the rates a
+// line's sum and VAT allow are an interval; two lines at 18 % and 20 % have none in common
+// and must stay two rows, or the paper could name no rate for the merged one.
 bool chargedAtOneRate(const Line &a, const Line &b)
 {
-    // rate ∈ [(V − ½ kopeck) / S, (V + ½ kopeck) / S], sums made positive.
+    // rate ∈ [(V − 1 kopeck) / S, (V + 1 kopeck) / S], sums made positive. A whole kopeck, not
+    // half: a line merged before holds two roundings, so a third resident's line still joins.
     const auto bounds = [](const Line &l) {
         const Int128 sign = l.sum < Money() ? -1 : 1;
-        const Int128 sum = sign * l.sum.raw(), vat = sign * l.vat.raw(), half = 50;
-        return std::array<Int128, 3>{vat - half, vat + half, sum};
+        const Int128 sum = sign * l.sum.raw(), vat = sign * l.vat.raw(), kopeck = 100;
+        return std::array<Int128, 3>{vat - kopeck, vat + kopeck, sum};
     };
     if (a.sum.isZero() || b.sum.isZero())
         return a.vat.isZero() && b.vat.isZero();
