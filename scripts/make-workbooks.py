@@ -187,6 +187,9 @@ class Sheet:
                                % (name, fmt, escape(value)))
                 elif kind == 'formula':
                     out.append('<c r="%s" s="%d" t="str"><f>%s</f></c>' % (name, fmt, escape(value)))
+                elif kind == 'number':
+                    # A formula of numbers: no cached value, so the program computes it.
+                    out.append('<c r="%s" s="%d"><f>%s</f></c>' % (name, fmt, escape(value)))
                 else:
                     out.append('<c r="%s" s="%d"/>' % (name, fmt))
             out.append('</row>')
@@ -290,6 +293,11 @@ def T(a, b, text, st='cap', down=0):
     return ('text', a, b, text, st, down)
 
 
+def F(a, b, formula, st, down=0):
+    """A formula over the places a..b (merged), `down` rows further down too."""
+    return ('formula', a, b, formula, st, down)
+
+
 def B(a, b=None):
     """Letter boxes from the place a through the place b (one box when b is left out)."""
     return ('boxes', a, b or a)
@@ -330,6 +338,10 @@ def build(sheet, styles, table, named, slots):
                 if named[st][3] == 'right' and text:
                     text += ' '  # off the box it stands before
                 sheet.area(row, c1, row + down, c2, styles.get(named[st]), 'text', text)
+            elif kind == 'formula':
+                _, a, b, formula, st, down = item
+                c1, c2 = span(a, b)
+                sheet.area(row, c1, row + down, c2, styles.get(named[st]), 'number', formula)
             elif kind in ('boxes', 'fboxes'):
                 c1, c2 = col_number(item[1]), col_number(item[2])
                 for k, c in enumerate(range(c1, c2 + 1, 3)):
@@ -447,10 +459,12 @@ NOTICE_FRONT = [
     (11, 10.5, [T('E', 'DL', 'о прибытии иностранного гражданина или лица без гражданства в место пребывания',
                 'subtitle')]),
     (12, GAP, []),
-    (13, 7, [T('E', 'DL', 'Заполняется на русском языке заглавными печатными буквами, по одной букве или цифре '
-                          'в клетке; нужное отмечается знаком «V». Исправления не допускаются.', 'notec')]),
-    (14, 5, []),
-    (15, 5, []),
+    # Two lines of its type where Calc wraps it; the rows below give up the space, so the
+    # boxes stay where they were.
+    (13, 15, [T('E', 'DL', 'Заполняется на русском языке заглавными печатными буквами, по одной букве или цифре '
+                           'в клетке; нужное отмечается знаком «V». Исправления не допускаются.', 'notec')]),
+    (14, 1, []),
+    (15, 1, []),
     (16, 9.5, [T('E', 'DL', '1. Сведения о лице, подлежащем постановке на учет по месту пребывания', 'section')]),
     (17, GAP, []),
     (18, GAP, []),
@@ -725,12 +739,23 @@ KSR_TITLE = [
 ]
 
 
-def line3(row, height, code, label, st='lbl', value='num', down=0, value_from='BR', unit=None):
-    """A line of a table of sheets 2 and 3: label A-BK, line number BL-BQ, value to CN."""
+def total_of(col, rows):
+    """The sum of a column's cells in `rows`, empty while they all are. The program writes its
+    figures as texts; the arithmetic operator reads them as numbers, SUM would skip them."""
+    cells = ['%s%d' % (col, r) for r in rows]
+    return 'IF(COUNTA(%s)=0,"",%s)' % (','.join(cells), '+'.join('VALUE(0&%s)' % c for c in cells))
+
+
+def line3(row, height, code, label, st='lbl', value='num', down=0, value_from='BR', unit=None, total=None):
+    """A line of a table of sheets 2 and 3: label A-BK, line number BL-BQ, value to CN; a line
+    «всего» sums the rows `total`."""
     items = [T('A', 'BK', label, st, down), T('BL', 'BQ', code, 'code', down)]
     if unit is not None:
         items.append(unit)
-    items.append(T(value_from, 'CN', '', value, down))
+    if total:
+        items.append(F(value_from, 'CN', total_of(value_from, total), value, down))
+    else:
+        items.append(T(value_from, 'CN', '', value, down))
     return (row, height, items)
 
 
@@ -776,13 +801,16 @@ KSR_SECTIONS23 = [
     (17, 14, []),
     (18, 11, [T('A', 'BK', 'А', 'hdr'), T('BL', 'BQ', 'Б', 'hdr'), T('BR', 'BZ', 'В', 'hdr'),
               T('CA', 'CN', '1', 'hdr')]),
-    line3(19, 15, '08', 'Число ночевок – всего', 'lbl_b', value_from='CA', unit=NIGHTS),
+    # «всего» is the Russians, the CIS and the other foreigners; the children are among the
+    # Russians already.
+    line3(19, 15, '08', 'Число ночевок – всего', 'lbl_b', value_from='CA', unit=NIGHTS, total=(20, 23, 24)),
     line3(20, 9, '09', 'в том числе:\nграждан Российской Федерации', 'lbl1', value_from='CA', down=1),
     (21, 9, []),
     line3(22, 15, '10', 'из них детей', 'lbl2', value_from='CA'),
     line3(23, 15, '11', 'граждан государств – участников СНГ', 'lbl1', value_from='CA'),
     line3(24, 15, '12', 'граждан других иностранных государств', 'lbl1', value_from='CA'),
-    line3(25, 15, '13', 'Численность размещенных лиц – всего', 'lbl_b', value_from='CA', unit=PERSONS),
+    line3(25, 15, '13', 'Численность размещенных лиц – всего', 'lbl_b', value_from='CA', unit=PERSONS,
+          total=(26, 29, 30)),
     line3(26, 9, '14', 'в том числе:\nграждан Российской Федерации', 'lbl1', value_from='CA', down=1),
     (27, 9, []),
     line3(28, 15, '15', 'из них детей', 'lbl2', value_from='CA'),
@@ -802,9 +830,12 @@ STAYS = [('AO', 'BB', 'от 1 до 3'), ('BC', 'BO', 'от 4 до 7'), ('BP', 'C
          ('DR', 'ED', 'свыше 182')]
 
 
-def line4(row, height, code, label, st='lbl', down=0):
+def line4(row, height, code, label, st='lbl', down=0, total=None):
     items = [T('A', 'AJ', label, st, down), T('AK', 'AN', code, 'code', down)]
-    items += [T(a, b, '', 'num', down) for a, b, _ in STAYS]
+    if total:
+        items += [F(a, b, total_of(a, total), 'num', down) for a, b, _ in STAYS]
+    else:
+        items += [T(a, b, '', 'num', down) for a, b, _ in STAYS]
     return (row, height, items)
 
 
@@ -827,7 +858,7 @@ KSR_SECTION4 = [
     (18, 4, []),
     (19, 11, [T('A', 'AJ', 'А', 'hdr'), T('AK', 'AN', 'Б', 'hdr')]
      + [T(a, b, str(i + 1), 'hdr') for i, (a, b, _) in enumerate(STAYS)]),
-    line4(20, 15, '19', 'Численность размещенных лиц – всего', 'lbl_b'),
+    line4(20, 15, '19', 'Численность размещенных лиц – всего', 'lbl_b', total=(21, 24, 25)),
     line4(21, 9, '20', 'в том числе:\nграждан Российской Федерации', 'lbl1', down=1),
     (22, 9, []),
     line4(23, 15, '21', 'из них детей', 'lbl2'),

@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev zipcmp zipmer
   qt6-translations-l10n
   # The documents: LibreOffice shows, prints and makes the PDF; Liberation Sans has Arial's
   # widths, so templates that name Arial lay out as drawn; pdftotext checks the PDF in tests.
-  fonts-liberation libreoffice-writer-nogui poppler-utils
+  fonts-liberation libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils
   # The screens' sans font: with only the Liberation fonts, fontconfig's default sans is
   # Liberation Mono and every screen is drawn in it.
   fonts-dejavu-core)

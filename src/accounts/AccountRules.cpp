@@ -4,6 +4,7 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
+#include <array>
 
 namespace AccountRules {
 
@@ -14,6 +15,25 @@ const QString Accommodation = QStringLiteral("Проживание");
 bool isAccommodation(const QString &name)
 {
     return name.trimmed() == Accommodation;
+}
+
+// Whether one rate gives both lines their VAT. The record keeps no rate, so the rates a
+// line's sum and VAT allow are an interval; two lines at 18 % and 20 % have none in common
+// and must stay two rows, or the paper could name no rate for the merged one.
+bool chargedAtOneRate(const Line &a, const Line &b)
+{
+    // rate ∈ [(V − 1 kopeck) / S, (V + 1 kopeck) / S], sums made positive. A whole kopeck, not
+    // half: a line merged before holds two roundings, so a third resident's line still joins.
+    const auto bounds = [](const Line &l) {
+        const Int128 sign = l.sum < Money() ? -1 : 1;
+        const Int128 sum = sign * l.sum.raw(), vat = sign * l.vat.raw(), kopeck = 100;
+        return std::array<Int128, 3>{vat - kopeck, vat + kopeck, sum};
+    };
+    if (a.sum.isZero() || b.sum.isZero())
+        return a.vat.isZero() && b.vat.isZero();
+    const auto [loA, hiA, sA] = bounds(a);
+    const auto [loB, hiB, sB] = bounds(b);
+    return loA * sB <= hiB * sA && loB * sA <= hiA * sB;
 }
 
 } // namespace
@@ -251,7 +271,7 @@ void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other)
 {
     for (const Line &l : other) {
         auto row = std::find_if(lines.begin(), lines.end(), [&](const Line &x) {
-            return x.name.trimmed() == l.name.trimmed() && x.quantity == l.quantity;
+            return x.name.trimmed() == l.name.trimmed() && x.quantity == l.quantity && chargedAtOneRate(x, l);
         });
         if (row == lines.end()) {
             lines.push_back(l);

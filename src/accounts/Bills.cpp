@@ -6,6 +6,7 @@
 #include "documents/ReportData.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace Bills {
 
@@ -30,12 +31,69 @@ QString shortDate(const QDate &date)
 
 QString percent(Money rate)
 {
-    return rate.toText() + QLatin1Char('%');
+    return percentText(rate);
+}
+
+// The rates a service was charged at: its own in the price list first, then the other
+// rates of the list, then the settings' rate; each once.
+std::vector<Money> ratesInUse(const PriceTable &prices, const QString &service, Money settingsRate,
+                              QString PriceEntry::*column)
+{
+    std::vector<Money> rates;
+    const auto add = [&](Money rate) {
+        if (std::find(rates.begin(), rates.end(), rate) == rates.end())
+            rates.push_back(rate);
+    };
+    const auto rateOf = [&](const PriceEntry &e) { return Money::tryParse(e.*column); };
+    const QString name = service.trimmed();
+    for (const PriceEntry &e : prices.entries)
+        if (!name.isEmpty() && e.name.trimmed() == name)
+            if (const auto rate = rateOf(e))
+                add(*rate);
+    for (const PriceEntry &e : prices.entries)
+        if (const auto rate = rateOf(e))
+            add(*rate);
+    add(settingsRate);
+    return rates;
+}
+
+// The first of the rates that gives `tax` on `base` to the kopeck.
+std::optional<Money> fittingRate(Money base, Money tax, const std::vector<Money> &rates)
+{
+    for (Money rate : rates)
+        if (!rate.isZero() && AccountRules::roundedProduct(base, rate, 100) == tax)
+            return rate;
+    return std::nullopt;
+}
+
+void addPart(std::vector<TaxPart> &parts, Money rate, Money amount)
+{
+    if (amount.isZero())
+        return;
+    auto part = std::find_if(parts.begin(), parts.end(), [&](const TaxPart &p) { return p.rate == rate; });
+    if (part == parts.end())
+        parts.push_back({rate, amount});
+    else
+        part->amount += amount;
 }
 
 QString initials(const TAnketa &card)
 {
     return ShortFio(card.Fam, card.Nam, card.Otec);
+}
+
+// The unit a row is counted in: accommodation in «к/с» (койко-сутки, place-nights), as
+// form 3-Г counts it, every other service in pieces.
+QString unitOf(const QString &service)
+{
+    return service.trimmed() == Accommodation ? QStringLiteral("к/с") : QStringLiteral("шт.");
+}
+
+// «Гр. ___ (Ф.И.О., страна)»: the guest and his country.
+QString guestAndCountry(const QString &guest, const QString &country)
+{
+    const QString c = country.trimmed();
+    return c.isEmpty() ? guest : guest + QStringLiteral(", ") + c;
 }
 
 // A date with its hour, as the bill's «Заезд (дата, часы)» wants it.
@@ -53,6 +111,16 @@ bool namesStreetKind(const QString &street)
                        "набережная|проезд|мкр|микрорайон|туп|тупик|аллея|тракт)(\\.|\\s|$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return kind.match(street.trimmed()).hasMatch();
+}
+
+// The non-empty parts, comma-separated.
+QString joinedParts(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &p : parts)
+        if (!p.trimmed().isEmpty())
+            kept += p.trimmed();
+    return kept.join(QStringLiteral(", "));
 }
 
 // One part of an address: its label and value, or nothing when the value is empty.
@@ -76,6 +144,7 @@ void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const Ro
     r.RepValue(key(u"nadata", DateText(window.from)));
     r.RepValue(key(u"dataza", DateText(today)));
     r.RepValue(key(u"fioinic", initials(card)));
+    r.RepValue(key(u"gr", guestAndCountry(initials(card), card.Gragdan)));
     r.RepValue(key(u"kor", RoomPart(card.Kor, card.Kv, QStringLiteral("Kor"))));
     r.RepValue(key(u"etag", room.floor));
     r.RepValue(key(u"nomer", RoomPart(card.Kor, card.Kv, QStringLiteral("Kv")).left(5)));
@@ -88,24 +157,22 @@ void billHead(ReportDataFile &r, const Session &s, const TAnketa &card, const Ro
 }
 
 // The tax rows, the total row without a number and the total in words.
-// One VAT row per rate the lines were charged at: a 20 % service is not printed as 18 %.
-void billFoot(ReportDataFile &r, const Session &s, int number, const std::vector<AccountRules::VatPart> &vats, Money salesTax,
-              Money total, const QString &totalName = QStringLiteral("Всего"))
+// One tax row per rate the lines were charged at: a 20 % service is not printed as 18 %.
+void billFoot(ReportDataFile &r, const Session &s, int number, const TaxParts &taxes, Money total,
+              const QString &totalName = QStringLiteral("Всего"))
 {
-    for (const AccountRules::VatPart &part : vats) {
-        if (part.vat <= Money())
-            continue;
-        r.RepCell(key(u"np", QString::number(++number)));
-        r.RepCell(QStringLiteral("naimen:НДС ") + percent(part.rate));
-        r.RepCell(key(u"stoim", moneyEquals(part.vat)));
-        r.RepRowEnd();
-    }
-    if (salesTax > Money()) {
-        r.RepCell(key(u"np", QString::number(++number)));
-        r.RepCell(QStringLiteral("naimen:НсП ") + percent(s.settings.SalesTaxRate));
-        r.RepCell(key(u"stoim", moneyEquals(salesTax)));
-        r.RepRowEnd();
-    }
+    const auto taxRows = [&](const std::vector<TaxPart> &parts, const QString &name) {
+        for (const TaxPart &part : parts) {
+            if (part.amount <= Money())
+                continue;
+            r.RepCell(key(u"np", QString::number(++number)));
+            r.RepCell(QStringLiteral("naimen:") + name + percent(part.rate));
+            r.RepCell(key(u"stoim", moneyEquals(part.amount)));
+            r.RepRowEnd();
+        }
+    };
+    taxRows(taxes.vat, QStringLiteral("НДС "));
+    taxRows(taxes.salesTax, QStringLiteral("НсП "));
     r.RepCell(QStringLiteral("naimen:") + totalName);
     r.RepCell(key(u"stoim", moneyEquals(total)));
     r.RepRowEnd();
@@ -141,6 +208,26 @@ QString hotelAddress(const Settings &st)
         .trimmed();
 }
 
+QString fullName(const TAnketa &card)
+{
+    return QStringList{card.Fam.trimmed(), card.Nam.trimmed(), card.Otec.trimmed()}.join(QLatin1Char(' ')).simplified();
+}
+
+// The guest's permanent address as the card holds it: country, region, town, street, house.
+QString guestAddress(const TAnketa &card)
+{
+    return joinedParts({card.OtkGos.trimmed(), card.OtkObl.trimmed(), card.OtkNP.trimmed(),
+                        (streetPart(card.OtkUl) + addressPart(QStringLiteral(" д."), card.OtkDKK)).trimmed()});
+}
+
+QString innKpp(const QString &inn, const QString &kpp)
+{
+    const QString i = inn.trimmed(), k = kpp.trimmed();
+    if (i.isEmpty())
+        return QString();
+    return QStringLiteral("ИНН ") + i + (k.isEmpty() ? QString() : QStringLiteral(", КПП ") + k);
+}
+
 // The buyer on the invoice is the agent firm: its full name, else its short one.
 QString agentFirmName(const TFirmaRec &a)
 {
@@ -148,13 +235,18 @@ QString agentFirmName(const TFirmaRec &a)
     return full.isEmpty() ? a.Naim.trimmed() : full;
 }
 
-// «В том числе НДС 18%: 606=87» under the act's total, or «Без налога (НДС)».
-QString taxLine(const Settings &st, Money vat, Money salesTax)
+// «В том числе НДС 18%: 606=87» under the act's total, one part per rate as on the bill, or
+// «Без налога (НДС)».
+QString taxLine(const TaxParts &taxes)
 {
-    QString line = vat > Money() ? QStringLiteral("В том числе НДС ") + percent(st.VatRate) + QStringLiteral(": ") + moneyEquals(vat)
-                                 : QStringLiteral("Без налога (НДС)");
-    if (salesTax > Money())
-        line += QStringLiteral(", НсП ") + percent(st.SalesTaxRate) + QStringLiteral(": ") + moneyEquals(salesTax);
+    QStringList parts;
+    for (const TaxPart &p : taxes.vat)
+        if (p.amount > Money())
+            parts += QStringLiteral("НДС ") + percent(p.rate) + QStringLiteral(": ") + moneyEquals(p.amount);
+    QString line = parts.isEmpty() ? QStringLiteral("Без налога (НДС)") : QStringLiteral("В том числе ") + parts.join(QStringLiteral(", "));
+    for (const TaxPart &p : taxes.salesTax)
+        if (p.amount > Money())
+            line += QStringLiteral(", НсП ") + percent(p.rate) + QStringLiteral(": ") + moneyEquals(p.amount);
     return line;
 }
 
@@ -178,6 +270,72 @@ RoomInfo roomInfoOf(const std::optional<TNomerRec> &room)
 QString moneyEquals(Money m)
 {
     return MoneyEqualsForm(m.toFixed2());
+}
+
+QString moneyGrouped(Money m)
+{
+    const QString fixed = m.toFixed2();
+    const bool negative = fixed.startsWith(QLatin1Char('-'));
+    const qsizetype comma = fixed.indexOf(QLatin1Char(','));
+    const QString whole = fixed.mid(negative ? 1 : 0, comma - (negative ? 1 : 0));
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        // A no-break space: the amount never wraps inside its cell.
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QChar(0x00A0);
+        grouped += whole.at(i);
+    }
+    return (negative ? QStringLiteral("-") : QString()) + grouped + fixed.mid(comma);
+}
+
+QString percentText(Money rate)
+{
+    return rate.toText() + QLatin1Char('%');
+}
+
+std::vector<Money> vatRatesInUse(const PriceTable &prices, const Settings &settings, const QString &service)
+{
+    return ratesInUse(prices, service, settings.VatRate, &PriceEntry::vat);
+}
+
+std::vector<Money> salesTaxRatesInUse(const PriceTable &prices, const Settings &settings, const QString &service)
+{
+    return ratesInUse(prices, service, settings.SalesTaxRate, &PriceEntry::salesTax);
+}
+
+Money vatRateOf(const AccountRules::Line &row, const std::vector<Money> &rates)
+{
+    if (row.vat.isZero())
+        return Money();
+    if (const auto rate = fittingRate(row.sum, row.vat, rates))
+        return *rate;
+    return AccountRules::appliedVatRate(row, rates.empty() ? Money() : rates.front());
+}
+
+Money salesTaxRateOf(const AccountRules::Line &row, const std::vector<Money> &rates, int salesTaxOnVat)
+{
+    if (row.salesTax.isZero())
+        return Money();
+    const Money base = row.sum + row.vat * salesTaxOnVat;
+    if (const auto rate = fittingRate(base, row.salesTax, rates))
+        return *rate;
+    AccountRules::Line asVat;
+    asVat.sum = base;
+    asVat.vat = row.salesTax;
+    return AccountRules::appliedVatRate(asVat, rates.empty() ? Money() : rates.front());
+}
+
+TaxParts taxPartsOf(const std::vector<AccountRules::Line> &rows, const PriceTable &prices, const Settings &settings)
+{
+    TaxParts parts;
+    for (const AccountRules::Line &row : rows) {
+        if (!row.vat.isZero())
+            addPart(parts.vat, vatRateOf(row, vatRatesInUse(prices, settings, row.name)), row.vat);
+        if (!row.salesTax.isZero())
+            addPart(parts.salesTax, salesTaxRateOf(row, salesTaxRatesInUse(prices, settings, row.name), settings.SalesTaxOnVat),
+                    row.salesTax);
+    }
+    return parts;
 }
 
 std::optional<TFirmaRec> agentNamed(RecordFile &agentFile, const QString &name)
@@ -207,13 +365,13 @@ void writeBill(ReportDataFile &r, const Session &s, const TAnketa &card, const R
                                              + QLatin1Char(' ') + card.T2.trimmed()));
             else
                 r.RepCell(key(u"naimen", periodName(line)));
-            r.RepCell(QStringLiteral("ei:шт."));
+            r.RepCell(key(u"ei", unitOf(line.name)));
             r.RepCell(key(u"kolto", isAccommodation(line) ? StayText(line.quantity.toDouble()) : line.quantity.toText()));
             r.RepCell(key(u"tarif", moneyEquals(line.price)));
             r.RepCell(key(u"stoim", moneyEquals(line.sum)));
             r.RepRowEnd();
         }
-        billFoot(r, s, number, AccountRules::vatByRate(lines, s.settings.VatRate), totals.salesTax, totals.total);
+        billFoot(r, s, number, taxPartsOf(lines, s.prices, s.settings), totals.total);
     }
     r.CloseReportData();
 }
@@ -232,6 +390,7 @@ void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, Re
         r.RepValue(key(u"nadata", DateText(form.arrival)));
         r.RepValue(key(u"dataza", DateText(today)));
         r.RepValue(key(u"fioinic", ShortFio(form.fam, form.nam, form.otec)));
+        r.RepValue(key(u"gr", guestAndCountry(ShortFio(form.fam, form.nam, form.otec), form.country)));
         r.RepValue(key(u"kor", RoomPartStrict(form.room, QStringLiteral("Kor"))));
         r.RepValue(key(u"etag", form.floor));
         r.RepValue(key(u"nomer", RoomPartStrict(form.room, QStringLiteral("Kv")).left(5)));
@@ -250,20 +409,21 @@ void writeFormBill(ReportDataFile &r, const Session &s, const FormBill &form, Re
             salesTax += l.Nsp;
             sum += l.Summa;
             AccountRules::Line line;
+            line.name = l.Naim;
             line.sum = l.Summa;
             line.vat = l.Nds;
+            line.salesTax = l.Nsp;
             charged.push_back(line);
             r.RepCell(key(u"np", QString::number(++number)));
             r.RepCell(key(u"naimen", l.Naim + QStringLiteral(" с ") + DayMonth(DateText(l.DataS)) + QStringLiteral(" по ")
                                          + DayMonth(DateText(l.DataPo))));
-            r.RepCell(QStringLiteral("ei:шт."));
+            r.RepCell(key(u"ei", unitOf(l.Naim)));
             r.RepCell(key(u"kolto", l.Kolvo.toText()));
             r.RepCell(key(u"tarif", moneyEquals(l.CenaUsl)));
             r.RepCell(key(u"stoim", moneyEquals(l.Summa)));
             r.RepRowEnd();
         }
-        billFoot(r, s, number, AccountRules::vatByRate(charged, s.settings.VatRate), salesTax, sum + vat + salesTax,
-                 QStringLiteral("Итого"));
+        billFoot(r, s, number, taxPartsOf(charged, s.prices, s.settings), sum + vat + salesTax, QStringLiteral("Итого"));
     }
     r.CloseReportData();
 }
@@ -277,15 +437,12 @@ void writeServiceBill(ReportDataFile &r, const Session &s, const TAnketa &card, 
         r.RepCell(QStringLiteral("np:1"));
         r.RepCell(key(u"naimen", window.name.trimmed() + QStringLiteral(" с ") + shortDate(window.from) + QStringLiteral(" по ")
                                      + shortDate(window.to)));
-        r.RepCell(QStringLiteral("ei:шт."));
+        r.RepCell(key(u"ei", unitOf(window.name)));
         r.RepCell(key(u"kolto", window.quantity.toText()));
         r.RepCell(key(u"tarif", moneyEquals(window.price)));
         r.RepCell(key(u"stoim", moneyEquals(window.sum)));
         r.RepRowEnd();
-        AccountRules::Line shown;
-        shown.sum = window.sum;
-        shown.vat = window.vat;
-        billFoot(r, s, 1, AccountRules::vatByRate({shown}, s.settings.VatRate), window.salesTax, window.total);
+        billFoot(r, s, 1, taxPartsOf({window}, s.prices, s.settings), window.total);
     }
     r.CloseReportData();
 }
@@ -308,13 +465,18 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
         r.RepValue(key(u"fioinic", agentPerson(*agent)));
         r.RepValue(key(u"adress", agentAddress(*agent)));
         r.RepValue(key(u"inn", agent->INN));
+    } else {
+        // A guest without an agent buys for himself: a person, with no ИНН/КПП.
+        r.RepValue(key(u"fioinic", fullName(card)));
+        r.RepValue(key(u"adress", guestAddress(card)));
+        r.RepValue(key(u"inn", QStringLiteral("—")));
     }
     r.RepValue(key(u"d1", card.D1));
     r.RepValue(key(u"d2", card.D2));
     r.RepValue(key(u"nprod", percent(st.SalesTaxRate)));
-    // Beside the keys above: the seller's КПП, the buyer firm, and the rows line 5а covers.
+    // Beside the keys above: the seller's КПП, the buyer, and the rows line 5а covers.
     r.RepValue(key(u"kppwlad", st.HotelKpp.trimmed()));
-    r.RepValue(key(u"pokupatel", agent ? agentFirmName(*agent) : QString()));
+    r.RepValue(key(u"pokupatel", agent ? agentFirmName(*agent) : fullName(card)));
     r.RepValue(key(u"npp", rows > 1 ? QStringLiteral("1-") + QString::number(rows) : QString::number(rows)));
     int number = 0;
     for (const AccountRules::Line &line : lines) {
@@ -323,25 +485,29 @@ void writeInvoice(ReportDataFile &r, const Session &s, const TAnketa &card, cons
         r.RepCell(key(u"naimen", periodName(line)));
         r.RepCell(QStringLiteral("ei:шт."));
         r.RepCell(key(u"kolto", line.quantity.toText()));
-        r.RepCell(key(u"tarif", moneyEquals(line.price)));
-        r.RepCell(key(u"stoim", moneyEquals(line.sum)));
-        const Money rate = AccountRules::appliedVatRate(line, st.VatRate);
+        r.RepCell(key(u"tarif", moneyGrouped(line.price)));
+        r.RepCell(key(u"stoim", moneyGrouped(line.sum)));
+        const Money rate = vatRateOf(line, vatRatesInUse(s.prices, st, line.name));
         r.RepCell(key(u"nds", rate.toText()));
-        r.RepCell(key(u"snds", moneyEquals(line.vat)));
-        r.RepCell(key(u"snprod", moneyEquals(line.salesTax)));
-        r.RepCell(key(u"stonds", moneyEquals(line.total)));
+        r.RepCell(key(u"snds", moneyGrouped(line.vat)));
+        r.RepCell(key(u"snprod", moneyGrouped(line.salesTax)));
+        r.RepCell(key(u"stonds", moneyGrouped(line.total)));
         r.RepCell(key(u"np", QString::number(++number)));
         r.RepCell(key(u"akciz", QStringLiteral("без акциза")));
         r.RepCell(key(u"ndsst", line.vat > Money() ? percent(rate) : QStringLiteral("без НДС")));
-        r.RepCell(QStringLiteral("pr:—")); // the dash of the columns a service leaves empty
+        r.RepCell(QStringLiteral("eikod:796")); // ОКЕИ code of «шт.»
+        r.RepCell(QStringLiteral("pr:—"));      // the dash of the columns a service leaves empty
         r.RepRowEnd();
     }
     const AccountRules::Totals totals = AccountRules::totalsOf(lines);
-    r.RepCell(QStringLiteral("naimen:Всего к оплате"));
-    r.RepCell(key(u"stoim", moneyEquals(totals.sum)));
-    r.RepCell(key(u"snds", moneyEquals(totals.vat)));
-    r.RepCell(key(u"snprod", moneyEquals(totals.salesTax)));
-    r.RepCell(key(u"stonds", moneyEquals(totals.total)));
+    // The form's total row: its line code (9), and «Х» under excise and rate, which have no total.
+    r.RepCell(QStringLiteral("naimen:Всего к оплате (9)"));
+    r.RepCell(key(u"stoim", moneyGrouped(totals.sum)));
+    r.RepCell(QStringLiteral("akciz:Х"));
+    r.RepCell(QStringLiteral("ndsst:Х"));
+    r.RepCell(key(u"snds", moneyGrouped(totals.vat)));
+    r.RepCell(key(u"snprod", moneyGrouped(totals.salesTax)));
+    r.RepCell(key(u"stonds", moneyGrouped(totals.total)));
     r.RepRowEnd();
     r.CloseReportData();
 }
@@ -386,10 +552,18 @@ void writeAct(ReportDataFile &r, const Session &s, const TAnketa &card, const st
     r.RepValue(key(u"d1", card.D1));
     r.RepValue(key(u"d2", card.D2));
     r.RepValue(key(u"nprod", percent(st.SalesTaxRate)));
-    r.RepValue(key(u"nalog", taxLine(st, totals.vat, totals.salesTax)));
+    r.RepValue(key(u"nalog", taxLine(taxPartsOf(lines, s.prices, st))));
     r.RepValue(key(u"kolusl", QString::number(number)));
     r.RepValue(key(u"wsego", moneyEquals(total)));
-    r.RepValue(key(u"zakazchik", agent ? agentFirmName(*agent) : QString()));
+    // With no agent the guest ordered the services himself: he is the customer and signs.
+    r.RepValue(key(u"zakazchik", agent ? agentFirmName(*agent) : fullName(card)));
+    r.RepValue(key(u"ispolnitel", joinedParts({st.HotelName.trimmed(), innKpp(st.HotelInn, st.HotelKpp), hotelAddress(st)})));
+    r.RepValue(key(u"zakazrekv", agent ? joinedParts({agentFirmName(*agent), innKpp(agent->INN, QString()), agentAddress(*agent)})
+                                       : joinedParts({fullName(card), guestAddress(card)})));
+    r.RepValue(key(u"dolgisp", QStringLiteral("Дежурный администратор")));
+    r.RepValue(key(u"fioisp", s.user.name.trimmed()));
+    r.RepValue(key(u"dolgzak", agent ? QStringLiteral("Представитель") : QStringLiteral("Гость")));
+    r.RepValue(key(u"fiozak", agent ? agentPerson(*agent).trimmed() : initials(card)));
     r.CloseReportData();
 }
 

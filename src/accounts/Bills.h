@@ -3,6 +3,7 @@
 #include "accounts/AccountRules.h"
 #include "accounts/Payments.h"
 #include "core/Money.h"
+#include "core/PriceTable.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 
@@ -44,6 +45,33 @@ using EditWindow = AccountRules::Line;
 
 // 1234,5 → 1234=50; -1500 → -1500=00.
 QString moneyEquals(Money m);
+// Money as the invoice's form reads it: 10220 → 10 220,00; -1500,5 → -1 500,50.
+QString moneyGrouped(Money m);
+
+// The line record keeps no tax rate, so a paper reads each row's rate back from its sum and
+// tax. Several rates may fit a small sum (0,10 at 18 % and at 20 % both give 0,02), so the
+// rates are tried in a fixed order: the service's own rate in the price list, then the other
+// rates of the price list, then the settings' rate.
+std::vector<Money> vatRatesInUse(const PriceTable &prices, const Settings &settings, const QString &service);
+std::vector<Money> salesTaxRatesInUse(const PriceTable &prices, const Settings &settings, const QString &service);
+// The first of `rates` that gives the row's VAT to the kopeck; when none does (a VAT typed by
+// hand), the whole percent that does, else the nearest. Zero when the row has no VAT.
+Money vatRateOf(const AccountRules::Line &row, const std::vector<Money> &rates);
+// The same for the sales tax, charged on the sum, or on the sum and VAT when `salesTaxOnVat`.
+Money salesTaxRateOf(const AccountRules::Line &row, const std::vector<Money> &rates, int salesTaxOnVat);
+// A rate as the papers print it: 18%, 7,5%.
+QString percentText(Money rate);
+
+// The taxes of a paper's rows, one part per rate charged, in the order the rates first appear.
+struct TaxPart
+{
+    Money rate, amount;
+};
+struct TaxParts
+{
+    std::vector<TaxPart> vat, salesTax;
+};
+TaxParts taxPartsOf(const std::vector<AccountRules::Line> &rows, const PriceTable &prices, const Settings &settings);
 
 // The first tour agent of the agent file whose name is `name` (blanks around ignored).
 std::optional<TFirmaRec> agentNamed(RecordFile &agentFile, const QString &name);
@@ -58,18 +86,23 @@ void writeBill(ReportDataFile &report, const Session &session, const TAnketa &ca
 void writeServiceBill(ReportDataFile &report, const Session &session, const TAnketa &card, const RoomInfo &room,
                       const EditWindow &window, const QDate &today);
 
-// Tax invoice: the hotel as seller, the guest's tour agent (when there is one) as buyer.
+// Money on the invoice is written as its form reads it («10 220,00», see moneyGrouped).
+// Tax invoice: the hotel as seller, the guest's tour agent (when there is one) as buyer, else
+// the guest himself.
 // Beside the rules' keys: "kppwlad" the hotel's КПП, "pokupatel" the agent firm's name,
-// "npp" the row numbers of line 5а («1-3»), and per row "np", "akciz", "ndsst" and "pr" (the
-// dash of the columns a service leaves empty). An address
+// "npp" the row numbers of line 5а («1-3»), and per row "np", "akciz", "ndsst", "eikod" (796,
+// the code of «шт.») and "pr" (the dash of the columns a service leaves empty); the row
+// «Всего к оплате (9)» has «Х» in columns 6 and 7. An address
 // part the data lacks is left out, and a street that names its kind gets no second "ул.".
 void writeInvoice(ReportDataFile &report, const Session &session, const TAnketa &card,
                   const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,
                   const QDate &today);
 
 // Act of services rendered. Beside the rules' keys: per row "np", "stoim" (price × quantity)
-// and "snds" (the taxes); "nalog" («В том числе НДС 18%: …» or «Без налога (НДС)»),
-// "kolusl" the number of services, "wsego" the total, "zakazchik" the agent firm.
+// and "snds" (the taxes); "nalog" («В том числе НДС 18%: …», a part per rate, or «Без налога
+// (НДС)»), "kolusl" the number of services, "wsego" the total, "zakazchik" the customer: the
+// agent firm, or the guest when he has no agent; "ispolnitel" and "zakazrekv" the parties with
+// ИНН and address, "dolgisp"/"fioisp" and "dolgzak"/"fiozak" the signatories.
 void writeAct(ReportDataFile &report, const Session &session, const TAnketa &card,
               const std::optional<TFirmaRec> &agent, const std::vector<AccountRules::Line> &lines,
               const QDate &today);
@@ -87,6 +120,7 @@ struct FormBill
     QDate arrival, departure;
     QString arrivalTime, departureTime; // hh:mm; empty when not known
     QString roomType;                   // "2-местный ст", as the account's bill names it
+    QString country = {};               // the guest's citizenship, under «(Ф.И.О., страна)»
 };
 void writeFormBill(ReportDataFile &report, const Session &session, const FormBill &form, RecordFile &accountLines,
                    qint32 key, const QDate &today);

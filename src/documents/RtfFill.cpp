@@ -133,7 +133,14 @@ QByteArray rtfEscape(const QString &value)
         } else if (ch < 0x80) {
             out += char(ch);
         } else {
-            out += "\\u" + QByteArray::number(qint16(ch)) + asciiFallback(ch);
+            const char fallback = asciiFallback(ch);
+            out += "\\u" + QByteArray::number(qint16(ch));
+            // A blank right after the number would end the control word and not count as
+            // the stand-in, and a digit would lengthen the number: both get a blank first
+            // (a no-break space lost the digit after it, 1 000,00 read 1 00,00).
+            if (fallback == ' ' || (fallback >= '0' && fallback <= '9'))
+                out += ' ';
+            out += fallback;
             beyondAscii = true;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "documents/ZipPart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -88,27 +89,53 @@ QString Spreadsheet::columnLetters(int column)
     return s;
 }
 
+QString Spreadsheet::missingProgramText(const QString &path, const QString &office)
+{
+    const QString install = QStringLiteral("Установите пакет libreoffice-calc-nogui (sudo apt-get install libreoffice-calc-nogui).");
+    if (office.isEmpty())
+        return QStringLiteral("Файл %1 не открыт: нет LibreOffice Calc. %2").arg(QDir::toNativeSeparators(path), install);
+    // LibreOffice with Writer alone starts and shows nothing for a workbook: its spreadsheet
+    // library beside the program is the proof that Calc is there.
+    const QFileInfo program(QFileInfo(office).canonicalFilePath());
+    if (!QFileInfo::exists(program.absolutePath() + QStringLiteral("/libsclo.so")))
+        return QStringLiteral("Файл %1 не открыт: LibreOffice установлен без Calc. %2")
+            .arg(QDir::toNativeSeparators(path), install);
+    return QString();
+}
+
 void Spreadsheet::showFile(const QString &path, bool textImport)
 {
+    // Calc shows a file it cannot load as an error of its own, or as a sheet of garbage: a
+    // workbook is checked here, so the clerk is told which file and what to do.
+    if (!QFileInfo::exists(path))
+        throw KvError(QStringLiteral("Файл %1 не открыт: его нет.").arg(QDir::toNativeSeparators(path)));
+    if (!textImport) {
+        int err = 0;
+        zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+        const bool book = zip && zip_name_locate(zip, "xl/workbook.xml", 0) >= 0;
+        if (zip)
+            zip_discard(zip);
+        if (!book)
+            throw KvError(QStringLiteral("Файл %1 не открыт: это не книга Excel 2007–365 (.xlsx) или она повреждена. "
+                                         "Возьмите исходный бланк из установочных файлов Квартана (install/report/).")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
     if (qEnvironmentVariable("KVARTAN_NO_DESKTOP") == u"1") {
         std::fprintf(stderr, "открыть в таблице: %s\n", path.toUtf8().constData());
         return;
     }
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    bool started = false;
-    if (!office.isEmpty()) {
-        QStringList args{QStringLiteral("--calc")};
-        // Windows-1251 (34), ";" (59) between fields, '"' (34) around texts, from line 1.
-        if (textImport)
-            args << QStringLiteral("--infilter=CSV:59,34,34,1");
-        args << path;
-        started = m_starter && m_starter(office, args, QFileInfo(path).absolutePath());
-    } else {
-        const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        started = !xdg.isEmpty() && m_starter && m_starter(xdg, {path}, QFileInfo(path).absolutePath());
-    }
-    if (!started)
-        throw bookError(path, QStringLiteral("нет программы электронных таблиц, которая её откроет"));
+    if (const QString missing = missingProgramText(path, office); !missing.isEmpty())
+        throw KvError(missing);
+    QStringList args{QStringLiteral("--calc")};
+    // Windows-1251 (34), ";" (59) between fields, '"' (34) around texts, from line 1.
+    if (textImport)
+        args << QStringLiteral("--infilter=CSV:59,34,34,1");
+    args << path;
+    if (!m_starter || !m_starter(office, args, QFileInfo(path).absolutePath()))
+        throw KvError(QStringLiteral("Файл %1 не открыт: LibreOffice Calc (%2) не запускается. Переустановите пакет "
+                                     "libreoffice-calc-nogui (sudo apt-get install --reinstall libreoffice-calc-nogui).")
+                          .arg(QDir::toNativeSeparators(path), office));
 }
 
 void Spreadsheet::openTextFile(const QString &path)

@@ -48,9 +48,14 @@ public:
     static int columnNumber(const QString &letters);
     static QString columnLetters(int column);
 
-    // How a file reaches the spreadsheet program (LibreOffice Calc when installed, else the
-    // desktop's "open"); with KVARTAN_NO_DESKTOP=1 it is named on standard error instead.
+    // How a file reaches the spreadsheet program, LibreOffice Calc; with KVARTAN_NO_DESKTOP=1
+    // it is named on standard error instead. Where the file is missing or is no workbook (a
+    // damaged blank), or Calc is missing or does not start, throws KvError naming the file
+    // and what to do: a start of the desktop's "open" proves nothing opened.
     void showFile(const QString &path, bool textImport);
+    // Why the file cannot be shown with the office program `office` (its path, empty when
+    // none is found): no LibreOffice, or LibreOffice without Calc. Empty when it can.
+    static QString missingProgramText(const QString &path, const QString &office);
 
 private:
     struct Book;

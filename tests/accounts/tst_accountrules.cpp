@@ -203,6 +203,30 @@ private slots:
         QCOMPARE(names(room), (QStringList{QStringLiteral("Проживание"), QStringLiteral("Сауна"), QStringLiteral("Завтрак")}));
     }
 
+    // The same service charged at 18 % for one resident and at 20 % for the other stays two
+    // rows: a merged row would fit no rate, and the paper would print «НДС 19%».
+    void jointAccountKeepsRowsOfDifferentRatesApart()
+    {
+        const Line at18{QStringLiteral("Сауна"), QDate(2026, 12, 2), QDate(2026, 12, 2), Money::fromUnits(1), m("500"),
+                        m("500"), m("90"), m("0"), m("590")};
+        Line at20 = at18;
+        at20.vat = m("100");
+        at20.total = m("600");
+        std::vector<Line> room = {at18};
+        joinResidentLines(room, {at20});
+        QCOMPARE(room.size(), size_t(2));
+        QCOMPARE(room[0].vat.toFixed2(), QStringLiteral("90,00"));
+        QCOMPARE(room[1].vat.toFixed2(), QStringLiteral("100,00"));
+        // At one rate they merge, whatever the sums.
+        Line more = at18;
+        more.price = more.sum = m("700");
+        more.vat = m("126");
+        more.total = m("826");
+        joinResidentLines(room, {more});
+        QCOMPARE(room.size(), size_t(2));
+        QCOMPARE(room[0].vat.toFixed2(), QStringLiteral("216,00"));
+    }
+
     // A price list price of four decimals is taken in kopecks: rows, taxes and totals agree.
     void priceListPricesAreKopecks()
     {

@@ -47,6 +47,11 @@ TAnketa guest()
     c.S4et = QStringLiteral("900004711");
     c.Firma = QStringLiteral("7");
     c.Admin = QStringLiteral("02");
+    c.Gragdan = QStringLiteral("Россия");
+    c.OtkGos = QStringLiteral("Россия");
+    c.OtkNP = QStringLiteral("Самара");
+    c.OtkUl = QStringLiteral("Ленина");
+    c.OtkDKK = QStringLiteral("7-2");
     return c;
 }
 
@@ -91,7 +96,7 @@ class TestBills : public QObject
     QStringList billHead() const
     {
         return strings({"|0:wladelec:Гостиница «Квартан»", "|0:nscheta:4711", "|0:nadata:01.07.2026", "|0:dataza:04.07.2026",
-                        "|0:fioinic:Иванов П.С.", "|0:kor:1", "|0:etag:2", "|0:nomer:12", "|0:tipnom:2-местный Люкс",
+                        "|0:fioinic:Иванов П.С.", "|0:gr:Иванов П.С., Россия", "|0:kor:1", "|0:etag:2", "|0:nomer:12", "|0:tipnom:2-местный Люкс",
                         "|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:gorod:Тверь", "|0:zaezd:01.07.2026 14:00",
                         "|0:wyezd:04.07.2026 12:00"});
     }
@@ -151,7 +156,7 @@ private slots:
         ReportDataFile r(session(), {});
         Bills::writeBill(r, session(), guest(), room(), account(), window(), m_today);
         const QStringList copy = billHead()
-            + strings({"|1:np:1|1:naimen:Проживание с 01.07.2026 14:00 по 04.07.2026 12:00|1:ei:шт.|1:kolto:2с22ч|1:tarif:1000=00|1:stoim:2920=00",
+            + strings({"|1:np:1|1:naimen:Проживание с 01.07.2026 14:00 по 04.07.2026 12:00|1:ei:к/с|1:kolto:2с22ч|1:tarif:1000=00|1:stoim:2920=00",
                        "|1:np:2|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:3|1:tarif:150=50|1:stoim:451=50",
                        "|1:np:3|1:naimen:НДС 18%|1:stoim:606=87",
                        "|1:naimen:Всего|1:stoim:3978=37",
@@ -170,8 +175,8 @@ private slots:
         ReportDataFile r(session(), {});
         Bills::writeBill(r, session(), guest(), room(), lines, window(), m_today);
         const QStringList got = dataLines(QStringLiteral("SChek"));
-        QCOMPARE(got.size(), 2 * (14 + 2 + 1 + 2));
-        QCOMPARE(got.at(16), QStringLiteral("|1:naimen:Всего|1:stoim:3371=50"));
+        QCOMPARE(got.size(), 2 * (15 + 2 + 1 + 2));
+        QCOMPARE(got.at(17), QStringLiteral("|1:naimen:Всего|1:stoim:3371=50"));
     }
 
     // A 20 % service beside the 18 % ones: the bill has a VAT row per rate, the invoice names
@@ -200,22 +205,97 @@ private slots:
         QVERIFY2(saunaRow->contains(QStringLiteral("|1:nds:20|")) && saunaRow->contains(QStringLiteral("ndsst:20%")), qPrintable(*saunaRow));
     }
 
+    // The record keeps no rate: a row's rate is the first of the rates in use that gives its
+    // VAT to the kopeck — the service's own in the price list, the list's others, the settings'.
+    void rowRateIsTheFirstRateInUseThatFits_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("settingsRate");
+        QTest::addColumn<QString>("printed");
+        // The price list: Сауна 20 %, Обед 7,5 %, Бар without VAT.
+        QTest::newRow("a small sum two rates fit: the service's own") << QStringLiteral("Сауна") << QStringLiteral("0,10") << QStringLiteral("0,02") << QStringLiteral("18") << QStringLiteral("20%");
+        QTest::newRow("a small sum, a service the list lacks: the list's first") << QStringLiteral("Такси") << QStringLiteral("0,10") << QStringLiteral("0,02") << QStringLiteral("18") << QStringLiteral("20%");
+        QTest::newRow("the own rate does not fit: the settings'") << QStringLiteral("Сауна") << QStringLiteral("500") << QStringLiteral("90") << QStringLiteral("18") << QStringLiteral("18%");
+        QTest::newRow("a fractional rate as it is") << QStringLiteral("Обед") << QStringLiteral("1000") << QStringLiteral("75") << QStringLiteral("18") << QStringLiteral("7,5%");
+        QTest::newRow("a fractional rate of another service") << QStringLiteral("Ужин") << QStringLiteral("200") << QStringLiteral("15") << QStringLiteral("18") << QStringLiteral("7,5%");
+        QTest::newRow("no rate in use fits: the whole percent that does") << QStringLiteral("Сауна") << QStringLiteral("100") << QStringLiteral("12") << QStringLiteral("18") << QStringLiteral("12%");
+        QTest::newRow("no VAT") << QStringLiteral("Бар") << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("18") << QStringLiteral("0%");
+    }
+    void rowRateIsTheFirstRateInUseThatFits()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, sum);
+        QFETCH(QString, vat);
+        QFETCH(QString, settingsRate);
+        QFETCH(QString, printed);
+        const auto entry = [](const char *name, const char *vatRate) {
+            PriceEntry e;
+            e.name = QString::fromUtf8(name);
+            e.vat = QString::fromUtf8(vatRate);
+            e.salesTax = QStringLiteral("0");
+            return e;
+        };
+        PriceTable prices;
+        prices.entries = {entry("Бар", "0"), entry("Сауна", "20"), entry("Обед", "7,5")};
+        Settings settings;
+        settings.VatRate = Money::parse(settingsRate);
+        AccountRules::Line row;
+        row.name = service;
+        row.sum = Money::parse(sum);
+        row.vat = Money::parse(vat);
+        QCOMPARE(Bills::percentText(Bills::vatRateOf(row, Bills::vatRatesInUse(prices, settings, service))), printed);
+    }
+
+    // A bill, its act and its invoice give the same rows per rate; the sales tax names the rate
+    // the rows were charged at, not the setting's.
+    void taxRowsPerRateAgreeOnEveryPaper()
+    {
+        session().settings.SalesTaxRate = Money::fromUnits(5);
+        PriceEntry lunch;
+        lunch.name = QStringLiteral("Обед");
+        lunch.vat = QStringLiteral("7,5");
+        lunch.salesTax = QStringLiteral("3");
+        session().prices.entries = {lunch};
+        auto lines = account();
+        // 1000 at 7,5 % VAT, and 3 % sales tax on the sum and VAT: 32,25.
+        lines.push_back(line("Обед", QDate(2026, 7, 2), QDate(2026, 7, 2), "1", "1000", "1000", "75", "32,25", "1107,25"));
+        ReportDataFile bill(session(), {});
+        Bills::writeBill(bill, session(), guest(), room(), lines, window(), m_today);
+        const QStringList rows = dataLines(QStringLiteral("SChek"));
+        QVERIFY(rows.contains(QStringLiteral("|1:np:4|1:naimen:НДС 18%|1:stoim:606=87")));
+        QVERIFY(rows.contains(QStringLiteral("|1:np:5|1:naimen:НДС 7,5%|1:stoim:75=00")));
+        QVERIFY(rows.contains(QStringLiteral("|1:np:6|1:naimen:НсП 3%|1:stoim:32=25")));
+        ReportDataFile act(session(), {});
+        Bills::writeAct(act, session(), guest(), std::nullopt, lines, m_today);
+        QVERIFY(dataLines(QStringLiteral("AktRU"))
+                    .contains(QStringLiteral("|0:nalog:В том числе НДС 18%: 606=87, НДС 7,5%: 75=00, НсП 3%: 32=25")));
+        ReportDataFile invoice(session(), {});
+        Bills::writeInvoice(invoice, session(), guest(), std::nullopt, lines, m_today);
+        const QStringList invoiceRows = dataLines(QStringLiteral("SFakt"));
+        QVERIFY(std::any_of(invoiceRows.begin(), invoiceRows.end(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("|1:naimen:Обед")) && l.contains(QStringLiteral("|1:nds:7,5|"))
+                && l.contains(QStringLiteral("|1:ndsst:7,5%|"));
+        }));
+    }
+
     void billOfOneService()
     {
         Bills::EditWindow w = account().back();
-        w.salesTax = money("22,54");
-        w.total = money("555,31");
+        w.salesTax = money("26,64"); // 5 % of the sum and VAT
+        w.total = money("559,41");
         session().settings.SalesTaxRate = Money::fromUnits(5);
         ReportDataFile r(session(), {});
         Bills::writeServiceBill(r, session(), guest(), room(), w, m_today);
         QStringList head = billHead();
         head[2] = QStringLiteral("|0:nadata:02.07.2026");
-        head[9] = QStringLiteral("|0:d1:02.07.2026");
+        head[10] = QStringLiteral("|0:d1:02.07.2026");
         const QStringList copy = head
             + strings({"|1:np:1|1:naimen:Завтрак с 02.07.26 по 04.07.26|1:ei:шт.|1:kolto:3|1:tarif:150=50|1:stoim:451=50",
-                       "|1:np:2|1:naimen:НДС 18%|1:stoim:81=27", "|1:np:3|1:naimen:НсП 5%|1:stoim:22=54",
-                       "|1:naimen:Всего|1:stoim:555=31",
-                       "|0:wsegopropis:Пятьсот пятьдесят пять рублей 31 копейка", ""});
+                       "|1:np:2|1:naimen:НДС 18%|1:stoim:81=27", "|1:np:3|1:naimen:НсП 5%|1:stoim:26=64",
+                       "|1:naimen:Всего|1:stoim:559=41",
+                       "|0:wsegopropis:Пятьсот пятьдесят девять рублей 41 копейка", ""});
         QCOMPARE(dataLines(QStringLiteral("SChek")), copy + copy);
     }
 
@@ -236,21 +316,56 @@ private slots:
         if (withAgent)
             want += strings({"|0:fioinic:Петрова Анна Ивановна", "|0:adress:Самара ул.Садовая д.5-2-14, т.333-22-11",
                              "|0:inn:6311000000"});
+        else // the guest buys for himself
+            want += strings({"|0:fioinic:Иванов Пётр Сергеевич", "|0:adress:Россия, Самара, ул.Ленина д.7-2", "|0:inn:—"});
         want += strings({"|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%", "|0:kppwlad:690101001"});
-        want += withAgent ? strings({"|0:pokupatel:ООО «Волна-Тур»"}) : strings({"|0:pokupatel:"});
+        want += withAgent ? strings({"|0:pokupatel:ООО «Волна-Тур»"}) : strings({"|0:pokupatel:Иванов Пётр Сергеевич"});
+        // Money as the form reads it, with a no-break space (·) between the thousands.
         want += strings({"|0:npp:1-2",
-                         "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:2,92|1:tarif:1000=00|1:stoim:2920=00"
-                         "|1:nds:18|1:snds:525=60|1:snprod:0=00|1:stonds:3445=60|1:np:1|1:akciz:без акциза|1:ndsst:18%|1:pr:—",
-                         "|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:3|1:tarif:150=50|1:stoim:451=50"
-                         "|1:nds:18|1:snds:81=27|1:snprod:0=00|1:stonds:532=77|1:np:2|1:akciz:без акциза|1:ndsst:18%|1:pr:—",
-                         "|1:naimen:Всего к оплате|1:stoim:3371=50|1:snds:606=87|1:snprod:0=00|1:stonds:3978=37"});
+                         "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:2,92|1:tarif:1·000,00|1:stoim:2·920,00"
+                         "|1:nds:18|1:snds:525,60|1:snprod:0,00|1:stonds:3·445,60|1:np:1|1:akciz:без акциза|1:ndsst:18%"
+                         "|1:eikod:796|1:pr:—",
+                         "|1:naimen:Завтрак с 02.07.2026 по 04.07.2026|1:ei:шт.|1:kolto:3|1:tarif:150,50|1:stoim:451,50"
+                         "|1:nds:18|1:snds:81,27|1:snprod:0,00|1:stonds:532,77|1:np:2|1:akciz:без акциза|1:ndsst:18%"
+                         "|1:eikod:796|1:pr:—",
+                         "|1:naimen:Всего к оплате (9)|1:stoim:3·371,50|1:akciz:Х|1:ndsst:Х|1:snds:606,87|1:snprod:0,00"
+                         "|1:stonds:3·978,37"});
+        for (QString &w : want)
+            w.replace(QChar(u'·'), QChar(0x00A0));
         QCOMPARE(dataLines(QStringLiteral("SFakt")), want);
     }
 
+    // With an agent the firm is the customer; without one the guest is, by name and address,
+    // and signs as himself. Both parties carry their details, the signatories their positions.
+    void act_data()
+    {
+        QTest::addColumn<bool>("withAgent");
+        QTest::addColumn<QStringList>("customer");
+        QTest::newRow("agent") << true
+                               << strings({"|0:fioinic:Петрова Анна Ивановна", "|0:inn:6311000000", "|0:d1:01.07.2026",
+                                           "|0:d2:04.07.2026", "|0:nprod:0%", "|0:nalog:В том числе НДС 18%: 606=87",
+                                           "|0:kolusl:2", "|0:wsego:3978=37", "|0:zakazchik:ООО «Волна-Тур»",
+                                           "|0:ispolnitel:Гостиница «Квартан», ИНН 6901000000, КПП 690101001, "
+                                           "Тверь ул.Заречная д/к.3 кв.1 тел.55-12-34",
+                                           "|0:zakazrekv:ООО «Волна-Тур», ИНН 6311000000, Самара ул.Садовая д.5-2-14, т.333-22-11",
+                                           "|0:dolgisp:Дежурный администратор", "|0:fioisp:Смирнова",
+                                           "|0:dolgzak:Представитель", "|0:fiozak:Петрова Анна Ивановна"});
+        QTest::newRow("guest") << false
+                               << strings({"|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%",
+                                           "|0:nalog:В том числе НДС 18%: 606=87", "|0:kolusl:2", "|0:wsego:3978=37",
+                                           "|0:zakazchik:Иванов Пётр Сергеевич",
+                                           "|0:ispolnitel:Гостиница «Квартан», ИНН 6901000000, КПП 690101001, "
+                                           "Тверь ул.Заречная д/к.3 кв.1 тел.55-12-34",
+                                           "|0:zakazrekv:Иванов Пётр Сергеевич, Россия, Самара, ул.Ленина д.7-2",
+                                           "|0:dolgisp:Дежурный администратор", "|0:fioisp:Смирнова", "|0:dolgzak:Гость",
+                                           "|0:fiozak:Иванов П.С."});
+    }
     void act()
     {
+        QFETCH(bool, withAgent);
+        QFETCH(QStringList, customer);
         ReportDataFile r(session(), {});
-        Bills::writeAct(r, session(), guest(), agent(), account(), m_today);
+        Bills::writeAct(r, session(), guest(), withAgent ? std::optional(agent()) : std::nullopt, account(), m_today);
         QCOMPARE(dataLines(QStringLiteral("AktRU")),
                  strings({"|0:nscheta:4711", "|0:nadata:4 июля 2026",
                           "|1:naimen:Проживание с 01.07.2026 по 04.07.2026|1:tarif:1000=00|1:kolto:2,92|1:ei:шт.|1:stonds:3445=60"
@@ -259,10 +374,8 @@ private slots:
                           "|1:np:2|1:stoim:451=50|1:snds:81=27",
                           "|1:naimen:Всего к оплате|1:stonds:3978=37|1:stoim:3371=50|1:snds:606=87",
                           "|0:wsegopropis:Три тысячи девятьсот семьдесят восемь рублей 37 копеек",
-                          "|0:wladelec:Гостиница «Квартан»", "|0:innwlad:6901000000", "|0:fioinic:Петрова Анна Ивановна",
-                          "|0:inn:6311000000", "|0:d1:01.07.2026", "|0:d2:04.07.2026", "|0:nprod:0%",
-                          "|0:nalog:В том числе НДС 18%: 606=87", "|0:kolusl:2", "|0:wsego:3978=37",
-                          "|0:zakazchik:ООО «Волна-Тур»"}));
+                          "|0:wladelec:Гостиница «Квартан»", "|0:innwlad:6901000000"})
+                     + customer);
     }
 
     // The hotel's street often names its kind already (the example requisites hold
@@ -312,7 +425,7 @@ private slots:
         const QStringList got = dataLines(QStringLiteral("AktRU"));
         QVERIFY(got.contains(QStringLiteral("|0:nalog:Без налога (НДС)")));
         QVERIFY(got.contains(QStringLiteral("|1:naimen:Всего к оплате|1:stonds:3371=50|1:stoim:3371=50|1:snds:0=00")));
-        QVERIFY(got.contains(QStringLiteral("|0:zakazchik:")));
+        QVERIFY(got.contains(QStringLiteral("|0:zakazchik:Иванов Пётр Сергеевич")));
     }
 
     void statement()

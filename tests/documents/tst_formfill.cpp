@@ -147,7 +147,8 @@ private slots:
 
     // Sixty guests run the register book onto a second page. LibreOffice keeps no heading-row
     // mark of RTF, yet the heading stands on every page of the PDF, whether the template is
-    // the delivered one or one the staff opened and saved again in LibreOffice.
+    // the delivered one or one the staff opened and saved again in LibreOffice. Its pages
+    // are numbered after the first, and the first holds the 39 cards of a sheet.
     void longRegisterBookRepeatsItsHeading_data()
     {
         QTest::addColumn<bool>("resaved");
@@ -159,12 +160,15 @@ private slots:
         QFETCH(bool, resaved);
         if (!haveOffice())
             QFAIL("LibreOffice or pdftotext is missing: scripts/setup-debian.sh installs libreoffice-writer-nogui and poppler-utils");
+        // The issuing authority typed in capitals to the 45 characters of the column, wide
+        // letters and all: the column must not wrap it so far that 39 cards leave the sheet.
         QByteArray data;
         for (int i = 1; i <= 60; ++i)
             data += Cp1251::encode(QStringLiteral("|1:r_n:%1|1:k_n:1-%1|1:n_p:АБ%1|1:s_p:  .  -  .  |1:pd:  |1:d1:05.07|1:w1:14:00"
                                                   "|1:d2:12.07|1:w2:12:00|1:fd:6с22ч|1:fio:Гость%1 Константинопольский Александр 1970"
-                                                  "|1:pas_wid:4509 123456 05.06.01 ОВД Тверского р-на г. Москвы\r\n")
-                                       .arg(i));
+                                                  "|1:pas_wid:%2\r\n")
+                                       .arg(i)
+                                       .arg(QStringLiteral("4509 123456 01 ОТДЕЛЕНИЕМ УФМС РОССИИ ПО ЧЕЛЯБИНСКОЙ ОБЛ").left(45)));
         Bytes::writeFile(file(QStringLiteral("KnigaDat.txt")), data);
         const QString delivered = QStringLiteral(KVARTAN_INSTALL_CONTENT "/report/KnigaPic.rtf");
         QFile::remove(file(QStringLiteral("KnigaPic.rtf")));
@@ -185,6 +189,18 @@ private slots:
             guests += int(page.count(QStringLiteral("Константинопольский")));
         }
         QCOMPARE(guests, 60);
+        // «На 1 лист войдет 39 анкет»: the first sheet holds them.
+        QVERIFY2(pages.front().count(QStringLiteral("Константинопольский")) >= 39, qPrintable(pages.front()));
+        // Every page after the first carries its number above the heading; the first none.
+        const auto firstLine = [](const QString &page) {
+            for (const QString &l : page.split(QLatin1Char('\n')))
+                if (!l.trimmed().isEmpty())
+                    return l.trimmed();
+            return QString();
+        };
+        QCOMPARE(firstLine(pages.front()), QStringLiteral("КНИГА РЕГИСТРАЦИИ ПРОЖИВАЮЩИХ"));
+        for (int i = 1; i < pages.size(); ++i)
+            QCOMPARE(firstLine(pages.at(i)), QString::number(i + 1));
         // The last guest of a page is whole on it: no row is split across two pages.
         for (int i = 1; i <= 60; ++i) {
             const QString guest = QStringLiteral("Гость%1 ").arg(i);

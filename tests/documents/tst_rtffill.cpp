@@ -79,6 +79,8 @@ private slots:
         QCOMPARE(rtfEscape(QStringLiteral("{a}\\b 12")), QByteArray("\\{a\\}\\\\b 12"));
         QCOMPARE(rtfEscape(QStringLiteral("Яж\t€☺ «№ 5» — é")),
                  QByteArray("{\\uc1 \\u1071?\\u1078?\\tab \\u8364?\\u9786? \\u171\"\\u8470N 5\\u187\" \\u8212- \\u233e}"));
+        // A stand-in blank or digit is kept apart from the number, or a digit would go.
+        QCOMPARE(rtfEscape(QStringLiteral("1\u00a0000 м²")), QByteArray("{\\uc1 1\\u160  000 \\u1084?\\u178 2}"));
         const QByteArray out = fill("{\\rtf1\\ansi [[v]]}", "|0:v:{Иванов}\\");
         QCOMPARE(out, QByteArray("{\\rtf1\\ansi {\\uc1 \\{\\u1048?\\u1074?\\u1072?\\u1085?\\u1086?\\u1074?\\}\\\\}}"));
         QVERIFY(balanced(out));

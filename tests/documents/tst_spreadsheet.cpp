@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <zip.h>
 
@@ -157,6 +159,51 @@ private slots:
                  qPrintable(cell));
     }
 
+    // The «всего» lines of 1-КСР (08, 13 and 19) sum their lines in Calc, from the texts the
+    // program writes; the children are among the Russians already and are not added again.
+    void ksrTotalsSumTheirLinesInCalc()
+    {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || !Spreadsheet::missingProgramText(copy(), office).isEmpty())
+            QFAIL("LibreOffice Calc or pdftotext is missing: scripts/setup-debian.sh installs libreoffice-calc-nogui and poppler-utils");
+        QTemporaryDir dir;
+        const QString form = dir.path() + QStringLiteral("/F1_ksr.xlsx");
+        Spreadsheet s{ProcessStarter{}};
+        s.openCopyOf(QStringLiteral(KVARTAN_INSTALL_CONTENT "/report/F1_ksr.xlsx"), form);
+        s.selectSheet(3);
+        const std::pair<const char *, const char *> section3[] = {{"CA20", "10"}, {"CA22", "4"}, {"CA23", "3"}, {"CA24", "2"},
+                                                                  {"CA26", "5"},  {"CA28", "2"}, {"CA29", "1"}, {"CA30", "1"}};
+        for (const auto &[cell, value] : section3)
+            s.setCell(QString::fromLatin1(cell), QString::fromLatin1(value));
+        s.selectSheet(4);
+        const std::pair<const char *, const char *> section4[] = {{"AO21", "1"}, {"AO23", "1"}, {"AO24", "2"}, {"AO25", "3"}};
+        for (const auto &[cell, value] : section4)
+            s.setCell(QString::fromLatin1(cell), QString::fromLatin1(value));
+        s.save();
+        QProcess convert;
+        convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                               QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
+                               QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), form});
+        QVERIFY(convert.waitForFinished(120000));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.path() + QStringLiteral("/F1_ksr.pdf"), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+        const auto lineOf = [&](const QString &label) {
+            for (const QString &l : pages.split(QLatin1Char('\n')))
+                if (l.simplified().startsWith(label))
+                    return l.simplified();
+            return QString();
+        };
+        QCOMPARE(lineOf(QStringLiteral("Число ночевок – всего")), QStringLiteral("Число ночевок – всего 08 15"));
+        QCOMPARE(lineOf(QStringLiteral("Численность размещенных лиц – всего 13")),
+                 QStringLiteral("Численность размещенных лиц – всего 13 7"));
+        // Section 4: the first stay column has 1 + 2 + 3; the other columns stay empty.
+        QCOMPARE(lineOf(QStringLiteral("Численность размещенных лиц – всего 19")),
+                 QStringLiteral("Численность размещенных лиц – всего 19 6"));
+    }
+
     void sheetsByNumberAndTheActiveOne()
     {
         Spreadsheet s{ProcessStarter{}};
@@ -228,6 +275,75 @@ private slots:
         QCOMPARE(started, (QStringList{bin + QStringLiteral("/soffice"), QStringLiteral("--calc"),
                                        QStringLiteral("--infilter=CSV:59,34,34,1"), path, m_dir.path()}));
         QVERIFY2(refusal.contains(path), qPrintable(refusal));
+    }
+
+    // LibreOffice with Writer alone starts and shows nothing for a workbook: the clerk is told
+    // which file stays unopened and what to install.
+    void missingCalcIsNamedWithThePackage_data()
+    {
+        QTest::addColumn<QString>("office"); // under the test folder; empty: none found
+        QTest::addColumn<bool>("withCalc");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no office program") << QString() << false << QStringLiteral("нет LibreOffice Calc");
+        QTest::newRow("Writer alone") << QStringLiteral("program/soffice") << false << QStringLiteral("установлен без Calc");
+        QTest::newRow("with Calc") << QStringLiteral("program/soffice") << true << QString();
+    }
+    void missingCalcIsNamedWithThePackage()
+    {
+        QFETCH(QString, office);
+        QFETCH(bool, withCalc);
+        QFETCH(QString, said);
+        const QString book = m_dir.path() + QStringLiteral("/Uvedom.xlsx");
+        QString program;
+        if (!office.isEmpty()) {
+            QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("program")));
+            program = m_dir.path() + QLatin1Char('/') + office;
+            Bytes::writeFile(program, "#!/bin/sh\n");
+            if (withCalc)
+                Bytes::writeFile(m_dir.path() + QStringLiteral("/program/libsclo.so"), "");
+        }
+        const QString text = Spreadsheet::missingProgramText(book, program);
+        if (said.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            return;
+        }
+        QVERIFY2(text.contains(said) && text.contains(book) && text.contains(QStringLiteral("libreoffice-calc-nogui")),
+                 qPrintable(text));
+    }
+
+    // A blank the office program could not load is named before it is handed over.
+    void damagedWorkbookIsNamed()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/Damaged.xlsx");
+        Bytes::writeFile(path, "not a zip");
+        Spreadsheet s{ProcessStarter{}};
+        QString message;
+        try {
+            s.showFile(path, false);
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("повреждена")), qPrintable(message));
+    }
+
+    // A start that fails is no opening: the clerk hears of it, naming the file.
+    void failedStartIsToldNamingTheFile()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/TVN_Excel.txt");
+        Bytes::writeFile(path, "a;b;\r\n");
+        const QByteArray noDesktop = qgetenv("KVARTAN_NO_DESKTOP");
+        qunsetenv("KVARTAN_NO_DESKTOP");
+        int starts = 0;
+        Spreadsheet s{[&](const QString &, const QStringList &, const QString &) { ++starts; return false; }};
+        QString message;
+        try {
+            s.openTextFile(path);
+        } catch (const KvError &e) {
+            message = e.message();
+        }
+        qputenv("KVARTAN_NO_DESKTOP", noDesktop);
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("libreoffice-calc-nogui")), qPrintable(message));
+        QVERIFY(starts <= 1);
     }
 };
 

@@ -631,9 +631,9 @@ private slots:
         Bills::writeFormBill(report, s, form, s.accounts.lines(), 5, QDate(2008, 7, 15));
         const QString text = Cp1251::decode(Bytes::readFile(report.dataPath(QStringLiteral("SChek"))));
         const QString head = QStringLiteral("|0:wladelec:Гостиница Волга\r\n|0:nscheta:12\r\n|0:nadata:05.07.2008\r\n|0:dataza:15.07.2008\r\n"
-                                            "|0:fioinic:Иванов П.С.\r\n|0:kor:2\r\n|0:etag:3\r\n|0:nomer:14\r\n|0:tipnom:2-местный ст\r\n"
+                                            "|0:fioinic:Иванов П.С.\r\n|0:gr:Иванов П.С.\r\n|0:kor:2\r\n|0:etag:3\r\n|0:nomer:14\r\n|0:tipnom:2-местный ст\r\n"
                                             "|0:d1:05.07.2008\r\n|0:d2:12.07.2008\r\n|0:gorod:Тверь\r\n|0:zaezd:05.07.2008 14:00\r\n|0:wyezd:12.07.2008 12:00\r\n");
-        const QString rows = withLines ? QStringLiteral("|1:np:1|1:naimen:Проживание с 05.07 по 12.07|1:ei:шт.|1:kolto:2|1:tarif:500=00|1:stoim:1000=00\r\n"
+        const QString rows = withLines ? QStringLiteral("|1:np:1|1:naimen:Проживание с 05.07 по 12.07|1:ei:к/с|1:kolto:2|1:tarif:500=00|1:stoim:1000=00\r\n"
                                                         "|1:np:2|1:naimen:НДС 18%|1:stoim:180=00\r\n"
                                                         "|1:naimen:Итого|1:stoim:1180=00\r\n"
                                                         "|0:wsegopropis:Одна тысяча сто восемьдесят рублей 00 копеек\r\n\r\n")
