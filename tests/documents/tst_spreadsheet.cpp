@@ -251,6 +251,8 @@ private slots:
         QDir().mkpath(bin);
         Bytes::writeFile(bin + QStringLiteral("/soffice"), "#!/bin/sh\n");
         QFile::setPermissions(bin + QStringLiteral("/soffice"), QFile::ReadOwner | QFile::ExeOwner);
+        // Calc's library beside the program: LibreOffice with Calc, as the set-up installs it.
+        Bytes::writeFile(bin + QStringLiteral("/libsclo.so"), "");
         qunsetenv("KVARTAN_NO_DESKTOP");
         qputenv("PATH", QFile::encodeName(bin));
         QStringList started;
