@@ -3,6 +3,7 @@
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
+#include "core/PlaceHolding.h"
 #include "core/RoomFund.h"
 #include "core/Session.h"
 
@@ -28,29 +29,6 @@ TAnketa baseCard(const Request &r, const Place &p, const Session &s, const QDate
     c.DWKorr = DayCount::fromDateTime(now);
     return c;
 }
-
-// The days a stay holds its place: arrival to the day before the departure, or the one day of
-// a one-day stay. Nothing when the departure is before the arrival.
-struct Held
-{
-    QDate first, last;
-    bool any() const { return first.isValid() && last.isValid() && first <= last; }
-};
-
-Held heldDays(const QDate &d1, const QDate &d2, bool oneDay)
-{
-    if (!d1.isValid() || !d2.isValid() || d2 < d1)
-        return {};
-    if (d2 == d1)
-        return oneDay ? Held{d1, d1} : Held{};
-    return {d1, d2.addDays(-1)};
-}
-
-bool heldTogether(const Held &a, const Held &b)
-{
-    return a.any() && b.any() && !(a.last < b.first || b.last < a.first);
-}
-
 
 } // namespace
 
@@ -115,18 +93,15 @@ std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &
                                qint64 ownRecord)
 {
     std::vector<Taken> taken;
-    const Held wanted = heldDays(from, to, from == to);
-    if (!wanted.any())
+    const PlaceHolding::Stay wanted = PlaceHolding::stayFromTo(from, to);
+    if (!PlaceHolding::heldDays(wanted).any())
         return taken;
     TAnketa c;
     mainCards.scan([&](qint64 n, const char *rec) {
         if (n == ownRecord)
             return true;
         RecordCodec::decode(rec, c);
-        if (c.Otmetka.trimmed() == QStringLiteral("уд"))
-            return true;
-        const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate()), d2 = DateTexts::parseDate(c.D2).value_or(QDate());
-        if (!heldTogether(wanted, heldDays(d1, d2, c.D1 == c.D2)))
+        if (!PlaceHolding::heldTogether(wanted, PlaceHolding::stayOf(c)))
             return true;
         for (const Place &p : places)
             if (c.Kv.trimmed() == p.roomKey.trimmed() && c.Mesto.trimmed() == p.place.trimmed())

@@ -57,10 +57,9 @@ struct Taken
     QString fam, d1, d2;
     qint64 record = -1;
 };
-// The places that cards hold on some day of a stay from `from` to `to`, as the grid counts a
-// day: a card holds its place from its arrival to the day before its departure (a one-day card
-// its one day), so a stay leaving on the first day of the new one takes nothing. Cards marked
-// "уд" hold no place; the card at `ownRecord` (the stay being changed) is not counted.
+// The places that cards hold (PlaceHolding) on some day that a stay from `from` to `to` would
+// hold: a stay leaving on the first day of the new one takes nothing, a card marked "уд" holds
+// no place. The card at `ownRecord` (the stay being changed) is not counted.
 std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to,
                                qint64 ownRecord = -1);
 // One line a taken place for the question "Места заняты": "1к2 м 2: бронь 10.07-12.07".

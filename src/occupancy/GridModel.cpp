@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/RoomFund.h"
+#include "core/FieldTable.h"
 #include "occupancy/CardBytes.h"
 
 #include <QCollator>
@@ -59,6 +60,51 @@ QHash<QString, int> placeIndex(const TextTable &t)
     for (int r = t.rowCount() - 1; r >= HeadingRows; --r)
         index[t.cell(1, r).trimmed() + QChar(0x1F) + t.cell(2, r).trimmed()] = r;
     return index;
+}
+
+// A card's date as the number yyyymmdd, read from dd.mm.yyyy by arithmetic alone: ordered as
+// the dates are, so that a card outside the months shown is passed over without a QDate.
+// NotADate for digits that make no date; NotFastForm for any other text (read by the general
+// rule instead).
+constexpr int NotADate = -1;
+constexpr int NotFastForm = -2;
+
+int packedDay(const char *rec, CardBytes::At at)
+{
+    const CardBytes::Text t = CardBytes::text(rec, at);
+    if (t.len != 10 || t.p[2] != '.' || t.p[5] != '.')
+        return NotFastForm;
+    const auto digit = [&](int i) { return unsigned(static_cast<unsigned char>(t.p[i]) - '0'); };
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (digit(i) > 9)
+            return NotFastForm;
+    const int d = int(digit(0) * 10 + digit(1)), m = int(digit(3) * 10 + digit(4));
+    const int y = int(digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9));
+    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] || y < 1)
+        return NotADate;
+    if (m == 2 && d == 29 && !QDate::isLeapYear(y))
+        return NotADate;
+    return y * 10000 + m * 100 + d;
+}
+
+int packedOf(const QDate &d)
+{
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+qint64 julianOfPacked(int k)
+{
+    return QDate(k / 10000, k / 100 % 100, k % 100).toJulianDay();
+}
+
+// A field of the card the fast reader has no name for, as the card's field table places it.
+CardBytes::At cardField(const char *name)
+{
+    for (const Field<TAnketa> &f : TAnketa::fields())
+        if (qstrcmp(f.name, name) == 0)
+            return {f.offset, f.capacity};
+    return {0, 0};
 }
 
 inline QString placeKey(const char *rec)
@@ -166,6 +212,66 @@ QString BarText(const QString &label, int days)
     return bar;
 }
 
+PlaceHolding::Stay StayOfRecord(const char *rec)
+{
+    static const CardBytes::At otmetka = cardField("Otmetka");
+    return {CardBytes::day(rec, CardBytes::D1), CardBytes::day(rec, CardBytes::D2),
+            PlaceHolding::isCancelled(CardBytes::string(rec, otmetka))};
+}
+
+std::vector<RowBars> BarsOfRows(const ShahBuild &shah, const TextTable &view)
+{
+    std::vector<RowBars> out(size_t(view.rowCount()));
+    for (int r = HeadingRows; r < view.rowCount(); ++r)
+        out[size_t(r)] = shah.barsOfRow(view, r);
+    return out;
+}
+
+PlaceHolding::Stay Bar::stay() const
+{
+    return {first.isValid() ? first.toJulianDay() : -1, last.isValid() ? last.toJulianDay() : -1, cancelled};
+}
+
+bool Bar::holds(const QDate &day) const
+{
+    return day.isValid() && PlaceHolding::holds(stay(), day.toJulianDay());
+}
+
+const Bar *BarHolding(const RowBars &bars, const QDate &day)
+{
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+        if (it->holds(day))
+            return &*it;
+    return nullptr;
+}
+
+const Bar *BarOfCell(const RowBars &bars, int column, const QDate &day)
+{
+    if (const Bar *holder = BarHolding(bars, day))
+        return holder;
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+        if (it->firstColumn <= column && column <= it->lastColumn)
+            return &*it;
+    return nullptr;
+}
+
+const RowBars &ShahBuild::barsOf(const QString &roomKey, const QString &place) const
+{
+    static const RowBars none;
+    const auto found = placeRows.constFind(roomKey.trimmed() + QChar(0x1F) + place.trimmed());
+    if (found == placeRows.constEnd() || size_t(found.value()) >= rowBars.size())
+        return none;
+    return rowBars[size_t(found.value())];
+}
+
+const RowBars &ShahBuild::barsOfRow(const TextTable &view, int row) const
+{
+    static const RowBars none;
+    if (row < HeadingRows || row >= view.rowCount())
+        return none;
+    return barsOf(view.cell(1, row), view.cell(2, row));
+}
+
 ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable &agents,
                     const QDate &baseDate, const QDate &operDay, const Progress &progress)
 {
@@ -206,24 +312,44 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
     }
     const QHash<QString, int> index = placeIndex(t);
 
+    b.rowBars.assign(size_t(t.rowCount()), {});
+    b.placeRows = index;
+
     const qint64 startDay = gridStart.toJulianDay();
     const qint64 endDay = startDay + DayCountShown;
+    const int startKey = packedOf(gridStart), endKey = packedOf(QDate::fromJulianDay(endDay));
     const qint64 operJd = operDay.isValid() ? operDay.toJulianDay() : -1;
     const qint64 total = cardFile.count();
     b.cardCount = total;
     const qint64 step = std::max<qint64>(total / 50, 1);
+    const CardBytes::At otmetka = cardField("Otmetka");
 
     cardFile.scan([&](qint64 n, const char *rec) {
         if (progress && n % step == 0)
             progress(int(n * 100 / std::max<qint64>(total, 1)));
-        const qint64 a = CardBytes::day(rec, CardBytes::D1);
-        const qint64 bDay = CardBytes::day(rec, CardBytes::D2);
-        if (a < 0 || bDay < 0) {
+        // Most cards lie outside the months shown: their two dates are compared as digits,
+        // and nothing else of them is read.
+        const int k1 = packedDay(rec, CardBytes::D1), k2 = packedDay(rec, CardBytes::D2);
+        if (k1 == NotADate || k2 == NotADate) {
             ++b.unreadableCards;
             return true;
         }
-        if (a > bDay || bDay < startDay || a > endDay)
-            return true;
+        qint64 a, bDay;
+        if (k1 >= 0 && k2 >= 0) {
+            if (k1 > k2 || k2 < startKey || k1 > endKey)
+                return true;
+            a = julianOfPacked(k1);
+            bDay = julianOfPacked(k2);
+        } else {
+            a = CardBytes::day(rec, CardBytes::D1);
+            bDay = CardBytes::day(rec, CardBytes::D2);
+            if (a < 0 || bDay < 0) {
+                ++b.unreadableCards;
+                return true;
+            }
+            if (a > bDay || bDay < startDay || a > endDay)
+                return true;
+        }
 
         const QString fam = CardBytes::string(rec, CardBytes::Fam);
         const QString nam = CardBytes::string(rec, CardBytes::Nam);
@@ -231,7 +357,8 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         const QString pol = CardBytes::string(rec, CardBytes::Pol);
         const QString kv = CardBytes::string(rec, CardBytes::Kv);
         const QString mesto = CardBytes::string(rec, CardBytes::Mesto);
-        if (a <= operJd && operJd <= bDay && (pol == u"М" || pol == u"м" || pol == u"Ж" || pol == u"ж"))
+        const PlaceHolding::Stay stay{a, bDay, PlaceHolding::isCancelled(CardBytes::string(rec, otmetka))};
+        if (PlaceHolding::holds(stay, operJd) && (pol == u"М" || pol == u"м" || pol == u"Ж" || pol == u"ж"))
             b.residents << GridShortName(fam, nam, otec) + QLatin1Char(' ') + kv + QStringLiteral("м") + mesto;
         const auto found = index.constFind(kv.trimmed() + QChar(0x1F) + mesto.trimmed());
         if (found == index.constEnd())
@@ -239,8 +366,9 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         const int r = found.value();
 
         const QString agent = fam.trimmed() == u"бронь" ? AgentNameOf(agents, CardBytes::string(rec, CardBytes::Firma)) : QString();
-        const QString bar = BarText(BarLabel(fam, nam, otec, pol, CardBytes::string(rec, CardBytes::OplatOtm), agent),
-                                    int(bDay - a));
+        const QString oplat = CardBytes::string(rec, CardBytes::OplatOtm);
+        const QString label = BarLabel(fam, nam, otec, pol, oplat, agent);
+        const QString bar = BarText(label, int(bDay - a));
         const int i0 = int(std::max(a, startDay) - startDay);
         const int i1 = int(std::min(bDay, endDay) - startDay);
         for (int i = i0; i <= i1; ++i) {
@@ -252,6 +380,18 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         }
         t.at(i0 + FirstDayColumn, r).prepend(Plus);
         t.at(i1 + FirstDayColumn, r).append(Star);
+
+        Bar drawn;
+        drawn.card = {CardFileCode::Gla, n};
+        drawn.first = QDate::fromJulianDay(a);
+        drawn.last = QDate::fromJulianDay(bDay);
+        drawn.kind = pol == u"б" ? BarKind::Booking : BarKind::Guest;
+        drawn.paid = oplat.trimmed() == u"Оплачено";
+        drawn.cancelled = stay.cancelled;
+        drawn.label = label;
+        drawn.firstColumn = i0 + FirstDayColumn;
+        drawn.lastColumn = i1 + FirstDayColumn;
+        b.rowBars[size_t(r)].push_back(std::move(drawn));
         return true;
     });
 

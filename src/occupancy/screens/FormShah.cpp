@@ -413,10 +413,16 @@ std::optional<Grid::View> FormShah::viewOf(QObject *viewport) const
     return std::nullopt;
 }
 
+void FormShah::setModelTable(Grid::View name, const TextTable &t)
+{
+    m_models[size_t(viewIndex(name))]->setTable(t, m_shah.dayDate, m_session.OperDay,
+                                                name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
+}
+
 void FormShah::showTable(Grid::View name, const TextTable &t)
 {
     const int i = viewIndex(name);
-    m_models[size_t(i)]->setTable(t, m_shah.dayDate, m_session.OperDay);
+    setModelTable(name, t);
     const QSignalBlocker block(m_tabs);
     m_tabs->setCurrentIndex(i);
 }
@@ -561,7 +567,7 @@ void FormShah::refreshScreen()
     }
     buildShah(m_session.OperDay, true);
     m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
-    m_models[3]->setTable(m_nomera, m_shah.dayDate, m_session.OperDay);
+    setModelTable(Grid::Nomera, m_nomera);
     if (mode == Grid::Nomera)
         showRooms();
 }
@@ -662,9 +668,9 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     Grid::CellInfo info;
     if (!m_prompter.run([&] {
             if (name == Grid::Nomera)
-                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah.dayDate, column, row, m_gilci->currentText());
+                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah, column, row, m_gilci->currentText());
             else
-                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah.dayDate, column, row, m_gilci->currentText());
+                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah, column, row, m_gilci->currentText());
         }, Prompter::Icon::Critical)) {
         disableCellCommands();
         return false;
@@ -1046,7 +1052,7 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
         Grid::CountFreePlaces(t);
     else if (spot.view == Grid::Nomera)
         Grid::CountFreeRooms(t);
-    m_models[size_t(viewIndex(spot.view))]->setTable(t, m_shah.dayDate, m_session.OperDay);
+    setModelTable(spot.view, t);
     return drawn;
 }
 

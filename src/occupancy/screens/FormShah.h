@@ -102,6 +102,7 @@ private:
     QTableView *makeView(const char *name, GridTableModel *model);
     void buildShah(const QDate &baseDate, bool showing);
     void showTable(Grid::View view, const TextTable &table);
+    void setModelTable(Grid::View view, const TextTable &table);
     void fillRoomKeys(const TextTable &table);
     void clearSideFields();
     void setGuestCommands(bool found);
