@@ -39,7 +39,7 @@ public:
     {
         char buf[R::Size];
         RecordCodec::encode(record, buf);
-        write(file, n, buf);
+        write(file, n, static_cast<const char *>(buf));
     }
     template <class R>
     void append(RecordFile &file, const R &record)

@@ -1,6 +1,7 @@
 #include "occupancy/Booking.h"
 
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
 #include "core/PlaceHolding.h"
@@ -11,7 +12,7 @@ namespace Booking {
 
 namespace {
 
-TAnketa baseCard(const Request &r, const Place &p, const Session &s, const QDateTime &now)
+TAnketa baseCard(const Request &r, const Place &p, const Maker &s, const QDateTime &now)
 {
     TAnketa c;
     c.Fam = BookingSurname;
@@ -63,6 +64,17 @@ std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departur
 
 TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Session &s, const QDateTime &now)
 {
+    return singlePlaceCard(r, p, kart, Maker{s.agents, s.settings, s.user}, now);
+}
+
+std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &places, qint64 cardCount, const Session &s,
+                                const QDateTime &now)
+{
+    return blockCards(r, places, cardCount, Maker{s.agents, s.settings, s.user}, now);
+}
+
+TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Maker &s, const QDateTime &now)
+{
     TAnketa c = baseCard(r, p, s, now);
     c.Kart = kart;
     c.Klu4 = NewClientKey(now);
@@ -71,7 +83,7 @@ TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Sessio
     return c;
 }
 
-std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &places, qint64 cardCount, const Session &s,
+std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &places, qint64 cardCount, const Maker &s,
                                 const QDateTime &now)
 {
     std::vector<TAnketa> cards;
@@ -122,14 +134,16 @@ QString takenList(const std::vector<Taken> &taken)
 
 void writeBookings(RecordFile &mainCards, const std::vector<TAnketa> &cards)
 {
-    for (const TAnketa &c : cards)
-        AppendCard(mainCards, c);
-    mainCards.sync();
+    Change::run([&](Change &change) {
+        for (const TAnketa &c : cards)
+            change.append(mainCards, c);
+    });
 }
 
 int markCancelled(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to)
 {
-    int marked = 0;
+    // Every mark is decided first, then written in one change.
+    std::vector<std::pair<qint64, TAnketa>> marks;
     TAnketa c;
     for (qint64 n = 0; n < mainCards.count(); ++n) {
         ReadCard(mainCards, n, c);
@@ -138,15 +152,18 @@ int markCancelled(RecordFile &mainCards, const std::vector<Place> &places, const
             continue;
         for (const Place &p : places)
             if (c.Kv.trimmed() == p.roomKey.trimmed() && c.Mesto.trimmed() == p.place.trimmed()) {
-                c.Otmetka = QStringLiteral("уд");
+                c.Otmetka = PlaceHolding::CancelMark;
                 c.Fam = (QLatin1Char('-') + c.Fam).left(20);
-                WriteCardAt(mainCards, n, c);
-                ++marked;
+                marks.emplace_back(n, c);
                 break;
             }
     }
-    mainCards.sync();
-    return marked;
+    if (!marks.empty())
+        Change::run([&](Change &change) {
+            for (const auto &[n, card] : marks)
+                change.write(mainCards, n, card);
+        });
+    return int(marks.size());
 }
 
 QStringList bookingBar(const QString &agentName, int days)

@@ -4,7 +4,7 @@
 #include "ui/WindowColour.h"
 #include "ui/Controls.h"
 #include "ui/DataDialog.h"
-#include "occupancy/Moving.h"
+#include "occupancy/GridDesk.h"
 #include "occupancy/GridState.h"
 #include "cards/CardDesk.h"
 #include "cards/CardState.h"
@@ -124,6 +124,7 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
         return dialog.time().toString(QStringLiteral("HH:mm"));
     };
     build();
+    connect(&ChangeNotices::instance(), &ChangeNotices::changed, this, &FormShah::onFilesChanged);
     m_korNom->addItems(m_session.roomFund.RoomKeys);
     m_korNom->setEditText(QString());
     resize(1260, 760);
@@ -502,6 +503,24 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     }
 }
 
+void FormShah::onFilesChanged(const QList<ChangedFile> &files)
+{
+    if (m_ownChange || !m_shah.dayDate[Grid::FirstDayColumn].isValid()
+        || !(NoticeTouches(files, m_session.cards.main().path()) || NoticeTouches(files, m_session.roomFile.path())))
+        return;
+    m_prompter.run([&] {
+        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, Grid::GridStart(m_shah.dayDate),
+                                 m_session.OperDay);
+    }, Prompter::Icon::Critical);
+    m_zapisei->setText(QString::number(m_shah.cardCount));
+    switch (m_grid.GridMode) {
+    case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
+    case Grid::Svob: showFree(); break;
+    case Grid::Zan: showOccupied(); break;
+    case Grid::Nomera: showRooms(); break;
+    }
+}
+
 void FormShah::showGrid()
 {
     m_sel.SelStartDate = DateText(m_session.OperDay);
@@ -876,9 +895,9 @@ void FormShah::bookThisPlace()
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
     if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}))
         return;
-    FormBron dialog(m_session, *from, from->addDays(m_grid.StayPeriod - 1),
+    FormBron dialog(m_session, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
                     QStringLiteral("Номер ") + m_sel.CellRoom + QStringLiteral(" м ") + m_sel.CellPlace,
-                    int(m_session.cards.main().count()) + 1, this);
+                    GridDesk::NextCardNumber(m_session.cards.main()), this);
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
     bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
@@ -897,45 +916,22 @@ std::vector<Booking::Place> FormShah::placesFrom(int firstRow) const
 void FormShah::moveGuest()
 {
     RecordFile &main = m_session.cards.main();
-    if (!Moving::CanMove(main, m_sel.SelCardRec)) {
-        m_prompter.message(Moving::NothingToMoveCaption, Moving::NothingToMoveText);
-        return;
-    }
-    const auto moveDay = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!moveDay)
-        return;
+    const QDate moveDay = DateTexts::parseDate(m_sel.SelStartDate).value_or(QDate());
     const Moving::Target target{m_sel.CellRoom, m_sel.CellPlace};
-    if (!placeFits({target.roomKey, target.place}))
+    std::optional<QString> time;
+    const auto moved = carry([&](const Answers &a) -> Outcome<Moving::Moved> {
+        const Outcome<GridDesk::MovePlan> plan = GridDesk::PlanMove(main, m_sel.SelCardRec, moveDay, target, a);
+        if (!plan)
+            return plan.passOn<Moving::Moved>();
+        // The time of a split is asked once every question is answered.
+        if (plan->split && !time)
+            time = askMoveTime();
+        return GridDesk::CarryMove(main, *plan, time.value_or(QString()), m_session.user.code, QDateTime::currentDateTime());
+    });
+    if (!moved)
         return;
-    const qint64 record = m_sel.SelCardRec;
-    std::optional<TAnketa> guest;
-    if (!m_prompter.run([&] {
-            auto loaded = CardDesk::Load(m_session, {CardFileCode::Gla, record});
-            if (m_prompter.shown(loaded))
-                guest = *loaded;
-        }, Prompter::Icon::Critical)
-        || !guest)
-        return;
-    bool split = false;
-    if (Moving::StayContains(*guest, *moveDay))
-        split = m_prompter.ask(QStringLiteral("Переселение"), QStringLiteral("Оставить часть на старом месте?"))
-                == Prompter::Answer::Yes;
-    // The days the guest will hold on the new place: from the move day after a split, else the
-    // whole stay.
-    const QDate stayFrom = split ? *moveDay : DateTexts::parseDate(guest->D1).value_or(*moveDay);
-    const QDate stayTo = DateTexts::parseDate(guest->D2).value_or(*moveDay);
-    if (!goOnOverTakenPlaces(m_prompter, main, {{target.roomKey, target.place}}, stayFrom, stayTo, record,
-                             QStringLiteral("Переселить всё равно?")))
-        return;
-    const QString time = split ? askMoveTime() : QString();
-    m_prompter.run([&] {
-        const Moving::Moved moved = split ? Moving::WriteSplit(main, record, *moveDay, time, target, m_session.user.code,
-                                                               QDateTime::currentDateTime())
-                                          : Moving::WriteWhole(main, record, target);
-        m_sel.SelCardRec = moved.record;
-    }, Prompter::Icon::Critical);
-    m_session.OperDay = *moveDay;
-    // The exact bars at once, rather than a sketch until the next recompute.
+    m_sel.SelCardRec = moved->record;
+    m_session.OperDay = moveDay;
     refreshScreen();
 }
 
@@ -961,36 +957,32 @@ TPosel &FormShah::posel()
 
 void FormShah::settleHere()
 {
-    const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}) || poselBusy())
+    if (poselBusy())
         return;
-    RecordFile &main = m_session.cards.main();
-    const QString hour = m_session.settings.SettleHour;
-    CheckIn::Placement p{*from, from->addDays(m_grid.StayPeriod - 1), hour, hour, m_sel.CellRoom,
-                         m_sel.CellPlace, int(main.count()) + 1, NewClientKey(QDateTime::currentDateTime())};
+    const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(QDate());
+    const auto placement = carry([&](const Answers &) {
+        return GridDesk::Settle(m_session.cards.main(), m_session.settings, {m_sel.CellRoom, m_sel.CellPlace}, from,
+                                m_grid.StayPeriod, QDateTime::currentDateTime());
+    });
+    if (!placement)
+        return;
     TPosel &form = posel();
-    form.prepareNew(p);
+    form.prepareNew(*placement);
     runPosel(form);
 }
 
 void FormShah::sellFurtherStay()
 {
-    RecordFile &main = m_session.cards.main();
-    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count() || !placeFits({m_sel.CellRoom, m_sel.CellPlace})
-        || poselBusy())
+    if (poselBusy())
         return;
-    std::optional<TAnketa> loaded;
-    if (!m_prompter.run([&] {
-            auto card = CardDesk::Load(m_session, {CardFileCode::Gla, m_sel.SelCardRec});
-            if (m_prompter.shown(card))
-                loaded = *card;
-        }, Prompter::Icon::Critical)
-        || !loaded)
+    const auto sale = carry([&](const Answers &) {
+        return GridDesk::SellFurtherStay(m_session.cards.main(), m_sel.SelCardRec, {m_sel.CellRoom, m_sel.CellPlace},
+                                         QDateTime::currentDateTime());
+    });
+    if (!sale)
         return;
-    const TAnketa guest = *loaded;
     TPosel &form = posel();
-    if (!form.prepareFurtherStay(guest, m_sel.CellRoom, m_sel.CellPlace, int(main.count()) + 1,
-                                 NewClientKey(QDateTime::currentDateTime()), m_grid.StayPeriod))
+    if (!form.prepareFurtherStay(sale->guest, sale->place.roomKey, sale->place.place, sale->kart, sale->key, m_grid.StayPeriod))
         return;
     form.show();
     form.raise();
@@ -1098,7 +1090,7 @@ void FormShah::groupOperation(BronGrup::Operation operation)
     m_sel.DragEndCol = Grid::ColumnOfDate(m_shah.dayDate, r.departure);
     if (operation == BronGrup::Operation::Cancel) {
         m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
-        m_prompter.run([&] { Booking::markCancelled(m_session.cards.main(), places, r.arrival, r.departure); }, Prompter::Icon::Critical);
+        carry([&](const Answers &) { return GridDesk::CancelBlock(m_session.cards.main(), places, r.arrival, r.departure); });
         refreshScreen();
         return;
     }
@@ -1108,22 +1100,15 @@ void FormShah::groupOperation(BronGrup::Operation operation)
 void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
     RecordFile &main = m_session.cards.main();
-    if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
-        m_prompter.refuse(*bad);
+    const GridDesk::Desk desk{m_session.agents, m_session.settings, m_session.user, QDateTime::currentDateTime()};
+    const auto booked = carry([&](const Answers &a) {
+        return kart > 0 && places.size() == 1 ? GridDesk::BookPlace(main, desk, r, places.front(), kart, a)
+                                              : GridDesk::BookBlock(main, desk, r, places, a);
+    });
+    if (!booked)
         return;
-    }
-    for (const Booking::Place &p : places)
-        if (!placeFits(p))
-            return;
-    // A place already held would be hidden by the later card: the clerk decides first.
-    if (!goOnOverTakenPlaces(m_prompter, main, places, r.arrival, r.departure, -1, QStringLiteral("Бронировать всё равно?")))
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    std::vector<TAnketa> cards = kart > 0 ? std::vector<TAnketa>{Booking::singlePlaceCard(r, places.front(), kart, m_session, now)}
-                                          : Booking::blockCards(r, places, main.count(), m_session, now);
-    m_prompter.run([&] { Booking::writeBookings(main, cards); }, Prompter::Icon::Critical);
     m_session.OperDay = r.arrival;
-    // The exact bars at once, rather than a sketch until the next recompute.
+    // The exact bars at once.
     refreshScreen();
 }
 

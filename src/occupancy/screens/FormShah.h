@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ChangeNotices.h"
+#include "core/Prompter.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
@@ -11,7 +13,6 @@
 #include <memory>
 
 class GridTableModel;
-class Prompter;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -107,6 +108,20 @@ private:
     void clearSideFields();
     void setGuestCommands(bool found);
     void disableCellCommands();
+    // An operation of the desk carried out: its questions asked, its refusal or failure shown.
+    // Its own change's notice does not rebuild the grid under it: the caller does once.
+    template <class Op>
+    auto carry(Op &&op)
+    {
+        const bool before = m_ownChange;
+        m_ownChange = true;
+        auto done = m_prompter.carryOut(std::forward<Op>(op));
+        m_ownChange = before;
+        return done;
+    }
+    // A change written elsewhere (the check-in form, the card editor, the room fund): the bars
+    // are rebuilt for the month shown, the clerk's selection kept.
+    void onFilesChanged(const QList<ChangedFile> &files);
     // The place fits a card; else the clerk is told the limit.
     bool placeFits(const Booking::Place &place);
     void openTariffs();
@@ -151,6 +166,7 @@ private: // the session's, shared with the screens the grid opens
     Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
+    bool m_ownChange = false;
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;
 
