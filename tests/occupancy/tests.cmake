@@ -6,6 +6,8 @@ kvartan_add_test(tst_occupancy
   occupancy/GridFixture.cpp
   occupancy/tst_gridmodel.cpp
   occupancy/tst_gridselection.cpp
+  occupancy/tst_gridbars.cpp
+  occupancy/tst_griddesk.cpp
   occupancy/tst_formshah.cpp
   occupancy/tst_booking.cpp
   occupancy/tst_moving.cpp

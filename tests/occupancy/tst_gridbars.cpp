@@ -1,0 +1,198 @@
+#include "GridFixture.h"
+#include "core/TestSupport.h"
+
+#include "core/Accounts.h"
+#include "core/PlaceHolding.h"
+#include "occupancy/GridModel.h"
+#include "occupancy/GridSelection.h"
+#include "occupancy/screens/GridTable.h"
+
+#include <QBrush>
+#include <QTest>
+
+using namespace GridFixture;
+
+namespace {
+
+constexpr int col(int julyDay) { return julyDay + 2; }
+const QDate July15(2008, 7, 15);
+using Kind = GridTableModel::Bar;
+
+// Agents whose names carry the grid's own marks.
+AgentTable markedAgents()
+{
+    AgentTable t = agents();
+    t.names.insert(t.names.end(), {QStringLiteral("+Тур"), QStringLiteral("Звезда*"), QStringLiteral("$Клуб")});
+    t.codes.insert(t.codes.end(), {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("5")});
+    return t;
+}
+
+// Rows 3–5: 1к1 places 1–3; rows 6–7: 1к2 places 1–2. The record numbers are the comments.
+void addCards(Cards &c)
+{
+    c.add({});                                                                       // 0 paid guest 03–06
+    c.add({.mesto = "2", .fam = "Петров", .pol = "М", .oplat = ""});                // 1 unpaid guest 03–06
+    c.add({.mesto = "3", .fam = "бронь", .nam = "", .otec = "", .pol = "б", .oplat = ""}); // 2 unpaid booking
+    c.add({.kv = "1к2", .fam = "бронь", .nam = "", .otec = "", .pol = "б", .firma = "8"});  // 3 "+Тур", paid
+    c.add({.kv = "1к2", .mesto = "2", .fam = "бронь", .pol = "б", .oplat = "", .firma = "9"}); // 4 "Звезда*"
+    c.add({.d1 = "10.07.2008", .d2 = "10.07.2008", .fam = "бронь", .pol = "б", .firma = "5"}); // 5 one day, "$Клуб"
+    c.add({.mesto = "2", .d1 = "06.07.2008", .d2 = "09.07.2008", .fam = "Сидоров", .pol = "М"}); // 6 back to back
+    TAnketa gone = card({.mesto = "3", .d1 = "10.07.2008", .d2 = "14.07.2008", .fam = "-бронь", .pol = "б"});
+    gone.Otmetka = QStringLiteral("уд");
+    c.addCard(gone);                                                                 // 7 cancelled
+    c.add({.mesto = "3", .d1 = "10.07.2008", .d2 = "14.07.2008", .fam = "бронь", .pol = "б", .oplat = "",
+           .firma = "7"});                                                           // 8 booked over it
+}
+
+} // namespace
+
+class TestGridBars : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void holdingRule_data()
+    {
+        QTest::addColumn<QString>("d1");
+        QTest::addColumn<QString>("d2");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("arrival day") << "03.07.2008" << "06.07.2008" << "" << "03.07.2008" << true;
+        QTest::newRow("last night") << "03.07.2008" << "06.07.2008" << "" << "05.07.2008" << true;
+        QTest::newRow("departure day is free") << "03.07.2008" << "06.07.2008" << "" << "06.07.2008" << false;
+        QTest::newRow("day before arrival") << "03.07.2008" << "06.07.2008" << "" << "02.07.2008" << false;
+        QTest::newRow("one-day stay holds its day") << "10.07.2008" << "10.07.2008" << "" << "10.07.2008" << true;
+        QTest::newRow("one-day stay, next day") << "10.07.2008" << "10.07.2008" << "" << "11.07.2008" << false;
+        QTest::newRow("cancelled") << "03.07.2008" << "06.07.2008" << "уд" << "04.07.2008" << false;
+        QTest::newRow("another mark") << "03.07.2008" << "06.07.2008" << "ок" << "04.07.2008" << true;
+        QTest::newRow("departure before arrival") << "06.07.2008" << "03.07.2008" << "" << "04.07.2008" << false;
+        QTest::newRow("not a date") << "03.07.2008" << "завтра" << "" << "04.07.2008" << false;
+        QTest::newRow("two-digit year") << "03.07.08" << "06.07.08" << "" << "04.07.2008" << true;
+    }
+    void holdingRule()
+    {
+        QFETCH(QString, d1);
+        QFETCH(QString, d2);
+        QFETCH(QString, mark);
+        QFETCH(QString, day);
+        QFETCH(bool, holds);
+        TAnketa c;
+        c.D1 = d1;
+        c.D2 = d2;
+        c.Otmetka = mark;
+        const QDate d = *DateTexts::parseDate(day);
+        QCOMPARE(PlaceHolding::holds(c, d), holds);
+        // The grid's fast reader of the record says the same.
+        char rec[TAnketa::Size];
+        RecordCodec::encode(c, rec);
+        QCOMPARE(PlaceHolding::holds(Grid::StayOfRecord(rec), d.toJulianDay()), holds);
+    }
+
+    void cellsTakeTheirBarsKindAndCard_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("shown");   // the card the cell is drawn for
+        QTest::addColumn<qint64>("pressed"); // the card a press finds
+        const auto row = [](const char *name, int r, int d, Kind k, qint64 shown, qint64 pressed) {
+            QTest::newRow(name) << r << d << int(k) << shown << pressed;
+        };
+        row("paid guest", 3, 3, Kind::Guest, 0, 0);
+        row("paid guest, middle", 3, 5, Kind::Guest, 0, 0);
+        row("paid guest leaving: drawn, free", 3, 6, Kind::Guest, 0, -1);
+        row("unpaid guest", 4, 4, Kind::GuestUnpaid, 1, 1);
+        row("next guest on the departure day", 4, 6, Kind::Guest, 6, 6);
+        row("unpaid booking, first cell", 5, 3, Kind::BookingUnpaid, 2, 2);
+        row("unpaid booking, later cell", 5, 5, Kind::BookingUnpaid, 2, 2);
+        row("agent \"+Тур\", first cell", 6, 3, Kind::Booking, 3, 3);
+        row("agent \"+Тур\", its \"+\" cell", 6, 4, Kind::Booking, 3, 3);
+        row("agent \"+Тур\", after it", 6, 5, Kind::Booking, 3, 3);
+        row("agent \"Звезда*\"", 7, 4, Kind::BookingUnpaid, 4, 4);
+        row("agent \"Звезда*\", after its \"*\"", 7, 5, Kind::BookingUnpaid, 4, 4);
+        row("one-day booking of \"$Клуб\"", 3, 10, Kind::Booking, 5, 5);
+        row("booking over a cancelled card", 5, 10, Kind::BookingUnpaid, 8, 8);
+        row("booking over a cancelled card, later", 5, 13, Kind::BookingUnpaid, 8, 8);
+        row("free", 3, 20, Kind::None, -1, -1);
+    }
+    void cellsTakeTheirBarsKindAndCard()
+    {
+        QFETCH(int, row);
+        QFETCH(int, day);
+        QFETCH(int, kind);
+        QFETCH(qint64, shown);
+        QFETCH(qint64, pressed);
+        Cards cards;
+        addCards(cards);
+        const AgentTable agents = markedAgents();
+        const Grid::ShahBuild shah = Grid::BuildShah({room("1", "1", 3), room("1", "2", 2)}, *cards.file, agents, July15, July15);
+        GridTableModel model(false);
+        model.setTable(shah.table, shah.dayDate, July15, Grid::BarsOfRows(shah, shah.table));
+        const QModelIndex i = model.index(GridTableModel::modelRow(row), GridTableModel::modelColumn(col(day)));
+        QCOMPARE(i.data(GridTableModel::BarRole).toInt(), kind);
+        QCOMPARE(i.data(GridTableModel::CardRole).toLongLong(), shown);
+        // The text is the grid's as it always was; the kind is not read from it.
+        QCOMPARE(i.data(Qt::DisplayRole).toString(), shah.table.cell(col(day), row));
+
+        RecordFile lines(cards.dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+        lines.createEmpty();
+        GridSelection sel;
+        Settings settings;
+        QDate operDay = July15;
+        Grid::View mode = Grid::Shah;
+        Grid::PressCell(sel, {*cards.file, lines, agents, settings, operDay, mode}, Grid::Shah, shah.table, shah, col(day), row,
+                        QString());
+        QCOMPARE(sel.CellCardRec, pressed);
+    }
+
+    void eachKindHasItsOwnColour()
+    {
+        Cards cards;
+        addCards(cards);
+        const Grid::ShahBuild shah = Grid::BuildShah({room("1", "1", 3), room("1", "2", 2)}, *cards.file, markedAgents(), July15,
+                                                     July15);
+        GridTableModel model(false);
+        model.setTable(shah.table, shah.dayDate, July15, Grid::BarsOfRows(shah, shah.table));
+        QHash<int, QSet<QRgb>> colours;
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < 20; ++c) {
+                const QModelIndex i = model.index(r, c);
+                const int kind = i.data(GridTableModel::BarRole).toInt();
+                if (kind != int(Kind::None))
+                    colours[kind].insert(i.data(Qt::BackgroundRole).value<QBrush>().color().rgb());
+            }
+        QCOMPARE(colours.size(), 4);
+        QSet<QRgb> all;
+        for (const QSet<QRgb> &c : std::as_const(colours)) {
+            QCOMPARE(c.size(), 1);
+            all += c;
+        }
+        QCOMPARE(all.size(), 4);
+    }
+
+    void aRoomPressListsTheHoldersOfTheDay()
+    {
+        Cards cards;
+        addCards(cards);
+        const Grid::ShahBuild shah = Grid::BuildShah({room("1", "1", 3), room("1", "2", 2)}, *cards.file, markedAgents(), July15,
+                                                     July15);
+        const TextTable rooms = Grid::BuildNomera(shah.table, shah.rooms, shah.dayDate);
+        RecordFile lines(cards.dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+        lines.createEmpty();
+        GridSelection sel;
+        Settings settings;
+        QDate operDay = July15;
+        Grid::View mode = Grid::Nomera;
+        const AgentTable agents = markedAgents();
+        // 10 July in 1к1: the one-day booking and the booking over the cancelled card.
+        const Grid::CellInfo info = Grid::PressRoomCell(sel, {*cards.file, lines, agents, settings, operDay, mode}, rooms, shah,
+                                                        col(10), 3, QString());
+        QCOMPARE(info.residents.size(), 2);
+        QCOMPARE(sel.CellCardRec, 5);
+        QCOMPARE(sel.CellPlace, QStringLiteral("2"));
+    }
+};
+
+KV_TEST_CLASS(TestGridBars)
+#include "tst_gridbars.moc"
