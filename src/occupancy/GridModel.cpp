@@ -6,9 +6,12 @@
 #include "occupancy/CardBytes.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
+#include <QtEndian>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Grid {
 
@@ -17,7 +20,8 @@ namespace {
 const QString Star = QStringLiteral("*");
 const QString Plus = QStringLiteral("+");
 
-inline bool used(const QString &cell) { return !cell.trimmed().isEmpty(); }
+// Viewed, not copied: the free counts look at every cell of the three months.
+inline bool used(const QString &cell) { return !QStringView(cell).trimmed().isEmpty(); }
 
 // Rows 1 and 2 of a day column: the month marks and the day of the month.
 void writeDayHeadings(TextTable &t, const DayDates &dayDate, bool markWeekends)
@@ -69,23 +73,47 @@ QHash<QString, int> placeIndex(const TextTable &t)
 constexpr int NotADate = -1;
 constexpr int NotFastForm = -2;
 
-int packedDay(const char *rec, CardBytes::At at)
+[[gnu::always_inline]] inline int packedDay(const char *rec, CardBytes::At at)
 {
     const CardBytes::Text t = CardBytes::text(rec, at);
-    if (t.len != 10 || t.p[2] != '.' || t.p[5] != '.')
+    if (t.len != 10)
         return NotFastForm;
-    const auto digit = [&](int i) { return unsigned(static_cast<unsigned char>(t.p[i]) - '0'); };
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (digit(i) > 9)
-            return NotFastForm;
-    const int d = int(digit(0) * 10 + digit(1)), m = int(digit(3) * 10 + digit(4));
-    const int y = int(digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9));
-    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] || y < 1)
+    // "dd.mm.yyyy" checked eight bytes at a time: the dots in place, every other byte a digit
+    // (its high nibble 3 and its low nibble below ten).
+    quint64 w;
+    quint16 tail;
+    std::memcpy(&w, t.p, 8);
+    std::memcpy(&tail, t.p + 8, 2);
+    w = qFromLittleEndian(w);
+    tail = qFromLittleEndian(tail);
+    constexpr quint64 DigitBytes = 0xFFFF00FFFF00FFFFull;
+    constexpr quint64 Dots = 0x00002E00002E0000ull;
+    const quint64 x = (w ^ 0x3030303030303030ull) & DigitBytes;
+    const quint16 y = quint16(tail ^ 0x3030u);
+    if ((w & ~DigitBytes) != Dots || (x & 0xF0F0F0F0F0F0F0F0ull) != 0 || ((x + 0x0606060606060606ull) & 0x1010101010101010ull & DigitBytes) != 0
+        || (y & 0xF0F0u) != 0 || ((y + 0x0606u) & 0x1010u) != 0)
+        return NotFastForm;
+    const int d = int((x & 0xF) * 10 + ((x >> 8) & 0xF));
+    const int m = int(((x >> 24) & 0xF) * 10 + ((x >> 32) & 0xF));
+    const int yr = int(((x >> 48) & 0xF) * 1000 + ((x >> 56) & 0xF) * 100 + (y & 0xF) * 10 + ((y >> 8) & 0xF));
+    static constexpr int monthDays[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1 || d > monthDays[m] || yr < 1)
         return NotADate;
-    if (m == 2 && d == 29 && !QDate::isLeapYear(y))
+    if (m == 2 && d == 29 && !QDate::isLeapYear(yr))
         return NotADate;
-    return y * 10000 + m * 100 + d;
+    return yr * 10000 + m * 100 + d;
+}
+
+// The mark "уд" read from the bytes, spaces round it ignored, as PlaceHolding::isCancelled.
+bool cancelledBytes(const char *rec, CardBytes::At at)
+{
+    const CardBytes::Text t = CardBytes::text(rec, at);
+    int from = 0, to = t.len;
+    while (from < to && t.p[from] == ' ')
+        ++from;
+    while (to > from && t.p[to - 1] == ' ')
+        --to;
+    return to - from == 2 && static_cast<unsigned char>(t.p[from]) == 0xF3 && static_cast<unsigned char>(t.p[from + 1]) == 0xE4;
 }
 
 int packedOf(const QDate &d)
@@ -185,18 +213,63 @@ int ColumnOfDate(const DayDates &dayDate, const QDate &date)
 
 QString GridShortName(const QString &fam, const QString &nam, const QString &otec)
 {
-    return ShortFio(CapitalFirst(fam), nam, otec);
+    // ShortFio(CapitalFirst(fam), nam, otec) in one buffer: the grid makes one a card shown.
+    QString out;
+    out.reserve(fam.size() + 5);
+    if (!fam.isEmpty()) {
+        out += fam.front();
+        out += QStringView(fam).mid(1).toString().toLower();
+    }
+    out = QStringView(out).trimmed().toString();
+    out += QLatin1Char(' ');
+    const QStringView n = QStringView(nam).trimmed(), o = QStringView(otec).trimmed();
+    out += n.left(1);
+    out += QLatin1Char('.');
+    out += o.left(1);
+    out += QLatin1Char('.');
+    return out;
 }
 
-QString BarLabel(const QString &fam, const QString &nam, const QString &otec, const QString &pol,
-                 const QString &oplatOtm, const QString &agentName)
+namespace {
+
+// The label with the short name made already (the builder makes it once a card).
+QString labelOf(const QString &shortName, const QString &fam, const QString &pol, const QString &oplatOtm,
+                const QString &agentName)
 {
     QString mark = oplatOtm.trimmed() == u"Оплачено" ? QString() : QStringLiteral("$");
     if (pol == u"б")
         mark.prepend(QLatin1Char('?'));
     if (fam.trimmed() != u"бронь")
-        return mark + GridShortName(fam, nam, otec);
+        return mark + shortName;
     return mark + (agentName.isEmpty() ? QStringLiteral("бронь") : agentName);
+}
+
+// Row 0 of "Shah" from the bars: a day's place is free when no bar covers it or a bar leaves
+// on it.
+void countFreeFromBars(ShahBuild &b)
+{
+    std::array<int, StoredColumns> free{};
+    std::array<char, StoredColumns> state{};
+    for (int r = HeadingRows; r < b.table.rowCount(); ++r) {
+        state.fill(0);
+        for (const Bar &bar : b.rowBars[size_t(r)]) {
+            for (int c = bar.firstColumn; c <= bar.lastColumn; ++c)
+                state[size_t(c)] = std::max<char>(state[size_t(c)], 1);
+            state[size_t(bar.lastColumn)] = 2;
+        }
+        for (int c = FirstDayColumn; c <= LastShownColumn; ++c)
+            free[size_t(c)] += state[size_t(c)] != 1 ? 1 : 0;
+    }
+    for (int c = FirstDayColumn; c <= LastShownColumn; ++c)
+        b.table.setCell(c, 0, QString::number(free[size_t(c)]));
+}
+
+} // namespace
+
+QString BarLabel(const QString &fam, const QString &nam, const QString &otec, const QString &pol,
+                 const QString &oplatOtm, const QString &agentName)
+{
+    return labelOf(fam.trimmed() != u"бронь" ? GridShortName(fam, nam, otec) : QString(), fam, pol, oplatOtm, agentName);
 }
 
 QString BarText(const QString &label, int days)
@@ -352,22 +425,25 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         }
 
         const QString fam = CardBytes::string(rec, CardBytes::Fam);
-        const QString nam = CardBytes::string(rec, CardBytes::Nam);
-        const QString otec = CardBytes::string(rec, CardBytes::Otec);
         const QString pol = CardBytes::string(rec, CardBytes::Pol);
         const QString kv = CardBytes::string(rec, CardBytes::Kv);
         const QString mesto = CardBytes::string(rec, CardBytes::Mesto);
-        const PlaceHolding::Stay stay{a, bDay, PlaceHolding::isCancelled(CardBytes::string(rec, otmetka))};
-        if (PlaceHolding::holds(stay, operJd) && (pol == u"М" || pol == u"м" || pol == u"Ж" || pol == u"ж"))
-            b.residents << GridShortName(fam, nam, otec) + QLatin1Char(' ') + kv + QStringLiteral("м") + mesto;
+        const PlaceHolding::Stay stay{a, bDay, cancelledBytes(rec, otmetka)};
+        const bool living = PlaceHolding::holds(stay, operJd) && (pol == u"М" || pol == u"м" || pol == u"Ж" || pol == u"ж");
+        const bool named = QStringView(fam).trimmed() != u"бронь";
+        const QString shortName = living || named
+            ? GridShortName(fam, CardBytes::string(rec, CardBytes::Nam), CardBytes::string(rec, CardBytes::Otec))
+            : QString();
+        if (living)
+            b.residents << shortName + QLatin1Char(' ') + kv + QStringLiteral("м") + mesto;
         const auto found = index.constFind(kv.trimmed() + QChar(0x1F) + mesto.trimmed());
         if (found == index.constEnd())
             return true; // a room or place the room fund does not have
         const int r = found.value();
 
-        const QString agent = fam.trimmed() == u"бронь" ? AgentNameOf(agents, CardBytes::string(rec, CardBytes::Firma)) : QString();
+        const QString agent = named ? QString() : AgentNameOf(agents, CardBytes::string(rec, CardBytes::Firma));
         const QString oplat = CardBytes::string(rec, CardBytes::OplatOtm);
-        const QString label = BarLabel(fam, nam, otec, pol, oplat, agent);
+        const QString label = labelOf(shortName, fam, pol, oplat, agent);
         const QString bar = BarText(label, int(bDay - a));
         const int i0 = int(std::max(a, startDay) - startDay);
         const int i1 = int(std::min(bDay, endDay) - startDay);
@@ -395,12 +471,18 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         return true;
     });
 
-    CountFreePlaces(t);
+    countFreeFromBars(b);
 
+    // Sorted by keys made once a name rather than by the collator at every comparison.
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(b.residents.begin(), b.residents.end(),
-                     [&](const QString &x, const QString &y) { return collator.compare(x, y) < 0; });
+    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    keyed.reserve(size_t(b.residents.size()));
+    for (const QString &r : std::as_const(b.residents))
+        keyed.emplace_back(collator.sortKey(r), r);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &x, const auto &y) { return x.first.compare(y.first) < 0; });
+    for (qsizetype i = 0; i < b.residents.size(); ++i)
+        b.residents[i] = std::move(keyed[size_t(i)].second);
     if (progress)
         progress(100);
     return b;

@@ -89,6 +89,38 @@ private slots:
         QCOMPARE(PlaceHolding::holds(Grid::StayOfRecord(rec), d.toJulianDay()), holds);
     }
 
+    // The builder reads dd.mm.yyyy by arithmetic and any other text by the general date rule;
+    // both must agree on what is a date.
+    void datesAsTheBuilderReadsThem_data()
+    {
+        QTest::addColumn<QString>("d1");
+        QTest::addColumn<bool>("date");
+        QTest::newRow("plain") << "03.07.2008" << true;
+        QTest::newRow("leap day") << "29.02.2008" << true;
+        QTest::newRow("no leap day") << "29.02.2009" << false;
+        QTest::newRow("31 April") << "31.04.2008" << false;
+        QTest::newRow("month 13") << "01.13.2008" << false;
+        QTest::newRow("day 0") << "00.07.2008" << false;
+        QTest::newRow("two-digit year") << "03.07.08" << true;
+        QTest::newRow("letters") << "0з.07.2008" << false;
+        QTest::newRow("colons") << "03:07:2008" << false;
+    }
+    void datesAsTheBuilderReadsThem()
+    {
+        QFETCH(QString, d1);
+        QFETCH(bool, date);
+        Cards cards;
+        TAnketa c = card({.d2 = "10.07.2008"});
+        c.D1 = d1;
+        cards.addCard(c);
+        const Grid::ShahBuild shah = Grid::BuildShah({room("1", "1", 1)}, *cards.file, agents(), July15, July15);
+        QCOMPARE(shah.unreadableCards, date ? 0 : 1);
+        QCOMPARE(shah.rowBars[3].size(), size_t(date ? 1 : 0));
+        char rec[TAnketa::Size];
+        RecordCodec::encode(c, rec);
+        QCOMPARE(Grid::StayOfRecord(rec).arrival >= 0, date);
+    }
+
     void cellsTakeTheirBarsKindAndCard_data()
     {
         QTest::addColumn<int>("row");
