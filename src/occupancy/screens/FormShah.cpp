@@ -1,31 +1,22 @@
 #include "occupancy/screens/FormShah.h"
-#include "occupancy/screens/BookingDialogs.h"
 
-#include "ui/WindowColour.h"
-#include "ui/Controls.h"
-#include "ui/DataDialog.h"
-#include "occupancy/GridDesk.h"
-#include "occupancy/GridState.h"
-#include "cards/CardDesk.h"
-#include "cards/CardState.h"
-#include "documents/RegisterBook.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
 #include "accounts/screens/UslugiScreen.h"
-#include "core/RoomFund.h"
-#include "core/Errors.h"
-
-#include <QSet>
-#include <utility>
-#include <QTimer>
-
+#include "cards/CardDesk.h"
+#include "cards/CardState.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
-#include "core/Errors.h"
-#include "core/Prompter.h"
 #include "core/Session.h"
+#include "documents/RegisterBook.h"
+#include "occupancy/GridDesk.h"
+#include "occupancy/GridState.h"
+#include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
+#include "occupancy/screens/SpisKorp.h"
+#include "ui/DataDialog.h"
 #include "ui/Desktop.h"
+#include "ui/WindowColour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +24,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +33,14 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -62,17 +54,6 @@ int viewIndex(Grid::View view)
     return 0;
 }
 
-QLineEdit *sideField(QWidget *parent, const char *name, const QString &hint, int width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setToolTip(hint);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    e->setMaximumWidth(width);
-    return e;
-}
-
 // Commands whose screens come with later work: shown, never pretending.
 const char16_t *const LaterGuestCommands[] = {
     u"Заказы клиента", u"Напечатать Ф.5. Анкету", u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
@@ -80,33 +61,9 @@ const char16_t *const LaterGuestCommands[] = {
 
 } // namespace
 
-SpisKorp::SpisKorp(const QStringList &buildings, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("SpisKorp"));
-    setWindowTitle(QStringLiteral("Выберите корпус"));
-    m_list = new QComboBox(this);
-    m_list->setObjectName(QStringLiteral("CBSpisKorp"));
-    m_list->setToolTip(QStringLiteral("Треугольник справа мышкой щелкните"));
-    m_list->addItem(Grid::AnyBuilding);
-    m_list->addItems(buildings);
-    m_list->setCurrentIndex(0);
-    auto *on = new QPushButton(QStringLiteral("Включить"), this);
-    on->setObjectName(QStringLiteral("Vkl"));
-    on->setToolTip(QStringLiteral("выбранный корпус"));
-    connect(on, &QPushButton::clicked, this, &QDialog::accept);
-    auto *l = new QHBoxLayout(this);
-    l->addWidget(m_list);
-    l->addWidget(on);
-}
-
-QString SpisKorp::choice() const
-{
-    return m_list->currentText();
-}
-
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection)
+    : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection),
+      m_ui(this)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -125,8 +82,8 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
     };
     build();
     connect(&ChangeNotices::instance(), &ChangeNotices::changed, this, &FormShah::onFilesChanged);
-    m_korNom->addItems(m_session.roomFund.RoomKeys);
-    m_korNom->setEditText(QString());
+    m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
+    m_ui.korNom->setEditText(QString());
     resize(1260, 760);
 }
 
@@ -142,33 +99,10 @@ QAction *FormShah::command(QMenu *menu, const QString &caption, std::function<vo
     return a;
 }
 
-QTableView *FormShah::makeView(const char *name, GridTableModel *model)
+void FormShah::connectView(QTableView *v)
 {
-    auto *v = new QTableView(this);
-    v->setObjectName(QLatin1String(name));
-    v->setModel(model);
-    v->setItemDelegate(new GridCellDelegate(v));
-    v->setShowGrid(false);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setSelectionBehavior(QAbstractItemView::SelectItems);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setContextMenuPolicy(Qt::NoContextMenu);
-    v->setMouseTracking(true);
     v->viewport()->installEventFilter(this);
     v->installEventFilter(this);
-    QFont f = v->font();
-    f.setPointSize(9);
-    v->setFont(f);
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->horizontalHeader()->setMinimumSectionSize(16);
-    v->horizontalHeader()->setDefaultSectionSize(19);
-    QFont headerFont = f;
-    headerFont.setPointSize(8);
-    v->horizontalHeader()->setFont(headerFont);
-    v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->verticalHeader()->setDefaultSectionSize(19);
-    v->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, v](const QModelIndex &current) {
                 // A keyboard move: the start cell and the card's room and place, no search.
@@ -182,131 +116,37 @@ QTableView *FormShah::makeView(const char *name, GridTableModel *model)
                                                        GridTableModel::tableRow(current.row()));
                 // No card is known under the cell until it is pressed.
                 setGuestCommands(false);
-                m_korNom->setEditText(korNom);
-                m_kalen->setText(DateText(m_shah.dayDate[size_t(GridTableModel::tableColumn(current.column()))]));
+                m_ui.korNom->setEditText(korNom);
+                m_ui.kalen->setText(DateText(m_shah.dayDate[size_t(GridTableModel::tableColumn(current.column()))]));
             });
-    return v;
 }
 
 void FormShah::build()
 {
-    auto *top = new QVBoxLayout(this);
-    top->setContentsMargins(4, 2, 4, 4);
-    top->setSpacing(3);
-    auto *bar = new QMenuBar(this);
-    top->setMenuBar(bar);
-
-    auto *controls = new QHBoxLayout;
-    m_picker = Controls::dateEdit(this, "DateTimePicker1", QDate::currentDate());
-    m_picker->setCalendarPopup(true);
-    m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    connect(m_picker, &QDateEdit::dateChanged, this, &FormShah::onPickerChanged);
-    m_period = new QSpinBox(this);
-    m_period->setObjectName(QStringLiteral("SpinEditPer"));
-    m_period->setToolTip(QStringLiteral("Сколько свободных  дней нужно"));
-    m_period->setRange(1, 97);
-    auto *recount = new QPushButton(QStringLiteral("Пересчитать"), this);
-    recount->setObjectName(QStringLiteral("Button1a"));
-    recount->setToolTip(QStringLiteral("Пересчитать шахматку"));
-    connect(recount, &QPushButton::clicked, this, &FormShah::recompute);
-    m_korNom = new QComboBox(this);
-    m_korNom->setObjectName(QStringLiteral("CBKorNom"));
-    m_korNom->setEditable(true);
-    m_korNom->setInsertPolicy(QComboBox::NoInsert);
-    m_korNom->setMinimumWidth(90);
-    connect(m_korNom->lineEdit(), &QLineEdit::textEdited, this, &FormShah::onRoomKeyTyped);
-    connect(m_korNom, &QComboBox::textActivated, this, &FormShah::onRoomKeyTyped);
-    m_fio = new QComboBox(this);
-    m_fio->setObjectName(QStringLiteral("CBFIO"));
-    m_fio->setEditable(true);
-    m_fio->setInsertPolicy(QComboBox::NoInsert);
-    m_fio->setMinimumWidth(200);
-    m_fio->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_fio, &QComboBox::textActivated, this, &FormShah::onResidentChosen);
-    auto *fioMenu = new QMenu(m_fio);
-    fioMenu->setObjectName(QStringLiteral("PopupMenuMesto"));
-    command(fioMenu, QStringLiteral("Найти ФИО"), [this] { findByName(); });
-    connect(m_fio, &QWidget::customContextMenuRequested, this,
-            [this, fioMenu](const QPoint &p) { fioMenu->popup(m_fio->mapToGlobal(p)); });
-    auto *find = new QPushButton(QStringLiteral("Найти ФИО"), this);
-    find->setObjectName(QStringLiteral("NaitiFIO"));
-    connect(find, &QPushButton::clicked, this, &FormShah::findByName);
-    m_kalen = sideField(this, "Kalen", QStringLiteral("Дата под мышкой"), 90);
-    m_gauge = new QProgressBar(this);
-    m_gauge->setObjectName(QStringLiteral("Gauge1"));
-    m_gauge->setRange(0, 100);
-    m_gauge->setMaximumWidth(120);
-    m_zapisei = new QLabel(this);
-    m_zapisei->setObjectName(QStringLiteral("Zapisei"));
-    m_zapisei->setToolTip(QStringLiteral("Карточек в картотеке"));
-    m_givet = new QLabel(this);
-    m_givet->setObjectName(QStringLiteral("Givet"));
-    m_givet->setToolTip(QStringLiteral("На ОперДень проживает"));
-    controls->addWidget(m_picker);
-    controls->addWidget(m_period);
-    controls->addWidget(recount);
-    controls->addWidget(new QLabel(QStringLiteral("Номер:"), this));
-    controls->addWidget(m_korNom);
-    controls->addWidget(new QLabel(QStringLiteral("Проживают:"), this));
-    controls->addWidget(m_fio, 1);
-    controls->addWidget(find);
-    controls->addWidget(m_kalen);
-    controls->addWidget(m_givet);
-    controls->addWidget(m_zapisei);
-    controls->addWidget(m_gauge);
-    top->addLayout(controls);
-
-    auto *side = new QHBoxLayout;
-    m_gilci = new QComboBox(this);
-    m_gilci->setObjectName(QStringLiteral("CBGilci"));
-    m_gilci->setToolTip(QStringLiteral("Кого выбрали"));
-    m_gilci->setEditable(true);
-    m_gilci->setInsertPolicy(QComboBox::NoInsert);
-    m_firma = sideField(this, "NFirma", QStringLiteral("Турагент или ФИО предыдущего"), 260);
-    m_oplat = sideField(this, "Oplat", QStringLiteral("Оплата"), 90);
-    m_pol = sideField(this, "pPol", QStringLiteral("Вид"), 30);
-    m_okazano = new QPushButton(this);
-    m_okazano->setObjectName(QStringLiteral("Okazano"));
-    m_okazano->setToolTip(QStringLiteral("Услуги Ордер Счет Фактура"));
-    m_okazano->setEnabled(false);
-    connect(m_okazano, &QPushButton::clicked, this, [this] {
+    connect(m_ui.picker, &QDateEdit::dateChanged, this, &FormShah::onPickerChanged);
+    connect(m_ui.recount, &QPushButton::clicked, this, &FormShah::recompute);
+    connect(m_ui.korNom->lineEdit(), &QLineEdit::textEdited, this, &FormShah::onRoomKeyTyped);
+    connect(m_ui.korNom, &QComboBox::textActivated, this, &FormShah::onRoomKeyTyped);
+    connect(m_ui.fio, &QComboBox::textActivated, this, &FormShah::onResidentChosen);
+    command(m_ui.fioMenu, QStringLiteral("Найти ФИО"), [this] { findByName(); });
+    connect(m_ui.fio, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_ui.fioMenu->popup(m_ui.fio->mapToGlobal(p)); });
+    connect(m_ui.find, &QPushButton::clicked, this, &FormShah::findByName);
+    connect(m_ui.okazano, &QPushButton::clicked, this, [this] {
         // The services of a guest pressed, not of a free place ("Сюда можно …").
-        if (!m_gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_okazano->text().isEmpty())
+        if (!m_ui.gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_ui.okazano->text().isEmpty())
             openAccount();
     });
-    m_ankWkl = new QPushButton(QStringLiteral("Анкета"), this);
-    m_ankWkl->setObjectName(QStringLiteral("AnkWkl"));
-    m_ankWkl->setToolTip(QStringLiteral("Показать этого клиента"));
-    m_ankWkl->setEnabled(false);
-    connect(m_ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
-    side->addWidget(m_gilci, 3);
-    side->addWidget(m_firma, 2);
-    side->addWidget(m_oplat);
-    side->addWidget(m_pol);
-    side->addWidget(m_okazano, 1);
-    side->addWidget(m_ankWkl);
-    top->addLayout(side);
-
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
-    const char *names[4] = {"StringGridShah", "StringGridSvob", "StringGridZan", "SGNomera"};
-    const QString captions[4] = {QStringLiteral("Места Все"), QStringLiteral("Фильтр Свободные"),
-                                 QStringLiteral("Места Занятые"), QStringLiteral("Номера")};
-    for (int i = 0; i < 4; ++i) {
-        m_models[size_t(i)] = new GridTableModel(i == 3, this);
-        m_views[size_t(i)] = makeView(names[i], m_models[size_t(i)]);
-        m_tabs->addTab(m_views[size_t(i)], captions[i]);
-    }
-    connect(m_tabs, &QTabWidget::currentChanged, this, &FormShah::onTab);
-    top->addWidget(m_tabs, 1);
-
+    connect(m_ui.ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
+    for (QTableView *v : m_ui.views)
+        connectView(v);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &FormShah::onTab);
     buildMenus();
-    (void)bar;
 }
 
 void FormShah::buildMenus()
 {
-    auto *bar = qobject_cast<QMenuBar *>(layout()->menuBar());
+    QMenuBar *bar = m_ui.menuBar;
     QMenu *screen = bar->addMenu(QStringLiteral("Экран"));
     command(screen, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
     command(screen, QStringLiteral("Копия экрана"), [this] { Desktop::printWindowImage(this, m_prompter); });
@@ -382,7 +222,7 @@ void FormShah::buildMenus()
     m_roomBook = m_roomMenu->addAction(QStringLiteral("Бронировать это место"), this, [this] { bookThisPlace(); });
     m_roomSettle->setEnabled(false);
     m_roomBook->setEnabled(false);
-    QAction *marks = command(m_roomMenu, QStringLiteral("Свободные места "), [this] { m_models[3]->setFreePlaceMarks(true); });
+    QAction *marks = command(m_roomMenu, QStringLiteral("Свободные места "), [this] { m_ui.models[3]->setFreePlaceMarks(true); });
     marks->setEnabled(true);
     for (const char16_t *t : {u"Показать номера категории", u"Состояние номера и операции"})
         m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
@@ -403,20 +243,20 @@ const TextTable &FormShah::table(Grid::View view) const
 
 QTableView *FormShah::view(Grid::View view) const
 {
-    return m_views[size_t(viewIndex(view))];
+    return m_ui.views[size_t(viewIndex(view))];
 }
 
 std::optional<Grid::View> FormShah::viewOf(QObject *viewport) const
 {
-    for (size_t i = 0; i < m_views.size(); ++i)
-        if (m_views[i] && (m_views[i]->viewport() == viewport || m_views[i] == viewport))
+    for (size_t i = 0; i < m_ui.views.size(); ++i)
+        if (m_ui.views[i] && (m_ui.views[i]->viewport() == viewport || m_ui.views[i] == viewport))
             return ViewNames[i];
     return std::nullopt;
 }
 
 void FormShah::setModelTable(Grid::View name, const TextTable &t)
 {
-    m_models[size_t(viewIndex(name))]->setTable(t, m_shah.dayDate, m_session.OperDay,
+    m_ui.models[size_t(viewIndex(name))]->setTable(t, m_shah.dayDate, m_session.OperDay,
                                                 name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
 }
 
@@ -424,47 +264,47 @@ void FormShah::showTable(Grid::View name, const TextTable &t)
 {
     const int i = viewIndex(name);
     setModelTable(name, t);
-    const QSignalBlocker block(m_tabs);
-    m_tabs->setCurrentIndex(i);
+    const QSignalBlocker block(m_ui.tabs);
+    m_ui.tabs->setCurrentIndex(i);
 }
 
 void FormShah::fillRoomKeys(const TextTable &t)
 {
-    const QString text = m_korNom->currentText();
-    const QSignalBlocker block(m_korNom);
-    m_korNom->clear();
-    m_korNom->addItems(Grid::RoomKeyRuns(t));
-    m_korNom->setEditText(text);
+    const QString text = m_ui.korNom->currentText();
+    const QSignalBlocker block(m_ui.korNom);
+    m_ui.korNom->clear();
+    m_ui.korNom->addItems(Grid::RoomKeyRuns(t));
+    m_ui.korNom->setEditText(text);
 }
 
 void FormShah::clearSideFields()
 {
-    m_oplat->clear();
-    m_pol->clear();
-    m_firma->clear();
-    m_okazano->setText(QString());
-    m_okazano->setEnabled(false);
-    m_ankWkl->setEnabled(false);
+    m_ui.oplat->clear();
+    m_ui.pol->clear();
+    m_ui.firma->clear();
+    m_ui.okazano->setText(QString());
+    m_ui.okazano->setEnabled(false);
+    m_ui.ankWkl->setEnabled(false);
 }
 
 void FormShah::buildShah(const QDate &baseDate, bool showing)
 {
     clearSideFields();
-    m_zapisei->setText(QString::number(CardCount(m_session.cards.main())));
+    m_ui.zapisei->setText(QString::number(CardCount(m_session.cards.main())));
     if (showing) {
         m_grid.GridMode = Grid::Shah;
         m_filterMenu->setEnabled(false);
         m_reportsMenu->setEnabled(true);
         m_sel.SelCardRec = -1;
         m_sel.CellCardRec = -1;
-        const QSignalBlocker block(m_period);
-        m_period->setValue(m_grid.StayPeriod);
+        const QSignalBlocker block(m_ui.period);
+        m_ui.period->setValue(m_grid.StayPeriod);
     }
     m_prompter.run([&] {
         m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, baseDate, m_session.OperDay,
                                  [this](int p) {
-                                     m_gauge->setValue(p);
-                                     m_gauge->repaint();
+                                     m_ui.gauge->setValue(p);
+                                     m_ui.gauge->repaint();
                                  });
     }, Prompter::Icon::Critical);
     m_grid.DayDate = m_shah.dayDate;
@@ -476,18 +316,18 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
                            QStringLiteral("Не все места номерного фонда показаны в шахматке:\n") + m_shah.roomProblems.join(QLatin1Char('\n')),
                            Prompter::Icon::Warning);
     }
-    m_gauge->setValue(0);
+    m_ui.gauge->setValue(0);
     showTable(Grid::Shah, m_shah.table);
 
     {
-        const QSignalBlocker block(m_fio);
-        m_fio->clear();
-        m_fio->addItems(m_shah.residents);
-        m_fio->setEditText(QString());
+        const QSignalBlocker block(m_ui.fio);
+        m_ui.fio->clear();
+        m_ui.fio->addItems(m_shah.residents);
+        m_ui.fio->setEditText(QString());
     }
-    m_givet->setText(QString::number(m_shah.residents.size()));
+    m_ui.givet->setText(QString::number(m_shah.residents.size()));
     if (showing) {
-        const QString text = m_korNom->currentText();
+        const QString text = m_ui.korNom->currentText();
         const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
         if (blank > 0) {
             const QString key = text.left(blank);
@@ -512,7 +352,7 @@ void FormShah::onFilesChanged(const QList<ChangedFile> &files)
         m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, Grid::GridStart(m_shah.dayDate),
                                  m_session.OperDay);
     }, Prompter::Icon::Critical);
-    m_zapisei->setText(QString::number(m_shah.cardCount));
+    m_ui.zapisei->setText(QString::number(m_shah.cardCount));
     switch (m_grid.GridMode) {
     case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
     case Grid::Svob: showFree(); break;
@@ -525,8 +365,8 @@ void FormShah::showGrid()
 {
     m_sel.SelStartDate = DateText(m_session.OperDay);
     {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(m_session.OperDay);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(m_session.OperDay);
     }
     buildShah(m_session.OperDay, true);
     moveTo(Grid::Shah, std::max(m_sel.CurRow, Grid::HeadingRows), Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
@@ -534,12 +374,12 @@ void FormShah::showGrid()
 
 void FormShah::recompute()
 {
-    m_session.OperDay = m_picker->date();
-    m_grid.StayPeriod = m_period->value();
-    m_gilci->clear();
-    m_gilci->setEditText(QString());
-    m_korNom->setEditText(QString());
-    buildShah(m_picker->date(), false);
+    m_session.OperDay = m_ui.picker->date();
+    m_grid.StayPeriod = m_ui.period->value();
+    m_ui.gilci->clear();
+    m_ui.gilci->setEditText(QString());
+    m_ui.korNom->setEditText(QString());
+    buildShah(m_ui.picker->date(), false);
     moveTo(Grid::Shah, Grid::HeadingRows, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
 }
 
@@ -548,8 +388,8 @@ void FormShah::showFree()
     m_grid.GridMode = Grid::Svob;
     m_filterMenu->setEnabled(true);
     m_reportsMenu->setEnabled(false);
-    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_picker->date(), m_grid.StayPeriod);
-    m_gilci->setEditText(s.caption);
+    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
+    m_ui.gilci->setEditText(s.caption);
     m_svob = std::move(s.svob);
     m_zan = std::move(s.zan);
     showTable(Grid::Svob, m_svob);
@@ -581,8 +421,8 @@ void FormShah::refreshScreen()
     const Grid::View mode = m_grid.GridMode;
     {
         // The rebuilt grid is the month of the operating day: the picker says so.
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(m_session.OperDay);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(m_session.OperDay);
     }
     buildShah(m_session.OperDay, true);
     m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
@@ -593,11 +433,11 @@ void FormShah::refreshScreen()
 
 void FormShah::applyRoomFilter(Grid::RoomFilter filter)
 {
-    m_gilci->setEditText(Grid::RoomFilterCaption(filter));
+    m_ui.gilci->setEditText(Grid::RoomFilterCaption(filter));
     QString building = Grid::AnyBuilding;
     if (filter == Grid::RoomFilter::Building) {
-        m_korNom->setEditText(chooseBuilding());
-        building = m_korNom->currentText();
+        m_ui.korNom->setEditText(chooseBuilding());
+        building = m_ui.korNom->currentText();
     }
     m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_grid.StayPeriod, filter, building);
     showTable(Grid::Svob, m_svob);
@@ -622,9 +462,9 @@ void FormShah::printFreeRooms()
 
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
 {
-    m_gilci->setEditText(filter.caption);
+    m_ui.gilci->setEditText(filter.caption);
     if (!m_prompter.run([&] {
-            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_picker->date(), m_period->value(), filter.upper,
+            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_ui.picker->date(), m_ui.period->value(), filter.upper,
                                        filter.lower);
         }, Prompter::Icon::Critical))
         return;
@@ -651,8 +491,8 @@ void FormShah::setGuestCommands(bool found)
             a->setEnabled(found);
     if (QAction *show = m_actions.value(QStringLiteral("Показать эту Анкету")))
         show->setEnabled(found);
-    m_ankWkl->setEnabled(found);
-    m_okazano->setEnabled(found && !m_okazano->text().isEmpty());
+    m_ui.ankWkl->setEnabled(found);
+    m_ui.okazano->setEnabled(found && !m_ui.okazano->text().isEmpty());
     for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать"})
         if (QAction *a = m_actions.value(QString::fromUtf16(t)))
             a->setEnabled(!found);
@@ -687,33 +527,33 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     Grid::CellInfo info;
     if (!m_prompter.run([&] {
             if (name == Grid::Nomera)
-                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah, column, row, m_gilci->currentText());
+                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah, column, row, m_ui.gilci->currentText());
             else
-                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah, column, row, m_gilci->currentText());
+                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah, column, row, m_ui.gilci->currentText());
         }, Prompter::Icon::Critical)) {
         disableCellCommands();
         return false;
     }
     if (!info.dayCell)
         return false;
-    m_firma->setText(info.agentName);
-    m_oplat->setText(info.oplat);
-    m_pol->setText(info.pPol);
-    m_okazano->setText(info.okazano);
+    m_ui.firma->setText(info.agentName);
+    m_ui.oplat->setText(info.oplat);
+    m_ui.pol->setText(info.pPol);
+    m_ui.okazano->setText(info.okazano);
     {
-        const QSignalBlocker block(m_gilci);
-        m_gilci->clear();
+        const QSignalBlocker block(m_ui.gilci);
+        m_ui.gilci->clear();
         if (!info.residents.isEmpty())
-            m_gilci->addItems(info.residents);
-        m_gilci->setEditText(info.residents.isEmpty() ? info.infoLine : info.residents.first());
+            m_ui.gilci->addItems(info.residents);
+        m_ui.gilci->setEditText(info.residents.isEmpty() ? info.infoLine : info.residents.first());
     }
-    m_korNom->setEditText(info.korNom);
+    m_ui.korNom->setEditText(info.korNom);
     {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(info.day);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(info.day);
     }
-    m_kalen->setText(DateText(info.day));
-    for (GridTableModel *m : m_models)
+    m_ui.kalen->setText(DateText(info.day));
+    for (GridTableModel *m : m_ui.models)
         m->setOperDay(m_session.OperDay);
     // In every view: the commands on "this guest" follow the cell actually pressed.
     setGuestCommands(info.found);
@@ -744,7 +584,7 @@ void FormShah::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Only a shown view knows its width: the current cell is centred once the window is up.
     QTimer::singleShot(0, this, [this] {
-        for (QTableView *v : m_views)
+        for (QTableView *v : m_ui.views)
             if (v && v->currentIndex().isValid())
                 v->scrollTo(v->currentIndex(), QAbstractItemView::PositionAtCenter);
     });
@@ -773,7 +613,7 @@ void FormShah::onPickerChanged(const QDate &date)
     const Grid::View mode = m_grid.GridMode;
     if (mode == Grid::Nomera)
         return;
-    for (GridTableModel *m : m_models)
+    for (GridTableModel *m : m_ui.models)
         m->setOperDay(date);
     QTableView *v = view(mode);
     const int row = v->currentIndex().isValid() ? GridTableModel::tableRow(v->currentIndex().row()) : Grid::HeadingRows;
@@ -783,7 +623,7 @@ void FormShah::onPickerChanged(const QDate &date)
 void FormShah::findByName()
 {
     std::optional<Grid::Holder> found;
-    if (!m_prompter.run([&] { found = Grid::FindByName(m_session.cards.main(), m_fio->currentText()); }, Prompter::Icon::Critical))
+    if (!m_prompter.run([&] { found = Grid::FindByName(m_session.cards.main(), m_ui.fio->currentText()); }, Prompter::Icon::Critical))
         return;
     if (!found) {
         // Rather than show the last card of the file as if it were the one asked for.
@@ -793,18 +633,18 @@ void FormShah::findByName()
     const TAnketa &c = found->card;
     // The card found is the card the commands on "this guest" work on.
     m_sel.CellCardRec = found->recordNo;
-    m_fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
+    m_ui.fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
                        + DayMonth(c.D2));
-    m_korNom->setEditText(c.Kv);
+    m_ui.korNom->setEditText(c.Kv);
     const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate());
     if (d1.isValid()) {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(d1);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(d1);
     }
     const int row = Grid::RowOfPlace(m_shah.table, c.Kv, c.Mesto);
     if (row >= 0)
         moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, d1));
-    m_korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
+    m_ui.korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
 }
 
 void FormShah::roomState()
@@ -1005,8 +845,8 @@ TextTable &FormShah::tableOf(Grid::View view)
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)
 {
-    m_gilci->setEditText(occupantLine);
-    m_firma->setText(agentName);
+    m_ui.gilci->setEditText(occupantLine);
+    m_ui.firma->setText(agentName);
 }
 
 GridSpot FormShah::selectedSpot() const
@@ -1050,7 +890,7 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
 
 void FormShah::showCardCount(qint64 count)
 {
-    m_zapisei->setText(QString::number(count));
+    m_ui.zapisei->setText(QString::number(count));
 }
 
 void FormShah::groupOperation(BronGrup::Operation operation)
@@ -1191,6 +1031,6 @@ void FormShah::onMouseMove(Grid::View name, const QModelIndex &index)
     const int column = index.isValid() ? GridTableModel::tableColumn(index.column()) : Grid::FirstDayColumn;
     if (row >= t.rowCount())
         return;
-    m_korNom->setEditText(name == Grid::Nomera ? t.cell(1, row) : t.cell(1, row) + QLatin1Char(' ') + t.cell(2, row));
-    m_kalen->setText(DateText(m_shah.dayDate[size_t(column)]));
+    m_ui.korNom->setEditText(name == Grid::Nomera ? t.cell(1, row) : t.cell(1, row) + QLatin1Char(' ') + t.cell(2, row));
+    m_ui.kalen->setText(DateText(m_shah.dayDate[size_t(column)]));
 }

@@ -6,6 +6,7 @@
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/Posel.h"
+#include "occupancy/screens/ShahControls.h"
 
 #include <QDialog>
 #include <QHash>
@@ -28,19 +29,6 @@ class QTableView;
 class Session;
 struct CardState;
 struct GridState;
-
-// The building chooser: "Любой" or one of the buildings of the room fund.
-class SpisKorp : public QDialog
-{
-    Q_OBJECT
-
-public:
-    SpisKorp(const QStringList &buildings, QWidget *parent = nullptr);
-    QString choice() const;
-
-private:
-    QComboBox *m_list;
-};
 
 // "Портье Шахматка мест": every place of the hotel against three months, in four views.
 class FormShah : public QDialog, private PoselGrid
@@ -100,7 +88,7 @@ protected:
 private:
     void build();
     void buildMenus();
-    QTableView *makeView(const char *name, GridTableModel *model);
+    void connectView(QTableView *view);
     void buildShah(const QDate &baseDate, bool showing);
     void showTable(Grid::View view, const TextTable &table);
     void setModelTable(Grid::View view, const TextTable &table);
@@ -139,6 +127,7 @@ private:
     GridState &m_grid;
     Prompter &m_prompter;
     GridSelection &m_sel;
+    ShahControls m_ui;
     void printFreeRooms();
     void openAccount();
     void bookThisPlace();
@@ -170,23 +159,6 @@ private: // the session's, shared with the screens the grid opens
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;
 
-    QTabWidget *m_tabs = nullptr;
-    std::array<GridTableModel *, 4> m_models{};
-    std::array<QTableView *, 4> m_views{};
-    QDateEdit *m_picker = nullptr;
-    QSpinBox *m_period = nullptr;
-    QComboBox *m_korNom = nullptr;
-    QComboBox *m_fio = nullptr;
-    QComboBox *m_gilci = nullptr;
-    QLineEdit *m_firma = nullptr;
-    QLineEdit *m_oplat = nullptr;
-    QLineEdit *m_pol = nullptr;
-    QLineEdit *m_kalen = nullptr;
-    QPushButton *m_okazano = nullptr;
-    QPushButton *m_ankWkl = nullptr;
-    QLabel *m_zapisei = nullptr;
-    QLabel *m_givet = nullptr;
-    QProgressBar *m_gauge = nullptr;
     QMenu *m_filterMenu = nullptr;
     QMenu *m_reportsMenu = nullptr;
     QMenu *m_cellMenu = nullptr;
