@@ -1,6 +1,7 @@
 #include "occupancy/GridDesk.h"
 
 #include "core/CardFiles.h"
+#include "core/Conversions.h"
 #include "core/Change.h"
 #include "core/DayCount.h"
 
@@ -149,6 +150,34 @@ Outcome<FurtherStay> SellFurtherStay(RecordFile &cards, qint64 record, const Boo
     if (const std::optional<Refusal> bad = Booking::placeRefusal(place))
         return *bad;
     return FurtherStay{LoadCard(cards, record), place, NextCardNumber(cards), NewClientKey(now)};
+}
+
+Outcome<GroupRange> GroupOf(const GridSelection &sel, Grid::View view, const TextTable &table)
+{
+    // The range dragged last in this view, whatever the right press opening the menu selected.
+    const std::optional<Grid::Dragged> range = Grid::DraggedRange(sel, view);
+    if (!range)
+        return Refusal{Refusal::Reason::NoPlace, QStringLiteral("Группа мест не выбрана"),
+                       QStringLiteral("Протяните мышью с нажатой левой кнопкой по местам и дням, потом откройте меню")};
+    GroupRange g{*range, {}, range->lastRow - range->firstRow + 1};
+    for (int r = std::max(range->firstRow, Grid::HeadingRows); r < table.rowCount(); ++r)
+        if (!table.cell(1, r).trimmed().isEmpty())
+            g.rows.push_back({table.cell(1, r).trimmed(), table.cell(2, r).trimmed()});
+    if (g.rows.empty())
+        return Refusal::declined(); // nothing below the drag: no dialog to offer
+    g.dragged = std::min(g.dragged, int(g.rows.size()));
+    return g;
+}
+
+void TakeRange(GridSelection &sel, const GroupRange &group, int places, const QDate &from, const QDate &to,
+               const Grid::DayDates &dayDate)
+{
+    sel.DragStartRow = group.range.firstRow;
+    sel.DragEndRow = group.range.firstRow + places - 1;
+    sel.DragStartDate = DateText(from);
+    sel.DragEndDate = DateText(to);
+    sel.DragStartCol = Grid::ColumnOfDate(dayDate, from);
+    sel.DragEndCol = Grid::ColumnOfDate(dayDate, to);
 }
 
 } // namespace GridDesk

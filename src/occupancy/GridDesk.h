@@ -8,6 +8,7 @@
 #include "core/Users.h"
 #include "occupancy/Booking.h"
 #include "occupancy/CheckIn.h"
+#include "occupancy/GridSelection.h"
 #include "occupancy/Moving.h"
 
 #include <QDate>
@@ -95,5 +96,20 @@ struct FurtherStay
     qint32 key = 0;
 };
 Outcome<FurtherStay> SellFurtherStay(RecordFile &cards, qint64 record, const Booking::Place &place, const QDateTime &now);
+
+// The range of a group command ("Группу мест Бронировать", "Группу Карточек пометить "уд""):
+// the range the clerk dragged last in the view, and the places of the view's rows from its
+// first row on, of which the drag covered `dragged`. Refused when no whole drag was made.
+struct GroupRange
+{
+    Grid::Dragged range;
+    std::vector<Booking::Place> rows;
+    int dragged = 0;
+};
+Outcome<GroupRange> GroupOf(const GridSelection &sel, Grid::View view, const TextTable &table);
+// The range is what the group dialog took (its first `places` rows, its dates): the next group
+// command offers it again.
+void TakeRange(GridSelection &sel, const GroupRange &group, int places, const QDate &from, const QDate &to,
+               const Grid::DayDates &dayDate);
 
 } // namespace GridDesk

@@ -5,8 +5,11 @@
 #include "core/FieldTable.h"
 #include "core/CardFiles.h"
 #include "core/RoomFund.h"
+#include "documents/RegisterBook.h"
 #include "occupancy/CardBytes.h"
 
+#include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 
@@ -362,6 +365,48 @@ QStringList RoomProperties(const TNomerRec &room)
     for (const auto &[heading, value] : rows)
         out << QString::fromUtf16(heading) + QLatin1Char(' ') + value;
     return out;
+}
+
+const TNomerRec *RoomOfKey(const std::vector<TNomerRec> &rooms, const QString &roomKey)
+{
+    for (const TNomerRec &room : rooms)
+        if (room.roomKey().trimmed() == roomKey.trimmed())
+            return &room;
+    return nullptr;
+}
+
+QStringList RoomStateLines(RecordFile &cards, const std::vector<TNomerRec> &rooms, const QString &roomKey, const QDate &day,
+                           const Settings &settings)
+{
+    QStringList lines;
+    for (const Holder &h : RoomResidents(cards, roomKey, day))
+        lines << HolderInfoLine(h.card, settings);
+    if (const TNomerRec *room = RoomOfKey(rooms, roomKey))
+        lines << RoomProperties(*room);
+    return lines;
+}
+
+std::vector<TNomerRec> FreeRoomsOfBuilding(const TextTable &svob, const std::vector<TNomerRec> &rooms, const QString &building)
+{
+    QSet<QString> freeKeys;
+    for (int r = HeadingRows; r < svob.rowCount(); ++r)
+        freeKeys.insert(svob.cell(1, r).trimmed());
+    std::vector<TNomerRec> out;
+    for (const TNomerRec &room : Documents::roomsOfBuilding(rooms, building))
+        if (freeKeys.contains(room.roomKey()))
+            out.push_back(room);
+    return out;
+}
+
+std::optional<QString> RoomPhotoPath(const InstallFolder &folder, const QString &roomKey)
+{
+    const QString name = RoomPhotoName(roomKey);
+    for (const char *ext : {".bmp", ".jpg", ".doc"}) {
+        const QString path = folder.path(QStringLiteral("Foto\\") + name + QLatin1String(ext));
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return std::nullopt;
 }
 
 QString RoomPhotoName(const QString &roomKey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AgentTable.h"
+#include "core/InstallFolder.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 #include "core/Settings.h"
@@ -134,8 +135,19 @@ std::optional<Holder> FindByName(RecordFile &cards, const QString &typed);
 // The room's properties as the room state window lists them: heading, blank, value.
 QStringList RoomProperties(const TNomerRec &room);
 
+// The room of the room fund with the key; null when it has none.
+const TNomerRec *RoomOfKey(const std::vector<TNomerRec> &rooms, const QString &roomKey);
+// "Состояние номера": one information line per resident of the room on the day, then the
+// room's properties.
+QStringList RoomStateLines(RecordFile &cards, const std::vector<TNomerRec> &rooms, const QString &roomKey, const QDate &day,
+                           const Settings &settings);
+// The rooms of the building ("Любой": all) that are in the free view, in room fund order.
+std::vector<TNomerRec> FreeRoomsOfBuilding(const TextTable &svob, const std::vector<TNomerRec> &rooms, const QString &building);
+
 // The name of the room's photo without extension: the building, the Latin letter "k", the
 // room number (Foto\1k12.bmp, .jpg or .doc).
 QString RoomPhotoName(const QString &roomKey);
+// The first of Foto\<name>.bmp, .jpg, .doc there is; none when the folder has none.
+std::optional<QString> RoomPhotoPath(const InstallFolder &folder, const QString &roomKey);
 
 } // namespace Grid

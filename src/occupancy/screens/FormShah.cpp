@@ -13,6 +13,7 @@
 #include "occupancy/GridState.h"
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
+#include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/SpisKorp.h"
 #include "ui/DataDialog.h"
 #include "ui/Desktop.h"
@@ -63,7 +64,7 @@ const char16_t *const LaterGuestCommands[] = {
 
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection),
-      m_ui(this)
+      m_ui(this), m_events(*this, grid.GridSelection)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -101,8 +102,6 @@ QAction *FormShah::command(QMenu *menu, const QString &caption, std::function<vo
 
 void FormShah::connectView(QTableView *v)
 {
-    v->viewport()->installEventFilter(this);
-    v->installEventFilter(this);
     connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, v](const QModelIndex &current) {
                 // A keyboard move: the start cell and the card's room and place, no search.
@@ -140,6 +139,7 @@ void FormShah::build()
     connect(m_ui.ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
     for (QTableView *v : m_ui.views)
         connectView(v);
+    m_events.watch(m_ui.views);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &FormShah::onTab);
     buildMenus();
 }
@@ -449,14 +449,7 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
 void FormShah::printFreeRooms()
 {
     // The free rooms of the chosen building, in the order of the room fund.
-    const QString building = chooseBuilding();
-    QSet<QString> freeKeys;
-    for (int r = 3; r < m_svob.rowCount(); ++r)
-        freeKeys.insert(m_svob.cell(1, r).trimmed());
-    std::vector<TNomerRec> rooms;
-    for (const TNomerRec &room : Documents::roomsOfBuilding(m_shah.rooms, building))
-        if (freeKeys.contains(room.roomKey()))
-            rooms.push_back(room);
+    const std::vector<TNomerRec> rooms = Grid::FreeRoomsOfBuilding(m_svob, m_shah.rooms, chooseBuilding());
     m_prompter.run([&] { Documents::printFreeRooms(m_session, rooms); }, Prompter::Icon::Critical);
 }
 
@@ -652,15 +645,9 @@ void FormShah::roomState()
     const QDate day = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
     QStringList lines;
     if (!m_prompter.run([&] {
-            for (const Grid::Holder &h : Grid::RoomResidents(m_session.cards.main(), m_sel.SelRoomKey, day))
-                lines << Grid::HolderInfoLine(h.card, m_session.settings);
+            lines = Grid::RoomStateLines(m_session.cards.main(), m_shah.rooms, m_sel.SelRoomKey, day, m_session.settings);
         }, Prompter::Icon::Critical))
         return;
-    for (const TNomerRec &room : m_shah.rooms)
-        if (room.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
-            lines << Grid::RoomProperties(room);
-            break;
-        }
     auto *window = new QDialog(this);
     window->setObjectName(QStringLiteral("RoomState"));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -668,8 +655,7 @@ void FormShah::roomState()
     auto *list = new QListWidget(window);
     list->setObjectName(QStringLiteral("RoomStateList"));
     list->addItems(lines);
-    auto *l = new QVBoxLayout(window);
-    l->addWidget(list);
+    (new QVBoxLayout(window))->addWidget(list);
     window->resize(420, 420);
     window->show();
 }
@@ -680,16 +666,11 @@ void FormShah::roomPhoto()
         m_prompter.message(QStringLiteral("Номер не указан мышью"), QStringLiteral("Щелкните левой кнопкой"));
         return;
     }
-    const QString name = Grid::RoomPhotoName(m_sel.SelRoomKey);
-    for (const char *ext : {".bmp", ".jpg", ".doc"}) {
-        const QString path = m_session.folder.path(QStringLiteral("Foto\\") + name + QLatin1String(ext));
-        if (QFileInfo::exists(path)) {
-            Desktop::openFile(path, m_prompter);
-            return;
-        }
-    }
-    m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
-                       QStringLiteral("Поместите его туда"));
+    if (const std::optional<QString> path = Grid::RoomPhotoPath(m_session.folder, m_sel.SelRoomKey))
+        Desktop::openFile(*path, m_prompter);
+    else
+        m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
+                           QStringLiteral("Поместите его туда"));
 }
 
 void FormShah::openAccount()
@@ -717,15 +698,11 @@ bool FormShah::placeFits(const Booking::Place &place)
 
 void FormShah::openTariffs()
 {
-    TNomerRec room;
-    for (const TNomerRec &r : m_shah.rooms)
-        if (r.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
-            room = r;
-            break;
-        }
+    const TNomerRec *found = Grid::RoomOfKey(m_shah.rooms, m_sel.SelRoomKey);
+    const TNomerRec room = found ? *found : TNomerRec();
     const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
     const QString hour = m_session.settings.SettleHour;
-    TarifScreen screen(m_session, m_prompter, room, from, hour, from.addDays(m_grid.StayPeriod - 1), hour,
+    TarifScreen screen(m_session, m_prompter, room, from, hour, GridDesk::StayEnd(from, m_grid.StayPeriod), hour,
                        QStringLiteral("Настройка системы тарифов проживания"), this);
     runScreen(screen);
 }
@@ -741,16 +718,6 @@ void FormShah::bookThisPlace()
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
     bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
-}
-
-std::vector<Booking::Place> FormShah::placesFrom(int firstRow) const
-{
-    std::vector<Booking::Place> places;
-    const TextTable &t = table(m_grid.GridMode);
-    for (int r = std::max(firstRow, Grid::HeadingRows); r < t.rowCount(); ++r)
-        if (!t.cell(1, r).trimmed().isEmpty())
-            places.push_back({t.cell(1, r).trimmed(), t.cell(2, r).trimmed()});
-    return places;
 }
 
 void FormShah::moveGuest()
@@ -895,39 +862,25 @@ void FormShah::showCardCount(qint64 count)
 
 void FormShah::groupOperation(BronGrup::Operation operation)
 {
-    // The range the clerk dragged last in this view, whatever the right press opening the menu
-    // selected.
-    const std::optional<Grid::Dragged> range = Grid::DraggedRange(m_sel, m_grid.GridMode);
-    if (!range) {
-        m_prompter.message(QStringLiteral("Группа мест не выбрана"),
-                           QStringLiteral("Протяните мышью с нажатой левой кнопкой по местам и дням, потом откройте меню"));
-        return;
-    }
-    const std::vector<Booking::Place> rows = placesFrom(range->firstRow);
-    const int dragged = range->lastRow - range->firstRow + 1;
-    if (rows.empty())
+    const auto group = carry([&](const Answers &) { return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode)); });
+    if (!group)
         return;
     QStringList names;
-    for (const Booking::Place &p : rows)
+    for (const Booking::Place &p : group->rows)
         names << p.roomKey + QLatin1Char('m') + p.place;
-    BronGrup dialog(m_session, operation, range->from, range->to, names, std::min(dragged, int(rows.size())), this);
+    BronGrup dialog(m_session, operation, group->range.from, group->range.to, names, group->dragged, this);
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
     const Booking::Request r = dialog.request();
-    const std::vector<Booking::Place> places(rows.begin(), rows.begin() + std::clamp(dialog.places(), 0, int(rows.size())));
+    const int count = std::clamp(dialog.places(), 0, int(group->rows.size()));
+    const std::vector<Booking::Place> places(group->rows.begin(), group->rows.begin() + count);
     if (places.empty())
         return;
     if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
         m_prompter.refuse(*bad);
         return;
     }
-    // The range is now what the dialog took: the next group command offers it again.
-    m_sel.DragStartRow = range->firstRow;
-    m_sel.DragEndRow = range->firstRow + int(places.size()) - 1;
-    m_sel.DragStartDate = DateText(r.arrival);
-    m_sel.DragEndDate = DateText(r.departure);
-    m_sel.DragStartCol = Grid::ColumnOfDate(m_shah.dayDate, r.arrival);
-    m_sel.DragEndCol = Grid::ColumnOfDate(m_shah.dayDate, r.departure);
+    GridDesk::TakeRange(m_sel, *group, count, r.arrival, r.departure, m_shah.dayDate);
     if (operation == BronGrup::Operation::Cancel) {
         m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
         carry([&](const Answers &) { return GridDesk::CancelBlock(m_session.cards.main(), places, r.arrival, r.departure); });
@@ -959,70 +912,27 @@ void FormShah::showInCardIndex()
     accept();
 }
 
-bool FormShah::eventFilter(QObject *watched, QEvent *event)
+QMenu *FormShah::cellMenu(Grid::View view)
 {
-    const std::optional<Grid::View> shown = viewOf(watched);
-    if (!shown)
-        return QDialog::eventFilter(watched, event);
-    const Grid::View name = *shown;
-    QTableView *v = view(name);
-    const auto cellAt = [v](const QPoint &pos, int &column, int &row) {
-        const QModelIndex i = v->indexAt(pos);
-        column = i.isValid() ? GridTableModel::tableColumn(i.column()) : 0;
-        row = i.isValid() ? GridTableModel::tableRow(i.row()) : 0;
-    };
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        int c, r;
-        cellAt(e->position().toPoint(), c, r);
-        const bool pressed = pressCell(name, c, r);
-        if (e->button() == Qt::LeftButton)
-            Grid::BeginDrag(m_sel, name, pressed);
-        if (e->button() == Qt::RightButton && c >= Grid::FirstDayColumn) {
-            m_moving = true;
-            v->setCurrentIndex(v->indexAt(e->position().toPoint()));
-            m_moving = false;
-            QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
-            if (menu)
-                menu->popup(e->globalPosition().toPoint());
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        int c, r;
-        cellAt(e->position().toPoint(), c, r);
-        releaseCell(name, c, r);
-        if (e->button() == Qt::LeftButton)
-            Grid::EndDrag(m_sel, name);
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        onMouseMove(name, v->indexAt(e->position().toPoint()));
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Menu)
-            break;
-        QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
-        if (name == Grid::Shah || name == Grid::Nomera)
-            pressCell(name, m_sel.CurCol, m_sel.CurRow);
-        else if (name == Grid::Svob)
-            clearSideFields();
-        if (menu)
-            menu->popup(v->viewport()->mapToGlobal(v->visualRect(v->currentIndex()).center()));
-        return true;
-    }
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    return view == Grid::Nomera ? m_roomMenu : view == Grid::Zan ? nullptr : m_cellMenu;
 }
 
-void FormShah::onMouseMove(Grid::View name, const QModelIndex &index)
+void FormShah::selectQuietly(Grid::View view, const QModelIndex &index)
+{
+    m_moving = true;
+    this->view(view)->setCurrentIndex(index);
+    m_moving = false;
+}
+
+void FormShah::enterCell(Grid::View view)
+{
+    if (view == Grid::Shah || view == Grid::Nomera)
+        pressCell(view, m_sel.CurCol, m_sel.CurRow);
+    else if (view == Grid::Svob)
+        clearSideFields();
+}
+
+void FormShah::hoverCell(Grid::View name, const QModelIndex &index)
 {
     if (name == Grid::Zan)
         return;

@@ -6,6 +6,7 @@
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/Posel.h"
+#include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/ShahControls.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ struct CardState;
 struct GridState;
 
 // "Портье Шахматка мест": every place of the hotel against three months, in four views.
-class FormShah : public QDialog, private PoselGrid
+class FormShah : public QDialog, private PoselGrid, private GridViewEvents::Target
 {
     Q_OBJECT
 
@@ -51,8 +52,8 @@ public:
 
     // The cell commands: a press or release on a cell of the view (table coordinates).
     // True when a day cell was pressed and read to its end.
-    bool pressCell(Grid::View view, int column, int row);
-    void releaseCell(Grid::View view, int column, int row);
+    bool pressCell(Grid::View view, int column, int row) override;
+    void releaseCell(Grid::View view, int column, int row) override;
     void findByName();
     void roomState();
     void roomPhoto();
@@ -82,7 +83,6 @@ public:
     QAction *action(const QString &caption) const { return m_actions.value(caption); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -118,7 +118,10 @@ private:
     void onRoomKeyTyped(const QString &text);
     void onResidentChosen(const QString &text);
     void onPickerChanged(const QDate &date);
-    void onMouseMove(Grid::View view, const QModelIndex &index);
+    void hoverCell(Grid::View view, const QModelIndex &index) override;
+    void enterCell(Grid::View view) override;
+    void selectQuietly(Grid::View view, const QModelIndex &index) override;
+    QMenu *cellMenu(Grid::View view) override;
     std::optional<Grid::View> viewOf(QObject *viewport) const;
     QAction *command(QMenu *menu, const QString &caption, std::function<void()> run = {});
 
@@ -128,12 +131,11 @@ private:
     Prompter &m_prompter;
     GridSelection &m_sel;
     ShahControls m_ui;
+    GridViewEvents m_events;
     void printFreeRooms();
     void openAccount();
     void bookThisPlace();
     void groupOperation(BronGrup::Operation operation);
-    // The place rows of the current view from the row on.
-    std::vector<Booking::Place> placesFrom(int firstRow) const;
     void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
     GridSpot selectedSpot() const override;
     GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
