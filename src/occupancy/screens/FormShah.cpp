@@ -14,6 +14,7 @@
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
 #include "occupancy/screens/GridViewEvents.h"
+#include "occupancy/screens/ShahMenus.h"
 #include "occupancy/screens/SpisKorp.h"
 #include "ui/DataDialog.h"
 #include "ui/Desktop.h"
@@ -55,11 +56,6 @@ int viewIndex(Grid::View view)
     return 0;
 }
 
-// Commands whose screens come with later work: shown, never pretending.
-const char16_t *const LaterGuestCommands[] = {
-    u"Заказы клиента", u"Напечатать Ф.5. Анкету", u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
-};
-
 } // namespace
 
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
@@ -86,18 +82,6 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
     m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
     m_ui.korNom->setEditText(QString());
     resize(1260, 760);
-}
-
-QAction *FormShah::command(QMenu *menu, const QString &caption, std::function<void()> run)
-{
-    QAction *a = menu->addAction(caption);
-    if (run)
-        connect(a, &QAction::triggered, this, std::move(run));
-    else
-        a->setEnabled(false);
-    if (!m_actions.contains(caption))
-        m_actions.insert(caption, a);
-    return a;
 }
 
 void FormShah::connectView(QTableView *v)
@@ -127,7 +111,6 @@ void FormShah::build()
     connect(m_ui.korNom->lineEdit(), &QLineEdit::textEdited, this, &FormShah::onRoomKeyTyped);
     connect(m_ui.korNom, &QComboBox::textActivated, this, &FormShah::onRoomKeyTyped);
     connect(m_ui.fio, &QComboBox::textActivated, this, &FormShah::onResidentChosen);
-    command(m_ui.fioMenu, QStringLiteral("Найти ФИО"), [this] { findByName(); });
     connect(m_ui.fio, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_ui.fioMenu->popup(m_ui.fio->mapToGlobal(p)); });
     connect(m_ui.find, &QPushButton::clicked, this, &FormShah::findByName);
@@ -146,88 +129,32 @@ void FormShah::build()
 
 void FormShah::buildMenus()
 {
-    QMenuBar *bar = m_ui.menuBar;
-    QMenu *screen = bar->addMenu(QStringLiteral("Экран"));
-    command(screen, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
-    command(screen, QStringLiteral("Копия экрана"), [this] { Desktop::printWindowImage(this, m_prompter); });
-    command(screen, QStringLiteral("Помощь"), [this] {
-        Desktop::openFile(m_session.folder.path(QStringLiteral("Help\\Kvartan5.hlp")), m_prompter);
-    });
-    screen->addSeparator();
-    command(screen, QStringLiteral("Выход"), [this] { reject(); });
-
-    m_filterMenu = bar->addMenu(QStringLiteral("Фильтр"));
-    m_filterMenu->setObjectName(QStringLiteral("Filtr"));
-    using F = Grid::RoomFilter;
-    for (F f : {F::PartlyFree, F::FreeAny, F::Free1, F::Free2, F::Free3, F::Free4})
-        command(m_filterMenu, Grid::RoomFilterCaption(f), [this, f] { applyRoomFilter(f); });
-    command(m_filterMenu, QStringLiteral("Выбранный корпус показать"), [this] { applyRoomFilter(F::Building); });
-    m_filterMenu->addSeparator();
-    for (const Grid::SexFilter &f : Grid::SexFilters())
-        command(m_filterMenu, f.caption, [this, f] { applySexFilter(f); });
-
-    m_reportsMenu = bar->addMenu(QStringLiteral("Сводки"));
-    m_reportsMenu->setObjectName(QStringLiteral("Svodki"));
-    command(m_reportsMenu, QStringLiteral("Шахматка периодических услуг"));
-
-    QMenu *fund = bar->addMenu(QStringLiteral("Номерной фонд"));
-    for (const char16_t *t : {u"Состояние номерного фонда", u"Номерной фонд Состояние ", u"Пульт", u"Номерной фонд"})
-        command(fund, QString::fromUtf16(t));
-    command(fund, QStringLiteral("Тариф"), [this] { openTariffs(); });
-    command(fund, QStringLiteral("Авто"));
-    QMenu *agents = bar->addMenu(QStringLiteral("Турагенты"));
-    command(agents, QStringLiteral("Шахматка"));
-    command(agents, QStringLiteral("Настройка"));
-    QMenu *money = bar->addMenu(QStringLiteral("Услуги"));
-    command(money, QStringLiteral("Услуги Прайс"), [this] {
+    ShahMenus::Commands c;
+    c.refresh = [this] { refreshScreen(); };
+    c.printScreen = [this] { Desktop::printWindowImage(this, m_prompter); };
+    c.help = [this] { Desktop::openFile(m_session.folder.path(QStringLiteral("Help\\Kvartan5.hlp")), m_prompter); };
+    c.exit = [this] { reject(); };
+    c.roomFilter = [this](Grid::RoomFilter f) { applyRoomFilter(f); };
+    c.sexFilter = [this](const Grid::SexFilter &f) { applySexFilter(f); };
+    c.tariffs = [this] { openTariffs(); };
+    c.prices = [this] {
         PraisScreen screen(m_session, m_prompter, this);
         runScreen(screen);
-    });
-    for (const char16_t *t : {u"Финансовые итоги периода", u"Услуги Список ", u"Баланс питания и зугрузки", u"Заказы"})
-        command(money, QString::fromUtf16(t));
-
-    // The cell menu of the places.
-    m_cellMenu = new QMenu(this);
-    m_cellMenu->setObjectName(QStringLiteral("BronPacet"));
-    command(m_cellMenu, QStringLiteral("Разместить на это место"), [this] { settleHere(); })->setEnabled(false);
-    command(m_cellMenu, QStringLiteral("Ему же продать путевку"), [this] { sellFurtherStay(); })->setEnabled(false);
-    // A free place pressed in the grid can be booked.
-    // A guest pressed first, then a free place: the guest can be moved there.
-    command(m_cellMenu, QStringLiteral("Переселить"), [this] { moveGuest(); })->setEnabled(false);
-    command(m_cellMenu, QStringLiteral("Бронировать это место"), [this] { bookThisPlace(); })->setEnabled(false);
-    command(m_cellMenu, QStringLiteral("Группу мест Бронировать"), [this] { groupOperation(BronGrup::Operation::Book); });
-    command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""), [this] { groupOperation(BronGrup::Operation::Cancel); });
-    m_cellMenu->addSeparator();
-    command(m_cellMenu, QStringLiteral("Показать эту Анкету"), [this] { showGuestCard(); })->setEnabled(false);
-    for (const char16_t *t : LaterGuestCommands)
-        m_guestCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
-    QAction *account = command(m_cellMenu, QStringLiteral("Услуги Ордер Счет Фактура"), [this] { openAccount(); });
-    account->setEnabled(false);
-    m_guestCommands.push_back(account);
-    QAction *inIndex = command(m_cellMenu, QStringLiteral("В Картотеке показать эту Анкету"), [this] { showInCardIndex(); });
-    inIndex->setEnabled(false);
-    m_guestCommands.push_back(inIndex);
-    command(m_cellMenu, QStringLiteral("Талоны на питание Печать"));
-    m_cellMenu->addSeparator();
-    command(m_cellMenu, QStringLiteral("Состояние номера"), [this] { roomState(); });
-    command(m_cellMenu, QStringLiteral("Фото номера"), [this] { roomPhoto(); });
-    command(m_cellMenu, QStringLiteral("Состояние номера и операции"));
-    command(m_cellMenu, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
-
-    // The menu of the rooms view.
-    m_roomMenu = new QMenu(this);
-    m_roomMenu->setObjectName(QStringLiteral("NomeraPosel"));
-    // The room's first place nobody holds on the day pressed.
-    m_roomSettle = m_roomMenu->addAction(QStringLiteral("Разместить на это место"), this, [this] { settleHere(); });
-    m_roomBook = m_roomMenu->addAction(QStringLiteral("Бронировать это место"), this, [this] { bookThisPlace(); });
-    m_roomSettle->setEnabled(false);
-    m_roomBook->setEnabled(false);
-    QAction *marks = command(m_roomMenu, QStringLiteral("Свободные места "), [this] { m_ui.models[3]->setFreePlaceMarks(true); });
-    marks->setEnabled(true);
-    for (const char16_t *t : {u"Показать номера категории", u"Состояние номера и операции"})
-        m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
-    m_roomMenu->addAction(QStringLiteral("Состояние номера"), this, [this] { roomState(); });
-    m_roomMenu->addAction(QStringLiteral("Фото номера"), this, [this] { roomPhoto(); });
+    };
+    c.settle = [this] { settleHere(); };
+    c.sellFurther = [this] { sellFurtherStay(); };
+    c.move = [this] { moveGuest(); };
+    c.bookPlace = [this] { bookThisPlace(); };
+    c.groupBook = [this] { groupOperation(BronGrup::Operation::Book); };
+    c.groupCancel = [this] { groupOperation(BronGrup::Operation::Cancel); };
+    c.showCard = [this] { showGuestCard(); };
+    c.account = [this] { openAccount(); };
+    c.inIndex = [this] { showInCardIndex(); };
+    c.roomState = [this] { roomState(); };
+    c.roomPhoto = [this] { roomPhoto(); };
+    c.freeMarks = [this] { m_ui.models[3]->setFreePlaceMarks(true); };
+    c.findName = [this] { findByName(); };
+    m_menus = std::make_unique<ShahMenus>(this, m_ui.menuBar, m_ui.fioMenu, c);
 }
 
 const TextTable &FormShah::table(Grid::View view) const
@@ -293,8 +220,8 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     m_ui.zapisei->setText(QString::number(CardCount(m_session.cards.main())));
     if (showing) {
         m_grid.GridMode = Grid::Shah;
-        m_filterMenu->setEnabled(false);
-        m_reportsMenu->setEnabled(true);
+        m_menus->filterMenu()->setEnabled(false);
+        m_menus->reportsMenu()->setEnabled(true);
         m_sel.SelCardRec = -1;
         m_sel.CellCardRec = -1;
         const QSignalBlocker block(m_ui.period);
@@ -386,8 +313,8 @@ void FormShah::recompute()
 void FormShah::showFree()
 {
     m_grid.GridMode = Grid::Svob;
-    m_filterMenu->setEnabled(true);
-    m_reportsMenu->setEnabled(false);
+    m_menus->filterMenu()->setEnabled(true);
+    m_menus->reportsMenu()->setEnabled(false);
     Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
     m_ui.gilci->setEditText(s.caption);
     m_svob = std::move(s.svob);
@@ -400,8 +327,8 @@ void FormShah::showOccupied()
 {
     showFree();
     m_grid.GridMode = Grid::Zan;
-    m_filterMenu->setEnabled(false);
-    m_reportsMenu->setEnabled(false);
+    m_menus->filterMenu()->setEnabled(false);
+    m_menus->reportsMenu()->setEnabled(false);
     Grid::CountOccupied(m_zan);
     showTable(Grid::Zan, m_zan);
     fillRoomKeys(m_zan);
@@ -410,8 +337,8 @@ void FormShah::showOccupied()
 void FormShah::showRooms()
 {
     m_grid.GridMode = Grid::Nomera;
-    m_filterMenu->setEnabled(false);
-    m_reportsMenu->setEnabled(false);
+    m_menus->filterMenu()->setEnabled(false);
+    m_menus->reportsMenu()->setEnabled(false);
     m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
     showTable(Grid::Nomera, m_nomera);
 }
@@ -478,39 +405,19 @@ void FormShah::onTab(int index)
 
 void FormShah::setGuestCommands(bool found)
 {
-    for (QAction *a : m_guestCommands)
-        if (m_actions.value(a->text()) == a
-            && (a->text() == u"В Картотеке показать эту Анкету" || a->text() == u"Услуги Ордер Счет Фактура"))
-            a->setEnabled(found);
-    if (QAction *show = m_actions.value(QStringLiteral("Показать эту Анкету")))
-        show->setEnabled(found);
     m_ui.ankWkl->setEnabled(found);
     m_ui.okazano->setEnabled(found && !m_ui.okazano->text().isEmpty());
-    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать"})
-        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
-            a->setEnabled(!found);
-    // A guest pressed before and a free place now: the pair moving and selling work on.
-    for (const char16_t *t : {u"Переселить", u"Ему же продать путевку"})
-        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
-            a->setEnabled(!found && m_sel.SelCardRec >= 0);
     // A room with a guest may still have a free place.
-    const bool roomHasPlace = m_grid.GridMode == Grid::Nomera && !m_sel.CellPlace.isEmpty();
-    m_roomSettle->setEnabled(roomHasPlace);
-    m_roomBook->setEnabled(roomHasPlace);
-    // The rest wait for their screens; they stay disabled either way.
+    m_menus->setCellCommands(found, m_sel.SelCardRec >= 0, m_grid.GridMode == Grid::Nomera && !m_sel.CellPlace.isEmpty());
 }
 
 void FormShah::disableCellCommands()
 {
     // A press that did not run to its end leaves no cell to act on.
     m_sel.CellCardRec = -1;
-    setGuestCommands(false);
-    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать", u"Переселить",
-                              u"Ему же продать путевку"})
-        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
-            a->setEnabled(false);
-    m_roomSettle->setEnabled(false);
-    m_roomBook->setEnabled(false);
+    m_ui.ankWkl->setEnabled(false);
+    m_ui.okazano->setEnabled(false);
+    m_menus->disableCellCommands();
 }
 
 bool FormShah::pressCell(Grid::View name, int column, int row)
@@ -914,7 +821,7 @@ void FormShah::showInCardIndex()
 
 QMenu *FormShah::cellMenu(Grid::View view)
 {
-    return view == Grid::Nomera ? m_roomMenu : view == Grid::Zan ? nullptr : m_cellMenu;
+    return view == Grid::Nomera ? m_menus->roomMenu() : view == Grid::Zan ? nullptr : m_menus->cellMenu();
 }
 
 void FormShah::selectQuietly(Grid::View view, const QModelIndex &index)
@@ -943,4 +850,9 @@ void FormShah::hoverCell(Grid::View name, const QModelIndex &index)
         return;
     m_ui.korNom->setEditText(name == Grid::Nomera ? t.cell(1, row) : t.cell(1, row) + QLatin1Char(' ') + t.cell(2, row));
     m_ui.kalen->setText(DateText(m_shah.dayDate[size_t(column)]));
+}
+
+QAction *FormShah::action(const QString &caption) const
+{
+    return m_menus->action(caption);
 }

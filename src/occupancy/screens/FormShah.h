@@ -8,6 +8,7 @@
 #include "occupancy/screens/Posel.h"
 #include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/ShahControls.h"
+#include "occupancy/screens/ShahMenus.h"
 
 #include <QDialog>
 #include <QHash>
@@ -80,7 +81,7 @@ public:
     const GridSelection &selection() const { return m_sel; }
     const TextTable &table(Grid::View view) const;
     QTableView *view(Grid::View view) const;
-    QAction *action(const QString &caption) const { return m_actions.value(caption); }
+    QAction *action(const QString &caption) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -123,7 +124,6 @@ private:
     void selectQuietly(Grid::View view, const QModelIndex &index) override;
     QMenu *cellMenu(Grid::View view) override;
     std::optional<Grid::View> viewOf(QObject *viewport) const;
-    QAction *command(QMenu *menu, const QString &caption, std::function<void()> run = {});
 
     Session &m_session;
     CardState &m_cards;
@@ -160,13 +160,6 @@ private: // the session's, shared with the screens the grid opens
     bool m_ownChange = false;
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;
+    std::unique_ptr<ShahMenus> m_menus;
 
-    QMenu *m_filterMenu = nullptr;
-    QMenu *m_reportsMenu = nullptr;
-    QMenu *m_cellMenu = nullptr;
-    QMenu *m_roomMenu = nullptr;
-    QAction *m_roomSettle = nullptr;
-    QAction *m_roomBook = nullptr;
-    QHash<QString, QAction *> m_actions;
-    std::vector<QAction *> m_guestCommands;
 };
