@@ -270,16 +270,21 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     }
 }
 
-void FormShah::onFilesChanged(const QList<ChangedFile> &files)
+void FormShah::reloadShah()
 {
-    if (m_ownChange || !m_shah.dayDate[Grid::FirstDayColumn].isValid()
-        || !(NoticeTouches(files, m_session.cards.main().path()) || NoticeTouches(files, m_session.roomFile.path())))
-        return;
     m_prompter.run([&] {
         m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, Grid::GridStart(m_shah.dayDate),
                                  m_session.OperDay);
     }, Prompter::Icon::Critical);
     m_ui.zapisei->setText(QString::number(m_shah.cardCount));
+}
+
+void FormShah::onFilesChanged(const QList<ChangedFile> &files)
+{
+    if (m_ownChange || !m_shah.dayDate[Grid::FirstDayColumn].isValid()
+        || !(NoticeTouches(files, m_session.cards.main().path()) || NoticeTouches(files, m_session.roomFile.path())))
+        return;
+    reloadShah();
     switch (m_grid.GridMode) {
     case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
     case Grid::Svob: showFree(); break;
@@ -739,6 +744,13 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
     // rebuild of the grid.
     if (spot.view != m_grid.GridMode)
         return drawn;
+    // The card is in the file now: its bar is read back with the others, and the places' view
+    // shows it exactly. The other views keep their rows and get the stay drawn into the row.
+    reloadShah();
+    if (spot.view == Grid::Shah) {
+        setModelTable(Grid::Shah, m_shah.table);
+        return drawn;
+    }
     TextTable &t = tableOf(spot.view);
     if (spot.row < Grid::HeadingRows || spot.row >= t.rowCount())
         return drawn;
@@ -754,9 +766,7 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
         CheckIn::DrawPlaceBar(t, spot.row, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
     }
     // The free counts follow the bar, not the next recompute.
-    if (spot.view == Grid::Shah)
-        Grid::CountFreePlaces(t);
-    else if (spot.view == Grid::Nomera)
+    if (spot.view == Grid::Nomera)
         Grid::CountFreeRooms(t);
     setModelTable(spot.view, t);
     return drawn;

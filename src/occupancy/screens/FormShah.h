@@ -111,6 +111,8 @@ private:
     // A change written elsewhere (the check-in form, the card editor, the room fund): the bars
     // are rebuilt for the month shown, the clerk's selection kept.
     void onFilesChanged(const QList<ChangedFile> &files);
+    // The bars of the month shown read again from the files.
+    void reloadShah();
     // The place fits a card; else the clerk is told the limit.
     bool placeFits(const Booking::Place &place);
     void openTariffs();
