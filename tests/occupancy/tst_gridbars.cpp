@@ -2,6 +2,8 @@
 #include "core/TestSupport.h"
 
 #include "core/Accounts.h"
+#include "core/Change.h"
+#include "occupancy/GridBars.h"
 #include "core/PlaceHolding.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
@@ -201,6 +203,41 @@ private slots:
             all += c;
         }
         QCOMPARE(all.size(), 4);
+    }
+
+    // The bars follow the files: a committed change to the card file or the room fund rebuilds
+    // them, one to another file does not, nor the screen's own while it holds them.
+    void barsFollowTheirFiles()
+    {
+        Cards cards;
+        addCards(cards);
+        RecordFile rooms(cards.dir.filePath(QStringLiteral("NomFond.dat")), TNomerRec::Size);
+        rooms.createEmpty();
+        for (const TNomerRec &r : {room("1", "1", 3), room("1", "2", 2)})
+            rooms.append(RecordCodec::encoded(r).constData());
+        RecordFile other(cards.dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+        other.createEmpty();
+        const AgentTable agentTable = markedAgents();
+        const QDate operDay = July15;
+        GridBars bars(rooms, *cards.file, agentTable, operDay);
+        int rebuilt = 0;
+        connect(&bars, &GridBars::rebuilt, this, [&] { ++rebuilt; });
+        Change::run([&](Change &c) { c.append(*cards.file, card({.kv = "1к2", .d1 = "20.07.2008", .d2 = "22.07.2008"})); });
+        QCOMPARE(rebuilt, 0); // nothing built yet
+        bars.build(July15);
+        QCOMPARE(bars.shah().rowBars[6].size(), size_t(2));
+        Change::run([&](Change &c) { c.append(*cards.file, card({.kv = "1к2", .d1 = "24.07.2008", .d2 = "26.07.2008"})); });
+        QCOMPARE(rebuilt, 1);
+        QCOMPARE(bars.shah().rowBars[6].size(), size_t(3));
+        QCOMPARE(bars.shah().rowBars[6].back().card.record, qint64(10));
+        Change::run([&](Change &c) { c.append(other, TUslugaRec()); });
+        QCOMPARE(rebuilt, 1);
+        Change::run([&](Change &c) { c.append(rooms, room("1", "3", 1)); });
+        QCOMPARE(rebuilt, 2);
+        QCOMPARE(bars.shah().table.rowCount(), 3 + 6);
+        bars.setListening(false);
+        Change::run([&](Change &c) { c.append(*cards.file, card({})); });
+        QCOMPARE(rebuilt, 2);
     }
 
     void aRoomPressListsTheHoldersOfTheDay()

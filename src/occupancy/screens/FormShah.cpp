@@ -60,7 +60,8 @@ int viewIndex(Grid::View view)
 
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection),
-      m_ui(this), m_events(*this, grid.GridSelection)
+      m_bars(session.roomFile, session.cards.main(), session.agents, session.OperDay), m_shah(m_bars.shah()), m_ui(this),
+      m_events(*this, grid.GridSelection)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -78,7 +79,9 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
         return dialog.time().toString(QStringLiteral("HH:mm"));
     };
     build();
-    connect(&ChangeNotices::instance(), &ChangeNotices::changed, this, &FormShah::onFilesChanged);
+    connect(&m_bars, &GridBars::rebuilt, this, &FormShah::onBarsRebuilt);
+    connect(&m_bars, &GridBars::failed, this,
+            [this](const QString &message) { m_prompter.message(QStringLiteral("Операция не выполнена"), message, Prompter::Icon::Critical); });
     m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
     m_ui.korNom->setEditText(QString());
     resize(1260, 760);
@@ -228,11 +231,10 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
         m_ui.period->setValue(m_grid.StayPeriod);
     }
     m_prompter.run([&] {
-        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, baseDate, m_session.OperDay,
-                                 [this](int p) {
-                                     m_ui.gauge->setValue(p);
-                                     m_ui.gauge->repaint();
-                                 });
+        m_bars.build(baseDate, [this](int p) {
+            m_ui.gauge->setValue(p);
+            m_ui.gauge->repaint();
+        });
     }, Prompter::Icon::Critical);
     m_grid.DayDate = m_shah.dayDate;
     // Rooms the grid could not show as their records say are told once per opening of the
@@ -272,19 +274,13 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
 
 void FormShah::reloadShah()
 {
-    m_prompter.run([&] {
-        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, Grid::GridStart(m_shah.dayDate),
-                                 m_session.OperDay);
-    }, Prompter::Icon::Critical);
+    m_prompter.run([&] { m_bars.rebuild(); }, Prompter::Icon::Critical);
     m_ui.zapisei->setText(QString::number(m_shah.cardCount));
 }
 
-void FormShah::onFilesChanged(const QList<ChangedFile> &files)
+void FormShah::onBarsRebuilt()
 {
-    if (m_ownChange || !m_shah.dayDate[Grid::FirstDayColumn].isValid()
-        || !(NoticeTouches(files, m_session.cards.main().path()) || NoticeTouches(files, m_session.roomFile.path())))
-        return;
-    reloadShah();
+    m_ui.zapisei->setText(QString::number(m_shah.cardCount));
     switch (m_grid.GridMode) {
     case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
     case Grid::Svob: showFree(); break;

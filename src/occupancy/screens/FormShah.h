@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ChangeNotices.h"
 #include "core/Prompter.h"
+#include "occupancy/GridBars.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
@@ -102,15 +102,15 @@ private:
     template <class Op>
     auto carry(Op &&op)
     {
-        const bool before = m_ownChange;
-        m_ownChange = true;
+        const bool before = m_bars.listening();
+        m_bars.setListening(false);
         auto done = m_prompter.carryOut(std::forward<Op>(op));
-        m_ownChange = before;
+        m_bars.setListening(before);
         return done;
     }
-    // A change written elsewhere (the check-in form, the card editor, the room fund): the bars
-    // are rebuilt for the month shown, the clerk's selection kept.
-    void onFilesChanged(const QList<ChangedFile> &files);
+    // A change written elsewhere (the check-in form, the card editor, the room fund) rebuilt
+    // the bars: the view shown follows, the clerk's selection kept.
+    void onBarsRebuilt();
     // The bars of the month shown read again from the files.
     void reloadShah();
     // The place fits a card; else the clerk is told the limit.
@@ -132,6 +132,8 @@ private:
     GridState &m_grid;
     Prompter &m_prompter;
     GridSelection &m_sel;
+    GridBars m_bars;
+    Grid::ShahBuild &m_shah; // the bars' build, shown
     ShahControls m_ui;
     GridViewEvents m_events;
     void printFreeRooms();
@@ -156,10 +158,8 @@ public:
     // Shows the price list or the tariffs modally; the tests answer it.
     std::function<int(QDialog &)> runScreen = [](QDialog &d) { return d.exec(); };
 private: // the session's, shared with the screens the grid opens
-    Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
-    bool m_ownChange = false;
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;
     std::unique_ptr<ShahMenus> m_menus;
