@@ -244,26 +244,6 @@ QString labelOf(const QString &shortName, const QString &fam, const QString &pol
     return mark + (agentName.isEmpty() ? QStringLiteral("бронь") : agentName);
 }
 
-// Row 0 of "Shah" from the bars: a day's place is free when no bar covers it or a bar leaves
-// on it.
-void countFreeFromBars(ShahBuild &b)
-{
-    std::array<int, StoredColumns> free{};
-    std::array<char, StoredColumns> state{};
-    for (int r = HeadingRows; r < b.table.rowCount(); ++r) {
-        state.fill(0);
-        for (const Bar &bar : b.rowBars[size_t(r)]) {
-            for (int c = bar.firstColumn; c <= bar.lastColumn; ++c)
-                state[size_t(c)] = std::max<char>(state[size_t(c)], 1);
-            state[size_t(bar.lastColumn)] = 2;
-        }
-        for (int c = FirstDayColumn; c <= LastShownColumn; ++c)
-            free[size_t(c)] += state[size_t(c)] != 1 ? 1 : 0;
-    }
-    for (int c = FirstDayColumn; c <= LastShownColumn; ++c)
-        b.table.setCell(c, 0, QString::number(free[size_t(c)]));
-}
-
 } // namespace
 
 QString BarLabel(const QString &fam, const QString &nam, const QString &otec, const QString &pol,
@@ -397,6 +377,12 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
     const qint64 step = std::max<qint64>(total / 50, 1);
     const CardBytes::At otmetka = cardField("Otmetka");
 
+    // What each cell shows, kept as the bars are drawn: a later card drawn over a cell replaces
+    // what an earlier one left there, its departure mark too.
+    enum : char { Empty, Held, Leaving };
+    std::vector<char> cellState(size_t(t.rowCount()) * StoredColumns, Empty);
+    QString key; // the place of a card, one buffer for all
+    key.reserve(16);
     cardFile.scan([&](qint64 n, const char *rec) {
         if (progress && n % step == 0)
             progress(int(n * 100 / std::max<qint64>(total, 1)));
@@ -436,7 +422,11 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
             : QString();
         if (living)
             b.residents << shortName + QLatin1Char(' ') + kv + QStringLiteral("м") + mesto;
-        const auto found = index.constFind(kv.trimmed() + QChar(0x1F) + mesto.trimmed());
+        key.clear();
+        key += QStringView(kv).trimmed();
+        key += QChar(0x1F);
+        key += QStringView(mesto).trimmed();
+        const auto found = index.constFind(key);
         if (found == index.constEnd())
             return true; // a room or place the room fund does not have
         const int r = found.value();
@@ -447,15 +437,20 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         const QString bar = BarText(label, int(bDay - a));
         const int i0 = int(std::max(a, startDay) - startDay);
         const int i1 = int(std::min(bDay, endDay) - startDay);
+        char *used = cellState.data() + size_t(r) * StoredColumns + FirstDayColumn;
         for (int i = i0; i <= i1; ++i) {
             const int k = i - i0;
             if (k == 0)
                 t.at(i + FirstDayColumn, r) = bar.left(1);
             else if (2 * k - 1 < bar.size())
                 t.at(i + FirstDayColumn, r) = bar.mid(2 * k - 1, 2);
+            else
+                continue;
+            used[i] = Held;
         }
         t.at(i0 + FirstDayColumn, r).prepend(Plus);
         t.at(i1 + FirstDayColumn, r).append(Star);
+        used[i1] = Leaving;
 
         Bar drawn;
         drawn.card = {CardFileCode::Gla, n};
@@ -471,7 +466,14 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         return true;
     });
 
-    countFreeFromBars(b);
+    // Row 0: the free places of each shown day, a departure cell being free. Counted from what
+    // the bars put in the cells, so that a "*" in an agent's name frees nothing.
+    for (int c = FirstDayColumn; c <= LastShownColumn; ++c) {
+        int free = 0;
+        for (int r = HeadingRows; r < t.rowCount(); ++r)
+            free += cellState[size_t(r) * StoredColumns + size_t(c)] != Held ? 1 : 0;
+        t.setCell(c, 0, QString::number(free));
+    }
 
     // Sorted by keys made once a name rather than by the collator at every comparison.
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
@@ -580,19 +582,6 @@ TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms
     }
     CountFreeRooms(t);
     return t;
-}
-
-void CountFreePlaces(TextTable &shah)
-{
-    for (int c = FirstDayColumn; c <= LastShownColumn; ++c) {
-        int free = 0;
-        for (int r = HeadingRows; r < shah.rowCount(); ++r) {
-            const QString &cell = shah.cell(c, r);
-            if (!used(cell) || cell.contains(Star))
-                ++free;
-        }
-        shah.setCell(c, 0, QString::number(free));
-    }
 }
 
 void CountFreeRooms(TextTable &nomera)

@@ -126,8 +126,6 @@ ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable
 ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, const AgentTable &agents,
                     const QDate &baseDate, const QDate &operDay, const Progress &progress = {});
 
-// Row 0 of "Shah": the free places of each shown day column (a departure cell is free).
-void CountFreePlaces(TextTable &shah);
 // Row 0 of "Nomera": the rooms of each day column that are empty or have a departure.
 void CountFreeRooms(TextTable &nomera);
 

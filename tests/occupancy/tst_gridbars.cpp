@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(sel.CellCardRec, pressed);
     }
 
+    // The free count of a day: a place is free on its departure day unless the next guest
+    // arrives on it, and a "*" in an agent's name frees nothing.
+    void freeCountsFollowTheBars()
+    {
+        Cards cards;
+        addCards(cards);
+        const Grid::ShahBuild shah = Grid::BuildShah({room("1", "1", 3), room("1", "2", 2)}, *cards.file, markedAgents(), July15,
+                                                     July15);
+        QCOMPARE(shah.table.cell(col(4), 0), QStringLiteral("0"));
+        QCOMPARE(shah.table.cell(col(6), 0), QStringLiteral("4"));
+
+        Cards star;
+        star.add({.d1 = "03.07.2008", .d2 = "12.07.2008", .fam = "бронь", .pol = "б", .firma = "9"});
+        const Grid::ShahBuild one = Grid::BuildShah({room("1", "1", 1)}, *star.file, markedAgents(), July15, July15);
+        for (int day = 3; day <= 11; ++day)
+            QCOMPARE(one.table.cell(col(day), 0), QStringLiteral("0"));
+        QCOMPARE(one.table.cell(col(12), 0), QStringLiteral("1"));
+        QVERIFY(one.table.cell(col(7), 3).contains(QLatin1Char('*'))); // the name's "*" is in the text
+    }
+
     void eachKindHasItsOwnColour()
     {
         Cards cards;
