@@ -378,9 +378,9 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
     const CardBytes::At otmetka = cardField("Otmetka");
 
     // What each cell shows, kept as the bars are drawn: a later card drawn over a cell replaces
-    // what an earlier one left there, its departure mark too.
-    enum : char { Empty, Held, Leaving };
-    std::vector<char> cellState(size_t(t.rowCount()) * StoredColumns, Empty);
+    // what an earlier one left there, its arrival and departure marks too.
+    std::vector<quint8> &cellState = b.cellMarks;
+    cellState.assign(size_t(t.rowCount()) * StoredColumns, 0);
     QString key; // the place of a card, one buffer for all
     key.reserve(16);
     cardFile.scan([&](qint64 n, const char *rec) {
@@ -437,7 +437,7 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
         const QString bar = BarText(label, int(bDay - a));
         const int i0 = int(std::max(a, startDay) - startDay);
         const int i1 = int(std::min(bDay, endDay) - startDay);
-        char *used = cellState.data() + size_t(r) * StoredColumns + FirstDayColumn;
+        quint8 *used = cellState.data() + size_t(r) * StoredColumns + FirstDayColumn;
         for (int i = i0; i <= i1; ++i) {
             const int k = i - i0;
             if (k == 0)
@@ -446,11 +446,12 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
                 t.at(i + FirstDayColumn, r) = bar.mid(2 * k - 1, 2);
             else
                 continue;
-            used[i] = Held;
+            used[i] = CellDrawn;
         }
         t.at(i0 + FirstDayColumn, r).prepend(Plus);
         t.at(i1 + FirstDayColumn, r).append(Star);
-        used[i1] = Leaving;
+        used[i0] |= CellArrival;
+        used[i1] |= CellDeparture;
 
         Bar drawn;
         drawn.card = {CardFileCode::Gla, n};
@@ -471,7 +472,7 @@ ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, c
     for (int c = FirstDayColumn; c <= LastShownColumn; ++c) {
         int free = 0;
         for (int r = HeadingRows; r < t.rowCount(); ++r)
-            free += cellState[size_t(r) * StoredColumns + size_t(c)] != Held ? 1 : 0;
+            free += b.cellFree(c, r) ? 1 : 0;
         t.setCell(c, 0, QString::number(free));
     }
 
@@ -550,12 +551,13 @@ void CountOccupied(TextTable &zan)
     }
 }
 
-TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms, const DayDates &dayDate)
+TextTable BuildNomera(const ShahBuild &shah)
 {
+    const std::vector<TNomerRec> &rooms = shah.rooms;
     TextTable t(StoredColumns, int(rooms.size()) + HeadingRows);
     writeCorner(t, QStringLiteral("Ф"));
     t.setCell(2, 0, QStringLiteral("->"));
-    writeDayHeadings(t, DayDatesFrom(GridStartFor(dayDate[FirstDayColumn])), true);
+    writeDayHeadings(t, DayDatesFrom(GridStartFor(shah.dayDate[FirstDayColumn])), true);
 
     int shahRow = HeadingRows;
     for (size_t i = 0; i < rooms.size(); ++i) {
@@ -568,12 +570,12 @@ TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms
         for (int c = FirstDayColumn; c <= LastDayColumn; ++c) {
             int n = 0, d = 0, a = 0;
             for (int p = 0; p < places; ++p) {
-                const QString &cell = shah.cell(c, shahRow + p);
-                if (cell.isEmpty())
+                const quint8 m = shah.cellMark(c, shahRow + p);
+                if (!(m & CellDrawn))
                     continue;
                 ++n;
-                d += cell.contains(Star) ? 1 : 0;
-                a += cell.contains(Plus) ? 1 : 0;
+                d += m & CellDeparture ? 1 : 0;
+                a += m & CellArrival ? 1 : 0;
             }
             if (n > 0)
                 t.at(c, r) = (a > 0 ? Plus : QString()) + QString::number(n) + (d > 0 ? Star : QString());

@@ -62,6 +62,9 @@ QString GridShortName(const QString &fam, const QString &nam, const QString &ote
 // a cell.
 QString BarText(const QString &label, int days);
 
+// What the bars drew in a cell of "Shah".
+inline constexpr quint8 CellDrawn = 1, CellArrival = 2, CellDeparture = 4;
+
 // What a bar of the grid is: a guest's stay or a booking.
 enum class BarKind { Guest, Booking };
 
@@ -103,6 +106,20 @@ struct ShahBuild
     const RowBars &barsOf(const QString &roomKey, const QString &place) const;
     const RowBars &barsOfRow(const TextTable &view, int row) const;
     QHash<QString, int> placeRows; // room key + U+001F + place, trimmed: the row of "Shah"
+    // Per cell of `table` (row × StoredColumns): what the bars drew there, the last drawn
+    // replacing the earlier (CellDrawn, CellArrival, CellDeparture).
+    std::vector<quint8> cellMarks;
+    quint8 cellMark(int column, int row) const
+    {
+        const size_t i = size_t(row) * StoredColumns + size_t(column);
+        return i < cellMarks.size() ? cellMarks[i] : 0;
+    }
+    // A place is free on a day when no bar is drawn there or the one drawn leaves that day.
+    bool cellFree(int column, int row) const
+    {
+        const quint8 m = cellMark(column, row);
+        return !(m & CellDrawn) || (m & CellDeparture);
+    }
     DayDates dayDate{};
     std::vector<TNomerRec> rooms;  // the room fund in file order, for the rooms view
     QStringList residents;         // the occupant list: "Иванова А.П. 1к2м1", sorted
@@ -145,8 +162,9 @@ Split SplitFree(const TextTable &shah, const DayDates &dayDate, const QDate &fir
 // Row 0 of "Zan": the used cells of each day column (a departure cell counts as used).
 void CountOccupied(TextTable &zan);
 
-// One row per room with the number of its occupants per day.
-TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms, const DayDates &dayDate);
+// One row per room with the number of its occupants per day ("+" when one arrives, "*" when one
+// leaves), from what the bars drew on its places.
+TextTable BuildNomera(const ShahBuild &shah);
 
 // The room filters of the "Фильтр" menu.
 enum class RoomFilter { PartlyFree, FreeAny, Free1, Free2, Free3, Free4, Building };

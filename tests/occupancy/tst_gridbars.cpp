@@ -198,6 +198,12 @@ private slots:
             QCOMPARE(one.table.cell(col(day), 0), QStringLiteral("0"));
         QCOMPARE(one.table.cell(col(12), 0), QStringLiteral("1"));
         QVERIFY(one.table.cell(col(7), 3).contains(QLatin1Char('*'))); // the name's "*" is in the text
+        // The rooms view counts from the bars too: the arrival, the stay, the departure.
+        const TextTable rooms = Grid::BuildNomera(one);
+        QCOMPARE(rooms.cell(col(3), 3), QStringLiteral("+1"));
+        QCOMPARE(rooms.cell(col(7), 3), QStringLiteral("1"));
+        QCOMPARE(rooms.cell(col(12), 3), QStringLiteral("1*"));
+        QCOMPARE(rooms.cell(col(7), 0), QStringLiteral("0"));
     }
 
     void eachKindHasItsOwnColour()
@@ -266,7 +272,7 @@ private slots:
         addCards(cards);
         const Grid::ShahBuild shah = Grid::BuildShah({room("1", "1", 3), room("1", "2", 2)}, *cards.file, markedAgents(), July15,
                                                      July15);
-        const TextTable rooms = Grid::BuildNomera(shah.table, shah.rooms, shah.dayDate);
+        const TextTable rooms = Grid::BuildNomera(shah);
         RecordFile lines(cards.dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
         lines.createEmpty();
         GridSelection sel;

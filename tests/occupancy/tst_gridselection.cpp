@@ -148,7 +148,7 @@ private slots:
         m_cards->add({});
         m_cards->add({.mesto = "2", .d1 = "04.07.2008", .d2 = "09.07.2008", .fam = "Орлов", .pol = "М"});
         build();
-        const TextTable rooms = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
+        const TextTable rooms = Grid::BuildNomera(m_shah);
         const Grid::CellInfo info = Grid::PressRoomCell(m_sel, ctx(), rooms, m_shah, col(5), 3, QString());
         QCOMPARE(info.residents.size(), 2);
         QVERIFY(info.residents[1].startsWith(QStringLiteral("Орлов А.П. 04-09=")));

@@ -340,7 +340,7 @@ void FormShah::showRooms()
     m_grid.GridMode = Grid::Nomera;
     m_menus->filterMenu()->setEnabled(false);
     m_menus->reportsMenu()->setEnabled(false);
-    m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
+    m_nomera = Grid::BuildNomera(m_shah);
     showTable(Grid::Nomera, m_nomera);
 }
 
@@ -353,7 +353,7 @@ void FormShah::refreshScreen()
         m_ui.picker->setDate(m_session.OperDay);
     }
     buildShah(m_session.OperDay, true);
-    m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
+    m_nomera = Grid::BuildNomera(m_shah);
     setModelTable(Grid::Nomera, m_nomera);
     if (mode == Grid::Nomera)
         showRooms();
