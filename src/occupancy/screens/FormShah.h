@@ -5,28 +5,17 @@
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
-#include "occupancy/screens/Posel.h"
 #include "occupancy/screens/GridViewEvents.h"
+#include "occupancy/screens/Posel.h"
 #include "occupancy/screens/ShahControls.h"
 #include "occupancy/screens/ShahMenus.h"
 
 #include <QDialog>
-#include <QHash>
-#include <array>
 #include <memory>
 
-class GridTableModel;
 class QAction;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QModelIndex;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
 class QTableView;
 class Session;
 struct CardState;
