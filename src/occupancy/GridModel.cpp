@@ -504,6 +504,15 @@ QStringList RoomKeyRuns(const TextTable &table)
     return keys;
 }
 
+int RowOfRoom(const TextTable &table, const QString &roomKey)
+{
+    const QString k = roomKey.trimmed();
+    for (int r = HeadingRows; r < table.rowCount(); ++r)
+        if (table.cell(1, r).trimmed() == k)
+            return r;
+    return -1;
+}
+
 int RowOfPlace(const TextTable &table, const QString &roomKey, const QString &place)
 {
     const QString k = roomKey.trimmed(), p = place.trimmed();

@@ -148,6 +148,8 @@ void CountFreeRooms(TextTable &nomera);
 
 // The room keys of the rows from 3 on, each run of equal keys once.
 QStringList RoomKeyRuns(const TextTable &table);
+// The first row of a room (keys compared trimmed); -1 when none.
+int RowOfRoom(const TextTable &table, const QString &roomKey);
 // The row of a room and place (texts compared trimmed); -1 when none.
 int RowOfPlace(const TextTable &table, const QString &roomKey, const QString &place);
 

@@ -200,21 +200,12 @@ void FormShah::showTable(Grid::View name, const TextTable &t)
 
 void FormShah::fillRoomKeys(const TextTable &t)
 {
-    const QString text = m_ui.korNom->currentText();
-    const QSignalBlocker block(m_ui.korNom);
-    m_ui.korNom->clear();
-    m_ui.korNom->addItems(Grid::RoomKeyRuns(t));
-    m_ui.korNom->setEditText(text);
+    m_ui.setRoomKeys(Grid::RoomKeyRuns(t));
 }
 
 void FormShah::clearSideFields()
 {
-    m_ui.oplat->clear();
-    m_ui.pol->clear();
-    m_ui.firma->clear();
-    m_ui.okazano->setText(QString());
-    m_ui.okazano->setEnabled(false);
-    m_ui.ankWkl->setEnabled(false);
+    m_ui.clearSideFields();
 }
 
 void FormShah::buildShah(const QDate &baseDate, bool showing)
@@ -256,18 +247,12 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     }
     m_ui.givet->setText(QString::number(m_shah.residents.size()));
     if (showing) {
+        // Back to the room typed or pressed last ("1к2 3"), or the first row.
         const QString text = m_ui.korNom->currentText();
         const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
-        if (blank > 0) {
-            const QString key = text.left(blank);
-            int row = Grid::HeadingRows;
-            for (int r = Grid::HeadingRows; r < m_shah.table.rowCount(); ++r)
-                if (m_shah.table.cell(1, r).trimmed() == key) {
-                    row = r;
-                    break;
-                }
-            moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
-        }
+        if (blank > 0)
+            moveTo(Grid::Shah, std::max(Grid::RowOfRoom(m_shah.table, text.left(blank)), Grid::HeadingRows),
+                   Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
         fillRoomKeys(m_shah.table);
     }
 }
@@ -437,23 +422,7 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     }
     if (!info.dayCell)
         return false;
-    m_ui.firma->setText(info.agentName);
-    m_ui.oplat->setText(info.oplat);
-    m_ui.pol->setText(info.pPol);
-    m_ui.okazano->setText(info.okazano);
-    {
-        const QSignalBlocker block(m_ui.gilci);
-        m_ui.gilci->clear();
-        if (!info.residents.isEmpty())
-            m_ui.gilci->addItems(info.residents);
-        m_ui.gilci->setEditText(info.residents.isEmpty() ? info.infoLine : info.residents.first());
-    }
-    m_ui.korNom->setEditText(info.korNom);
-    {
-        const QSignalBlocker block(m_ui.picker);
-        m_ui.picker->setDate(info.day);
-    }
-    m_ui.kalen->setText(DateText(info.day));
+    m_ui.showPressed(info);
     for (GridTableModel *m : m_ui.models)
         m->setOperDay(m_session.OperDay);
     // In every view: the commands on "this guest" follow the cell actually pressed.

@@ -1,5 +1,7 @@
 #include "occupancy/screens/ShahControls.h"
 
+#include "core/Conversions.h"
+#include "occupancy/GridSelection.h"
 #include "occupancy/screens/GridTable.h"
 #include "ui/Controls.h"
 
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -159,4 +162,44 @@ ShahControls::ShahControls(QDialog *form)
         tabs->addTab(views[i], captions[i]);
     }
     top->addWidget(tabs, 1);
+}
+
+void ShahControls::showPressed(const Grid::CellInfo &info)
+{
+    firma->setText(info.agentName);
+    oplat->setText(info.oplat);
+    pol->setText(info.pPol);
+    okazano->setText(info.okazano);
+    {
+        const QSignalBlocker block(gilci);
+        gilci->clear();
+        if (!info.residents.isEmpty())
+            gilci->addItems(info.residents);
+        gilci->setEditText(info.residents.isEmpty() ? info.infoLine : info.residents.first());
+    }
+    korNom->setEditText(info.korNom);
+    {
+        const QSignalBlocker block(picker);
+        picker->setDate(info.day);
+    }
+    kalen->setText(DateText(info.day));
+}
+
+void ShahControls::clearSideFields()
+{
+    oplat->clear();
+    pol->clear();
+    firma->clear();
+    okazano->setText(QString());
+    okazano->setEnabled(false);
+    ankWkl->setEnabled(false);
+}
+
+void ShahControls::setRoomKeys(const QStringList &keys)
+{
+    const QString text = korNom->currentText();
+    const QSignalBlocker block(korNom);
+    korNom->clear();
+    korNom->addItems(keys);
+    korNom->setEditText(text);
 }

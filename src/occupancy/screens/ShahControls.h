@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QStringList>
 #include <array>
+
+namespace Grid {
+struct CellInfo;
+}
 
 class GridTableModel;
 class QComboBox;
@@ -22,6 +27,13 @@ class QTableView;
 struct ShahControls
 {
     explicit ShahControls(QDialog *form);
+
+    // The side fields, the room and the date after a press on a cell.
+    void showPressed(const Grid::CellInfo &info);
+    // The side fields of no card.
+    void clearSideFields();
+    // The room keys of the view shown; what is typed stays.
+    void setRoomKeys(const QStringList &keys);
 
     QMenuBar *menuBar;
     QDateEdit *picker;
