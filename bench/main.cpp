@@ -23,6 +23,7 @@
 #include "core/Session.h"
 #include "cards/CardState.h"
 #include "occupancy/GridModel.h"
+#include "occupancy/GridSelection.h"
 #include "occupancy/GridState.h"
 #include "occupancy/screens/FormShah.h"
 
@@ -438,6 +439,40 @@ qint64 shahBuild(Bench &b)
     return ns;
 }
 
+// Presses on every place of the grid on the sample day, as a clerk goes down a column: each
+// press takes its card from the grid's bars and reads that one record. The account lines are
+// an empty file here, so that the figure is the press and not the services of the day (the
+// account lines have their own figures).
+qint64 gridPress(Bench &b)
+{
+    RecordFile rooms(b.path(RoomFund::DefaultPath), TNomerRec::Size);
+    opened(rooms);
+    RecordFile cards(b.path(CardFiles::MainPath), TAnketa::Size);
+    opened(cards);
+    QTemporaryDir dir;
+    RecordFile lines(dir.filePath(QStringLiteral("Uslugi.dat")), TUslugaRec::Size);
+    lines.createEmpty();
+    const AgentTable agents;
+    const Settings settings;
+    const QDate day(2025, 6, 20);
+    const Grid::ShahBuild build = Grid::BuildShah(rooms, cards, agents, day, day);
+    const int column = Grid::ColumnOfDate(build.dayDate, day);
+    GridSelection sel;
+    QDate operDay = day;
+    Grid::View mode = Grid::Shah;
+    int found = 0;
+    const qint64 ns = timed([&] {
+        for (int r = Grid::HeadingRows; r < build.table.rowCount(); ++r) {
+            const Grid::CellInfo info = Grid::PressCell(sel, {cards, lines, agents, settings, operDay, mode}, Grid::Shah,
+                                                        build.table, build, column, r, QString());
+            found += info.found ? 1 : 0;
+        }
+    });
+    check(found > 0, "no press found a guest");
+    b.sink += quint64(found);
+    return ns;
+}
+
 // The screens ask nothing while timed; any question is answered no.
 class TestlessPrompter : public Prompter
 {
@@ -537,8 +572,11 @@ const std::vector<Figure> &figures()
         // reads and rewrites Uslugi.dat as well when it compacts the account lines.
         {QStringLiteral("deletion rebuild of one card"), CardFiles::MainPath, TAnketa::Size, deletionRebuildOfOneCard},
         {QStringLiteral("deletion rebuild of one card, cards only"), CardFiles::MainPath, TAnketa::Size, deletionRebuildCardsOnly},
-        // Compared with decoding every card: the grid should add little to reading the file.
-        {QStringLiteral("Shah build over all cards"), CardFiles::MainPath, TAnketa::Size, shahBuild, decodeEveryCard},
+        // The grid reads only the dates of the cards outside its months: little more than the
+        // file's bytes.
+        {QStringLiteral("Shah build over all cards"), CardFiles::MainPath, TAnketa::Size, shahBuild},
+        // Compared with reading the card file once: a press reads one card, not the file.
+        {QStringLiteral("press on every place of a grid day"), CardFiles::MainPath, TAnketa::Size, gridPress},
         {QStringLiteral("grid screen scrolled through all its columns"), CardFiles::MainPath, TAnketa::Size, gridScroll},
         // Compared with reading the whole file: the list reads only the blocks on screen.
         {QStringLiteral("card list, 200 screens of 40 rows"), CardFiles::MainPath, TAnketa::Size, cardListScreens},

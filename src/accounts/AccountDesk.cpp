@@ -4,6 +4,7 @@
 #include "accounts/PriceList.h"
 #include "core/Change.h"
 #include "core/Conversions.h"
+#include "core/PlaceHolding.h"
 #include "core/TypedFile.h"
 
 namespace AccountDesk {
@@ -84,8 +85,7 @@ std::vector<Resident> Residents(RecordFile &main, const TAnketa &shown, const QD
     TAnketa card;
     for (qint64 n = 0; n < main.count() && out.size() < 10; ++n) {
         ReadCard(main, n, card);
-        const auto d1 = DateTexts::parseDate(card.D1), d2 = DateTexts::parseDate(card.D2);
-        if (card.Kv.trimmed() != room || !d1 || !d2 || *d1 > day || *d2 < day)
+        if (card.Kv.trimmed() != room || !PlaceHolding::holds(card, day))
             continue;
         out.push_back({n, card});
     }

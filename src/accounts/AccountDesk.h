@@ -45,8 +45,8 @@ Outcome<Opened> Open(CardFiles &cards, RecordFile &roomFile, RecordFile &lines, 
 // The lines of another card's account, as stored.
 std::vector<AccountRules::Line> StoredLines(RecordFile &lines, qint32 key);
 
-// The residents of the card's room on the day (arrived on or before it, leaving on or after
-// it), ten at most, in file order.
+// The residents of the card's room on the day (the cards holding a place of it that day, as
+// PlaceHolding says), ten at most, in file order.
 struct Resident
 {
     qint64 record = -1;

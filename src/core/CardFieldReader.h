@@ -21,4 +21,5 @@ inline constexpr FieldAt Mesto = fieldAt<TAnketa>("Mesto");
 inline constexpr FieldAt Firma = fieldAt<TAnketa>("Firma");
 inline constexpr FieldAt NomPut = fieldAt<TAnketa>("NomPut");
 inline constexpr FieldAt OplatOtm = fieldAt<TAnketa>("OplatOtm");
+inline constexpr FieldAt Otmetka = fieldAt<TAnketa>("Otmetka");
 } // namespace CardField

@@ -5,6 +5,7 @@
 #include "core/DayCount.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
+#include "core/PlaceHolding.h"
 #include "core/RoomFund.h"
 #include "core/Session.h"
 
@@ -106,9 +107,7 @@ Occupants occupantsOn(RecordFile &mainCards, const std::vector<TNomerRec> &rooms
     TAnketa card;
     mainCards.scan([&](qint64, const char *bytes) {
         RecordCodec::decode(bytes, card);
-        const auto d1 = DateTexts::parseDate(card.D1);
-        const auto d2 = DateTexts::parseDate(card.D2);
-        if (!d1 || !d2 || *d1 > day || *d2 <= day)
+        if (!PlaceHolding::holds(card, day))
             return true;
         const QString kv = card.Kv.trimmed();
         for (size_t i = 0; i < keys.size(); ++i) {

@@ -32,8 +32,8 @@ void printRegisterBook(Session &session, int from, int to, ProcessStarter starte
 // show the free rooms without occupants.
 enum class RoomListing { RoomFund, FreeRooms };
 
-// The Pol letters of the guests living in each room on the day (arrived on or before it,
-// leaving after it), in card file order, and how many they are in all.
+// The Pol letters of the cards holding a place of each room on the day (PlaceHolding), in
+// card file order, and how many they are in all.
 struct Occupants
 {
     std::vector<QString> letters; // one per room

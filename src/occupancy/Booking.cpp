@@ -3,8 +3,10 @@
 #include "cards/CardRules.h"
 
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
+#include "core/PlaceHolding.h"
 #include "core/RoomFund.h"
 #include "core/Session.h"
 
@@ -12,7 +14,7 @@ namespace Booking {
 
 namespace {
 
-TAnketa baseCard(const Request &r, const Place &p, const Session &s, const QDateTime &now)
+TAnketa baseCard(const Request &r, const Place &p, const Maker &s, const QDateTime &now)
 {
     TAnketa c;
     c.Fam = BookingSurname;
@@ -30,29 +32,6 @@ TAnketa baseCard(const Request &r, const Place &p, const Session &s, const QDate
     c.DWKorr = DayCount::fromDateTime(now);
     return c;
 }
-
-// The days a stay holds its place: arrival to the day before the departure, or the one day of
-// a one-day stay. Nothing when the departure is before the arrival.
-struct Held
-{
-    QDate first, last;
-    bool any() const { return first.isValid() && last.isValid() && first <= last; }
-};
-
-Held heldDays(const QDate &d1, const QDate &d2, bool oneDay)
-{
-    if (!d1.isValid() || !d2.isValid() || d2 < d1)
-        return {};
-    if (d2 == d1)
-        return oneDay ? Held{d1, d1} : Held{};
-    return {d1, d2.addDays(-1)};
-}
-
-bool heldTogether(const Held &a, const Held &b)
-{
-    return a.any() && b.any() && !(a.last < b.first || b.last < a.first);
-}
-
 
 } // namespace
 
@@ -84,6 +63,17 @@ std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departur
 
 TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Session &s, const QDateTime &now)
 {
+    return singlePlaceCard(r, p, kart, Maker{s.agents, s.settings, s.user}, now);
+}
+
+std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &places, qint64 cardCount, const Session &s,
+                                const QDateTime &now)
+{
+    return blockCards(r, places, cardCount, Maker{s.agents, s.settings, s.user}, now);
+}
+
+TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Maker &s, const QDateTime &now)
+{
     TAnketa c = baseCard(r, p, s, now);
     c.Kart = kart;
     c.Klu4 = NewClientKey(now);
@@ -92,7 +82,7 @@ TAnketa singlePlaceCard(const Request &r, const Place &p, int kart, const Sessio
     return c;
 }
 
-std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &places, qint64 cardCount, const Session &s,
+std::vector<TAnketa> blockCards(const Request &r, const std::vector<Place> &places, qint64 cardCount, const Maker &s,
                                 const QDateTime &now)
 {
     std::vector<TAnketa> cards;
@@ -114,18 +104,15 @@ std::vector<Taken> takenPlaces(RecordFile &mainCards, const std::vector<Place> &
                                qint64 ownRecord)
 {
     std::vector<Taken> taken;
-    const Held wanted = heldDays(from, to, from == to);
-    if (!wanted.any())
+    const PlaceHolding::Stay wanted = PlaceHolding::stayFromTo(from, to);
+    if (!PlaceHolding::heldDays(wanted).any())
         return taken;
     TAnketa c;
     mainCards.scan([&](qint64 n, const char *rec) {
         if (n == ownRecord)
             return true;
         RecordCodec::decode(rec, c);
-        if (c.Otmetka.trimmed() == QStringLiteral("уд"))
-            return true;
-        const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate()), d2 = DateTexts::parseDate(c.D2).value_or(QDate());
-        if (!heldTogether(wanted, heldDays(d1, d2, c.D1 == c.D2)))
+        if (!PlaceHolding::heldTogether(wanted, PlaceHolding::stayOf(c)))
             return true;
         for (const Place &p : places)
             if (c.Kv.trimmed() == p.roomKey.trimmed() && c.Mesto.trimmed() == p.place.trimmed())
@@ -146,14 +133,16 @@ QString takenList(const std::vector<Taken> &taken)
 
 void writeBookings(RecordFile &mainCards, const std::vector<TAnketa> &cards)
 {
-    for (const TAnketa &c : cards)
-        AppendCard(mainCards, c);
-    mainCards.sync();
+    Change::run([&](Change &change) {
+        for (const TAnketa &c : cards)
+            change.append(mainCards, c);
+    });
 }
 
 int markCancelled(RecordFile &mainCards, const std::vector<Place> &places, const QDate &from, const QDate &to)
 {
-    int marked = 0;
+    // Every mark is decided first, then written in one change.
+    std::vector<std::pair<qint64, TAnketa>> marks;
     TAnketa c;
     for (qint64 n = 0; n < mainCards.count(); ++n) {
         ReadCard(mainCards, n, c);
@@ -162,15 +151,18 @@ int markCancelled(RecordFile &mainCards, const std::vector<Place> &places, const
             continue;
         for (const Place &p : places)
             if (c.Kv.trimmed() == p.roomKey.trimmed() && c.Mesto.trimmed() == p.place.trimmed()) {
-                c.Otmetka = QStringLiteral("уд");
+                c.Otmetka = PlaceHolding::CancelMark;
                 c.Fam = (QLatin1Char('-') + c.Fam).left(20);
-                WriteCardAt(mainCards, n, c);
-                ++marked;
+                marks.emplace_back(n, c);
                 break;
             }
     }
-    mainCards.sync();
-    return marked;
+    if (!marks.empty())
+        Change::run([&](Change &change) {
+            for (const auto &[n, card] : marks)
+                change.write(mainCards, n, card);
+        });
+    return int(marks.size());
 }
 
 QStringList bookingBar(const QString &agentName, int days)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/AgentTable.h"
+#include "core/CardFiles.h"
+#include "core/PlaceHolding.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 #include "core/TextTable.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -59,10 +62,64 @@ QString GridShortName(const QString &fam, const QString &nam, const QString &ote
 // a cell.
 QString BarText(const QString &label, int days);
 
+// What the bars drew in a cell of "Shah".
+inline constexpr quint8 CellDrawn = 1, CellArrival = 2, CellDeparture = 4;
+
+// What a bar of the grid is: a guest's stay or a booking.
+enum class BarKind { Guest, Booking };
+
+// One card drawn on a place row: the grid keeps these values and draws every text, colour and
+// free mark from them; nothing is read back out of the cell texts.
+struct Bar
+{
+    CardRef card;            // the card drawn
+    QDate first, last;       // its arrival and departure as the card says them
+    BarKind kind = BarKind::Guest;
+    bool paid = false;       // marked "Оплачено"
+    bool cancelled = false;  // marked "уд": drawn until compacted away, holding nothing
+    QString label;           // BarLabel: "?$бронь", "Иванова А.П."
+    int firstColumn = FirstDayColumn, lastColumn = FirstDayColumn; // the cells it is drawn on
+
+    PlaceHolding::Stay stay() const;
+    // The place is this card's on the day (PlaceHolding).
+    bool holds(const QDate &day) const;
+};
+using RowBars = std::vector<Bar>; // one place's bars, in the order of the card file
+
+// The card holding the place on the day: of several (a place booked twice over), the one drawn
+// last, whose text the cell shows. Null when the place is free that day.
+const Bar *BarHolding(const RowBars &bars, const QDate &day);
+// The bar a cell belongs to: the one holding the day, else the one leaving on it (its "*"
+// cell) or a cancelled card drawn there. Null for an empty cell.
+const Bar *BarOfCell(const RowBars &bars, int column, const QDate &day);
+
+// The stay of a card as the place rule sees it, read from the record's bytes.
+PlaceHolding::Stay StayOfRecord(const char *rec);
+
 // The "Shah" build and what the screen shows beside it.
 struct ShahBuild
 {
     TextTable table;
+    // Per row of `table` (empty for the headings): the bars drawn on the place.
+    std::vector<RowBars> rowBars;
+    // The bars of the place a row of any view shows (the views copy the rows of "Shah").
+    const RowBars &barsOf(const QString &roomKey, const QString &place) const;
+    const RowBars &barsOfRow(const TextTable &view, int row) const;
+    QHash<QString, int> placeRows; // room key + U+001F + place, trimmed: the row of "Shah"
+    // Per cell of `table` (row × StoredColumns): what the bars drew there, the last drawn
+    // replacing the earlier (CellDrawn, CellArrival, CellDeparture).
+    std::vector<quint8> cellMarks;
+    quint8 cellMark(int column, int row) const
+    {
+        const size_t i = size_t(row) * StoredColumns + size_t(column);
+        return i < cellMarks.size() ? cellMarks[i] : 0;
+    }
+    // A place is free on a day when no bar is drawn there or the one drawn leaves that day.
+    bool cellFree(int column, int row) const
+    {
+        const quint8 m = cellMark(column, row);
+        return !(m & CellDrawn) || (m & CellDeparture);
+    }
     DayDates dayDate{};
     std::vector<TNomerRec> rooms;  // the room fund in file order, for the rooms view
     QStringList residents;         // the occupant list: "Иванова А.П. 1к2м1", sorted
@@ -76,6 +133,9 @@ struct ShahBuild
 // Progress of a long pass, 0 to 100.
 using Progress = std::function<void(int percent)>;
 
+// Per row of a view (a copy of rows of "Shah"), the bars of its place.
+std::vector<RowBars> BarsOfRows(const ShahBuild &shah, const TextTable &view);
+
 // Reads the room fund and the whole card file from their first records. `baseDate` chooses
 // the month; `operDay` chooses who is listed as living in the hotel.
 ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable &agents,
@@ -83,13 +143,13 @@ ShahBuild BuildShah(RecordFile &roomFile, RecordFile &cardFile, const AgentTable
 ShahBuild BuildShah(const std::vector<TNomerRec> &rooms, RecordFile &cardFile, const AgentTable &agents,
                     const QDate &baseDate, const QDate &operDay, const Progress &progress = {});
 
-// Row 0 of "Shah": the free places of each shown day column (a departure cell is free).
-void CountFreePlaces(TextTable &shah);
 // Row 0 of "Nomera": the rooms of each day column that are empty or have a departure.
 void CountFreeRooms(TextTable &nomera);
 
 // The room keys of the rows from 3 on, each run of equal keys once.
 QStringList RoomKeyRuns(const TextTable &table);
+// The first row of a room (keys compared trimmed); -1 when none.
+int RowOfRoom(const TextTable &table, const QString &roomKey);
 // The row of a room and place (texts compared trimmed); -1 when none.
 int RowOfPlace(const TextTable &table, const QString &roomKey, const QString &place);
 
@@ -104,8 +164,9 @@ Split SplitFree(const TextTable &shah, const DayDates &dayDate, const QDate &fir
 // Row 0 of "Zan": the used cells of each day column (a departure cell counts as used).
 void CountOccupied(TextTable &zan);
 
-// One row per room with the number of its occupants per day.
-TextTable BuildNomera(const TextTable &shah, const std::vector<TNomerRec> &rooms, const DayDates &dayDate);
+// One row per room with the number of its occupants per day ("+" when one arrives, "*" when one
+// leaves), from what the bars drew on its places.
+TextTable BuildNomera(const ShahBuild &shah);
 
 // The room filters of the "Фильтр" menu.
 enum class RoomFilter { PartlyFree, FreeAny, Free1, Free2, Free3, Free4, Building };

@@ -3,29 +3,19 @@
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
+#include "core/CardFiles.h"
+#include "core/RoomFund.h"
+#include "documents/RegisterBook.h"
 #include "core/CardFieldReader.h"
 
+#include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 
 namespace Grid {
 
 namespace {
-
-// Does the card hold the place on the day? Dates that are not dates hold nothing.
-bool holds(const char *rec, qint64 day)
-{
-    const qint64 a = FieldReader::day(rec, CardField::D1);
-    const qint64 b = FieldReader::day(rec, CardField::D2);
-    if (a < 0 || b < 0 || a > day)
-        return false;
-    if (b > day)
-        return true;
-    if (b != day)
-        return false;
-    const FieldReader::Text t1 = FieldReader::text(rec, CardField::D1), t2 = FieldReader::text(rec, CardField::D2);
-    return t1.len == t2.len && std::memcmp(t1.p, t2.p, size_t(t1.len)) == 0;
-}
 
 bool inRoom(const char *rec, const QString &roomKey)
 {
@@ -47,6 +37,19 @@ QDate cardDate(const QString &text)
     return DateTexts::parseDate(text).value_or(QDate());
 }
 
+// The card of a bar, read by its number; none when the file no longer has it.
+std::optional<Holder> holderOf(RecordFile &cards, qint64 record)
+{
+    if (record < 0 || record >= cards.count())
+        return std::nullopt;
+    return Holder{record, LoadCard(cards, record)};
+}
+
+std::optional<Holder> holderOf(RecordFile &cards, const Bar *bar)
+{
+    return bar ? holderOf(cards, bar->card.record) : std::nullopt;
+}
+
 void fillFound(CellInfo &info, GridSelection &sel, SelectionContext &ctx, const Holder &h, int row,
                const DayDates &dayDate, const QDate &day)
 {
@@ -64,52 +67,13 @@ void fillFound(CellInfo &info, GridSelection &sel, SelectionContext &ctx, const 
 
 } // namespace
 
-std::optional<Holder> FindHolder(RecordFile &cards, const QString &roomKey, const QString &place,
-                                 const QDate &day, TAnketa *lastRead)
-{
-    const QString key = roomKey.trimmed(), p = place.trimmed();
-    const qint64 d = day.toJulianDay();
-    std::optional<Holder> found;
-    cards.scan([&](qint64 n, const char *rec) {
-        if (!inRoom(rec, key))
-            return true;
-        if (!p.isEmpty() && FieldReader::string(rec, CardField::Mesto).trimmed() != p)
-            return true;
-        if (!holds(rec, d))
-            return true;
-        found = Holder{n, RecordCodec::decoded<TAnketa>(rec)};
-        return false;
-    });
-    if (!found && lastRead && cards.count() > 0) {
-        cards.scan([&](qint64, const char *rec) { RecordCodec::decode(rec, *lastRead); return false; },
-                   cards.count() - 1);
-    }
-    return found;
-}
-
-std::vector<Holder> FindRoomHolders(RecordFile &cards, const QString &roomKey, const QDate &day)
-{
-    const QString key = roomKey.trimmed();
-    const qint64 d = day.toJulianDay();
-    std::vector<Holder> out;
-    cards.scan([&](qint64 n, const char *rec) {
-        if (inRoom(rec, key) && holds(rec, d))
-            out.push_back({n, RecordCodec::decoded<TAnketa>(rec)});
-        return true;
-    });
-    return out;
-}
-
 std::vector<Holder> RoomResidents(RecordFile &cards, const QString &roomKey, const QDate &day)
 {
     const QString key = roomKey.trimmed();
     const qint64 d = day.toJulianDay();
     std::vector<Holder> out;
     cards.scan([&](qint64 n, const char *rec) {
-        if (!inRoom(rec, key))
-            return true;
-        const qint64 a = FieldReader::day(rec, CardField::D1), b = FieldReader::day(rec, CardField::D2);
-        if (a >= 0 && b >= 0 && a <= d && b > d)
+        if (inRoom(rec, key) && PlaceHolding::holds(StayOfRecord(rec), d))
             out.push_back({n, RecordCodec::decoded<TAnketa>(rec)});
         return true;
     });
@@ -156,24 +120,6 @@ QString ServicesOfDay(RecordFile &lines, qint32 clientKey, const QDate &day)
     return caption.isEmpty() ? QStringLiteral("Только проживание") : caption;
 }
 
-BarBounds BarAround(const TextTable &table, int column, int row)
-{
-    BarBounds b;
-    if (table.cell(column, row).trimmed().isEmpty())
-        return b;
-    for (int c = column; c >= FirstDayColumn; --c)
-        if (table.cell(c, row).contains(QLatin1Char('+'))) {
-            b.start = c;
-            break;
-        }
-    for (int c = column; c < table.columnCount(); ++c)
-        if (table.cell(c, row).contains(QLatin1Char('*'))) {
-            b.end = c;
-            break;
-        }
-    return b;
-}
-
 namespace {
 
 // The start of every press: the previous start kept and the view noted; on a day cell the
@@ -215,18 +161,20 @@ void endPress(GridSelection &sel, SelectionContext &ctx, const QDate &day, int c
 } // namespace
 
 CellInfo PressCell(GridSelection &sel, SelectionContext ctx, View view, const TextTable &table,
-                   const DayDates &dayDate, int column, int row, const QString &currentInfo)
+                   const ShahBuild &shah, int column, int row, const QString &currentInfo)
 {
+    const DayDates &dayDate = shah.dayDate;
     CellInfo info;
     if (!beginPress(info, sel, ctx, view, table, dayDate, column, row, currentInfo))
         return info;
-    const BarBounds bar = BarAround(table, column, row);
-    sel.BarStartCol = bar.start;
-    sel.BarEndCol = bar.end;
-    sel.SelPlace = table.cell(2, row);
+    const RowBars &bars = shah.barsOfRow(table, row);
     const QDate day = info.day;
+    const Bar *cellBar = BarOfCell(bars, column, day);
+    sel.BarStartCol = cellBar ? cellBar->firstColumn : FirstDayColumn;
+    sel.BarEndCol = cellBar ? cellBar->lastColumn : FirstDayColumn;
+    sel.SelPlace = table.cell(2, row);
 
-    if (const std::optional<Holder> h = FindHolder(ctx.cards, sel.SelRoomKey, sel.SelPlace, day)) {
+    if (const std::optional<Holder> h = holderOf(ctx.cards, BarHolding(bars, day))) {
         fillFound(info, sel, ctx, *h, row, dayDate, day);
         sel.CellCardRec = h->recordNo;
     }
@@ -238,15 +186,24 @@ CellInfo PressCell(GridSelection &sel, SelectionContext ctx, View view, const Te
 }
 
 CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable &table,
-                       const DayDates &dayDate, int column, int row, const QString &currentInfo)
+                       const ShahBuild &shah, int column, int row, const QString &currentInfo)
 {
+    const DayDates &dayDate = shah.dayDate;
     CellInfo info;
     if (!beginPress(info, sel, ctx, Nomera, table, dayDate, column, row, currentInfo))
         return info;
     sel.BarStartCol = sel.BarEndCol = FirstDayColumn;
     const QDate day = info.day;
 
-    const std::vector<Holder> holders = FindRoomHolders(ctx.cards, sel.SelRoomKey, day);
+    std::vector<qint64> records;
+    for (int p = 1; p <= RoomFund::MaxCardPlaces; ++p)
+        if (const Bar *bar = BarHolding(shah.barsOf(sel.SelRoomKey, QString::number(p)), day))
+            records.push_back(bar->card.record);
+    std::sort(records.begin(), records.end());
+    std::vector<Holder> holders;
+    for (qint64 n : records)
+        if (std::optional<Holder> h = holderOf(ctx.cards, n))
+            holders.push_back(std::move(*h));
     if (!holders.empty()) {
         fillFound(info, sel, ctx, holders.front(), row, dayDate, day);
         for (const Holder &h : holders)
@@ -408,6 +365,48 @@ QStringList RoomProperties(const TNomerRec &room)
     for (const auto &[heading, value] : rows)
         out << QString::fromUtf16(heading) + QLatin1Char(' ') + value;
     return out;
+}
+
+const TNomerRec *RoomOfKey(const std::vector<TNomerRec> &rooms, const QString &roomKey)
+{
+    for (const TNomerRec &room : rooms)
+        if (room.roomKey().trimmed() == roomKey.trimmed())
+            return &room;
+    return nullptr;
+}
+
+QStringList RoomStateLines(RecordFile &cards, const std::vector<TNomerRec> &rooms, const QString &roomKey, const QDate &day,
+                           const Settings &settings)
+{
+    QStringList lines;
+    for (const Holder &h : RoomResidents(cards, roomKey, day))
+        lines << HolderInfoLine(h.card, settings);
+    if (const TNomerRec *room = RoomOfKey(rooms, roomKey))
+        lines << RoomProperties(*room);
+    return lines;
+}
+
+std::vector<TNomerRec> FreeRoomsOfBuilding(const TextTable &svob, const std::vector<TNomerRec> &rooms, const QString &building)
+{
+    QSet<QString> freeKeys;
+    for (int r = HeadingRows; r < svob.rowCount(); ++r)
+        freeKeys.insert(svob.cell(1, r).trimmed());
+    std::vector<TNomerRec> out;
+    for (const TNomerRec &room : Documents::roomsOfBuilding(rooms, building))
+        if (freeKeys.contains(room.roomKey()))
+            out.push_back(room);
+    return out;
+}
+
+std::optional<QString> RoomPhotoPath(const InstallFolder &folder, const QString &roomKey)
+{
+    const QString name = RoomPhotoName(roomKey);
+    for (const char *ext : {".bmp", ".jpg", ".doc"}) {
+        const QString path = folder.path(QStringLiteral("Foto\\") + name + QLatin1String(ext));
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return std::nullopt;
 }
 
 QString RoomPhotoName(const QString &roomKey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AgentTable.h"
+#include "core/InstallFolder.h"
 #include "core/RecordFile.h"
 #include "core/Records.h"
 #include "core/Settings.h"
@@ -60,16 +61,8 @@ struct Holder
     TAnketa card;
 };
 
-// The first card of the file on the place (an empty place: anywhere in the room) on the day: it
-// arrived on or before the day and leaves after it, or it is a one-day stay of that day. A
-// guest leaving on the day does not hold the place. `lastRead` receives the last card of the
-// file when none holds it.
-std::optional<Holder> FindHolder(RecordFile &cards, const QString &roomKey, const QString &place,
-                                 const QDate &day, TAnketa *lastRead = nullptr);
-// Every card holding a place of the room on the day, in file order.
-std::vector<Holder> FindRoomHolders(RecordFile &cards, const QString &roomKey, const QDate &day);
-// The residents of the room on the day as the room state lists them: arrived on or before it,
-// leaving after it.
+// The residents of the room on the day as the room state lists them: every card holding a
+// place of the room that day (PlaceHolding), in file order.
 std::vector<Holder> RoomResidents(RecordFile &cards, const QString &roomKey, const QDate &day);
 
 // "Иванова А.П. 03-06=3,00 до 12:00"
@@ -103,20 +96,14 @@ struct SelectionContext
     View &gridMode;
 };
 
-// The nearest "+" at or left of the column (not before column 3) and the nearest "*" at or
-// right of it, on the row; both 3 when the cell is empty.
-struct BarBounds
-{
-    int start = 3, end = 3;
-};
-BarBounds BarAround(const TextTable &table, int column, int row);
-
-// A press on a cell of "Shah", "Svob" or "Zan".
+// A press on a cell of "Shah", "Svob" or "Zan": the card is the one the grid drew holding the
+// place that day, read by its record number (no pass over the card file).
 CellInfo PressCell(GridSelection &sel, SelectionContext ctx, View view, const TextTable &table,
-                   const DayDates &dayDate, int column, int row, const QString &currentInfo);
-// A press on a cell of "Nomera": every resident of the room on the day.
+                   const ShahBuild &shah, int column, int row, const QString &currentInfo);
+// A press on a cell of "Nomera": every resident of the room on the day, from the bars of its
+// places.
 CellInfo PressRoomCell(GridSelection &sel, SelectionContext ctx, const TextTable &table,
-                       const DayDates &dayDate, int column, int row, const QString &currentInfo);
+                       const ShahBuild &shah, int column, int row, const QString &currentInfo);
 // The end of a press or a drag.
 void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable &table,
                  const DayDates &dayDate, int column, int row);
@@ -148,8 +135,19 @@ std::optional<Holder> FindByName(RecordFile &cards, const QString &typed);
 // The room's properties as the room state window lists them: heading, blank, value.
 QStringList RoomProperties(const TNomerRec &room);
 
+// The room of the room fund with the key; null when it has none.
+const TNomerRec *RoomOfKey(const std::vector<TNomerRec> &rooms, const QString &roomKey);
+// "Состояние номера": one information line per resident of the room on the day, then the
+// room's properties.
+QStringList RoomStateLines(RecordFile &cards, const std::vector<TNomerRec> &rooms, const QString &roomKey, const QDate &day,
+                           const Settings &settings);
+// The rooms of the building ("Любой": all) that are in the free view, in room fund order.
+std::vector<TNomerRec> FreeRoomsOfBuilding(const TextTable &svob, const std::vector<TNomerRec> &rooms, const QString &building);
+
 // The name of the room's photo without extension: the building, the Latin letter "k", the
 // room number (Foto\1k12.bmp, .jpg or .doc).
 QString RoomPhotoName(const QString &roomKey);
+// The first of Foto\<name>.bmp, .jpg, .doc there is; none when the folder has none.
+std::optional<QString> RoomPhotoPath(const InstallFolder &folder, const QString &roomKey);
 
 } // namespace Grid

@@ -1,6 +1,7 @@
 #include "occupancy/Moving.h"
 
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
 
@@ -62,8 +63,7 @@ bool CanMove(const RecordFile &cards, qint64 selectedRecord)
 Moved WriteWhole(RecordFile &cards, qint64 record, const Target &target)
 {
     const TAnketa card = MovedWhole(LoadCard(cards, record), target);
-    WriteCardAt(cards, record, card);
-    cards.sync();
+    Change::run([&](Change &change) { change.write(cards, record, card); });
     return {record, card};
 }
 
@@ -72,10 +72,13 @@ Moved WriteSplit(RecordFile &cards, qint64 record, const QDate &moveDay, const Q
 {
     const TAnketa last = LoadCard(cards, CardCount(cards) - 1);
     const Split s = SplitAt(LoadCard(cards, record), moveDay, moveTime, target, last.Kart, userCode, now);
-    WriteCardAt(cards, record, s.oldPart);
-    AppendCard(cards, s.newPart);
-    cards.sync();
-    return {cards.count() - 1, s.newPart};
+    // Both parts or neither: an old part cut at the move day without the new part would leave
+    // the guest's account with no card.
+    return Change::run([&](Change &change) {
+        change.write(cards, record, s.oldPart);
+        change.append(cards, s.newPart);
+        return Moved{cards.count() - 1, s.newPart};
+    });
 }
 
 } // namespace Moving

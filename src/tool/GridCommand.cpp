@@ -89,7 +89,7 @@ int grid(const QStringList &args, FILE *out, FILE *err)
         if (view == Grid::Shah) {
             table = shah.table;
         } else if (view == Grid::Nomera) {
-            table = Grid::BuildNomera(shah.table, shah.rooms, shah.dayDate);
+            table = Grid::BuildNomera(shah);
         } else {
             Grid::Split split = Grid::SplitFree(shah.table, shah.dayDate, date, period);
             if (view == Grid::Svob) {

@@ -48,7 +48,7 @@ inline int gridFromBytes(const uint8_t *data, size_t size)
     cards.openReadOnly();
     const QDate base(2008, 7, 1);
     const Grid::ShahBuild shah = Grid::BuildShah(rooms, cards, AgentTable(), base, base.addDays(3));
-    const TextTable nomera = Grid::BuildNomera(shah.table, shah.rooms, shah.dayDate);
+    const TextTable nomera = Grid::BuildNomera(shah);
     Grid::Split split = Grid::SplitFree(shah.table, shah.dayDate, base.addDays(2), 7);
     Grid::CountOccupied(split.zan);
     return shah.table.rowCount() + nomera.rowCount();

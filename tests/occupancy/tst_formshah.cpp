@@ -2,6 +2,7 @@
 #include "core/TestSupport.h"
 #include "ui/TestPrompter.h"
 
+#include "core/Change.h"
 #include "core/Session.h"
 #include "occupancy/Booking.h"
 #include "cards/CardState.h"
@@ -597,6 +598,36 @@ private slots:
         const int newRow = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
         QVERIFY(shah.cell(2 + (split ? day : 3), newRow).startsWith(QLatin1Char('+')));
         QCOMPARE(shah.cell(2 + 4, 3).isEmpty(), !split);
+    }
+
+    // The unpaid booking of the fixture is drawn as unpaid in every cell, and a press on any
+    // of them is on its card.
+    void anUnpaidBookingIsDrawnAndPressedAsItsCard()
+    {
+        const TextTable &shah = m_form->table(Grid::Shah);
+        const int row = Grid::RowOfPlace(shah, QStringLiteral("1к2"), QStringLiteral("2"));
+        QTableView *v = get<QTableView>("StringGridShah");
+        for (int day : {1, 2, 10}) {
+            const QModelIndex i = v->model()->index(GridTableModel::modelRow(row), day - 1);
+            QCOMPARE(i.data(GridTableModel::BarRole).toInt(), int(GridTableModel::Bar::BookingUnpaid));
+            QCOMPARE(i.data(GridTableModel::CardRole).toLongLong(), 1);
+            clickCell("StringGridShah", day + 2, row);
+            QCOMPARE(m_gridState.GridSelection.CellCardRec, 1);
+        }
+    }
+
+    // A card written elsewhere (the card editor, a tool) is drawn without a rebuild asked for.
+    void aChangeElsewhereRedrawsTheGrid()
+    {
+        RecordFile &main = session().cards.main();
+        Change::run([&](Change &c) { c.append(main, card({.kv = "1к3", .d1 = "08.07.2008", .d2 = "10.07.2008", .fam = "Орлов", .pol = "М"})); });
+        const TextTable &shah = m_form->table(Grid::Shah);
+        const int row = Grid::RowOfPlace(shah, QStringLiteral("1к3"), QStringLiteral("1"));
+        QCOMPARE(shah.cell(10, row), QStringLiteral("+О"));
+        QCOMPARE(get<QLabel>("Zapisei")->text(), QStringLiteral("3"));
+        clickCell("StringGridShah", 11, row);
+        QCOMPARE(m_gridState.GridSelection.CellCardRec, 2);
+        QVERIFY(combo("CBGilci").startsWith(QStringLiteral("Орлов А.П. 08-10=")));
     }
 
     void bookingAFreePlaceDrawsItsBar()

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(counted.zan.cell(0, 0), QStringLiteral("Занято"));
         QCOMPARE(cells(counted.zan, 0, col(5), 3), split("1|1|0"));
 
-        const TextTable n = Grid::BuildNomera(b.table, b.rooms, b.dayDate);
+        const TextTable n = Grid::BuildNomera(b);
         QCOMPARE(n.rowCount(), 5);
         QCOMPARE(cells(n, 3, 0, 3), split("1-ст|1к1|2"));
         QCOMPARE(cells(n, 4, 0, 3), split("0-ст|1к2|0"));
@@ -258,7 +258,7 @@ private slots:
         const auto b = build(cards, {});
         QCOMPARE(b.table.rowCount(), 3);
         QCOMPARE(b.table.cell(3, 0), QStringLiteral("0"));
-        QCOMPARE(Grid::BuildNomera(b.table, b.rooms, b.dayDate).rowCount(), 3);
+        QCOMPARE(Grid::BuildNomera(b).rowCount(), 3);
     }
 };
 

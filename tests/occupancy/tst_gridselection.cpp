@@ -33,7 +33,7 @@ class TestGridSelection : public QObject
     void build() { m_shah = Grid::BuildShah({room("1", "1", 2), room("2", "1", 1)}, *m_cards->file, m_agents, July15, July15); }
     Grid::CellInfo press(int column, int row)
     {
-        return Grid::PressCell(m_sel, ctx(), Grid::Shah, m_shah.table, m_shah.dayDate, column, row, QStringLiteral("прежняя"));
+        return Grid::PressCell(m_sel, ctx(), Grid::Shah, m_shah.table, m_shah, column, row, QStringLiteral("прежняя"));
     }
     void addLine(qint32 key, const char *naim, const QDate &from, const QDate &to)
     {
@@ -148,8 +148,8 @@ private slots:
         m_cards->add({});
         m_cards->add({.mesto = "2", .d1 = "04.07.2008", .d2 = "09.07.2008", .fam = "Орлов", .pol = "М"});
         build();
-        const TextTable rooms = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
-        const Grid::CellInfo info = Grid::PressRoomCell(m_sel, ctx(), rooms, m_shah.dayDate, col(5), 3, QString());
+        const TextTable rooms = Grid::BuildNomera(m_shah);
+        const Grid::CellInfo info = Grid::PressRoomCell(m_sel, ctx(), rooms, m_shah, col(5), 3, QString());
         QCOMPARE(info.residents.size(), 2);
         QVERIFY(info.residents[1].startsWith(QStringLiteral("Орлов А.П. 04-09=")));
         QCOMPARE(m_mode, Grid::Nomera);

@@ -1,31 +1,24 @@
 #include "occupancy/screens/FormShah.h"
-#include "occupancy/screens/BookingDialogs.h"
 
-#include "ui/WindowColour.h"
-#include "ui/Controls.h"
-#include "ui/DataDialog.h"
-#include "occupancy/Moving.h"
-#include "occupancy/GridState.h"
-#include "cards/CardDesk.h"
-#include "cards/CardState.h"
-#include "documents/RegisterBook.h"
 #include "accounts/screens/PraisScreen.h"
 #include "accounts/screens/TarifScreen.h"
 #include "accounts/screens/UslugiScreen.h"
-#include "core/RoomFund.h"
-#include "core/Errors.h"
-
-#include <QSet>
-#include <utility>
-#include <QTimer>
-
+#include "cards/CardDesk.h"
+#include "cards/CardState.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
-#include "core/Errors.h"
-#include "core/Prompter.h"
 #include "core/Session.h"
+#include "documents/RegisterBook.h"
+#include "occupancy/GridDesk.h"
+#include "occupancy/GridState.h"
+#include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
+#include "occupancy/screens/GridViewEvents.h"
+#include "occupancy/screens/ShahMenus.h"
+#include "occupancy/screens/SpisKorp.h"
+#include "ui/DataDialog.h"
 #include "ui/Desktop.h"
+#include "ui/WindowColour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +26,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +35,14 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -62,51 +56,12 @@ int viewIndex(Grid::View view)
     return 0;
 }
 
-QLineEdit *sideField(QWidget *parent, const char *name, const QString &hint, int width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setToolTip(hint);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    e->setMaximumWidth(width);
-    return e;
-}
-
-// Commands whose screens come with later work: shown, never pretending.
-const char16_t *const LaterGuestCommands[] = {
-    u"Заказы клиента", u"Напечатать Ф.5. Анкету", u"Путевка Впечатать  ФИО", u"Напечатать 1-Г Анкету",
-};
-
 } // namespace
 
-SpisKorp::SpisKorp(const QStringList &buildings, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("SpisKorp"));
-    setWindowTitle(QStringLiteral("Выберите корпус"));
-    m_list = new QComboBox(this);
-    m_list->setObjectName(QStringLiteral("CBSpisKorp"));
-    m_list->setToolTip(QStringLiteral("Треугольник справа мышкой щелкните"));
-    m_list->addItem(Grid::AnyBuilding);
-    m_list->addItems(buildings);
-    m_list->setCurrentIndex(0);
-    auto *on = new QPushButton(QStringLiteral("Включить"), this);
-    on->setObjectName(QStringLiteral("Vkl"));
-    on->setToolTip(QStringLiteral("выбранный корпус"));
-    connect(on, &QPushButton::clicked, this, &QDialog::accept);
-    auto *l = new QHBoxLayout(this);
-    l->addWidget(m_list);
-    l->addWidget(on);
-}
-
-QString SpisKorp::choice() const
-{
-    return m_list->currentText();
-}
-
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection)
+    : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection),
+      m_bars(session.roomFile, session.cards.main(), session.agents, session.OperDay), m_shah(m_bars.shah()), m_ui(this),
+      m_events(*this, grid.GridSelection)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -124,50 +79,16 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
         return dialog.time().toString(QStringLiteral("HH:mm"));
     };
     build();
-    m_korNom->addItems(m_session.roomFund.RoomKeys);
-    m_korNom->setEditText(QString());
+    connect(&m_bars, &GridBars::rebuilt, this, &FormShah::onBarsRebuilt);
+    connect(&m_bars, &GridBars::failed, this,
+            [this](const QString &message) { m_prompter.message(QStringLiteral("Операция не выполнена"), message, Prompter::Icon::Critical); });
+    m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
+    m_ui.korNom->setEditText(QString());
     resize(1260, 760);
 }
 
-QAction *FormShah::command(QMenu *menu, const QString &caption, std::function<void()> run)
+void FormShah::connectView(QTableView *v)
 {
-    QAction *a = menu->addAction(caption);
-    if (run)
-        connect(a, &QAction::triggered, this, std::move(run));
-    else
-        a->setEnabled(false);
-    if (!m_actions.contains(caption))
-        m_actions.insert(caption, a);
-    return a;
-}
-
-QTableView *FormShah::makeView(const char *name, GridTableModel *model)
-{
-    auto *v = new QTableView(this);
-    v->setObjectName(QLatin1String(name));
-    v->setModel(model);
-    v->setItemDelegate(new GridCellDelegate(v));
-    v->setShowGrid(false);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setSelectionBehavior(QAbstractItemView::SelectItems);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setContextMenuPolicy(Qt::NoContextMenu);
-    v->setMouseTracking(true);
-    v->viewport()->installEventFilter(this);
-    v->installEventFilter(this);
-    QFont f = v->font();
-    f.setPointSize(9);
-    v->setFont(f);
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->horizontalHeader()->setMinimumSectionSize(16);
-    v->horizontalHeader()->setDefaultSectionSize(19);
-    QFont headerFont = f;
-    headerFont.setPointSize(8);
-    v->horizontalHeader()->setFont(headerFont);
-    v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->verticalHeader()->setDefaultSectionSize(19);
-    v->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, v](const QModelIndex &current) {
                 // A keyboard move: the start cell and the card's room and place, no search.
@@ -181,212 +102,62 @@ QTableView *FormShah::makeView(const char *name, GridTableModel *model)
                                                        GridTableModel::tableRow(current.row()));
                 // No card is known under the cell until it is pressed.
                 setGuestCommands(false);
-                m_korNom->setEditText(korNom);
-                m_kalen->setText(DateText(m_shah.dayDate[size_t(GridTableModel::tableColumn(current.column()))]));
+                m_ui.korNom->setEditText(korNom);
+                m_ui.kalen->setText(DateText(m_shah.dayDate[size_t(GridTableModel::tableColumn(current.column()))]));
             });
-    return v;
 }
 
 void FormShah::build()
 {
-    auto *top = new QVBoxLayout(this);
-    top->setContentsMargins(4, 2, 4, 4);
-    top->setSpacing(3);
-    auto *bar = new QMenuBar(this);
-    top->setMenuBar(bar);
-
-    auto *controls = new QHBoxLayout;
-    m_picker = Controls::dateEdit(this, "DateTimePicker1", QDate::currentDate());
-    m_picker->setCalendarPopup(true);
-    m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    connect(m_picker, &QDateEdit::dateChanged, this, &FormShah::onPickerChanged);
-    m_period = new QSpinBox(this);
-    m_period->setObjectName(QStringLiteral("SpinEditPer"));
-    m_period->setToolTip(QStringLiteral("Сколько свободных  дней нужно"));
-    m_period->setRange(1, 97);
-    auto *recount = new QPushButton(QStringLiteral("Пересчитать"), this);
-    recount->setObjectName(QStringLiteral("Button1a"));
-    recount->setToolTip(QStringLiteral("Пересчитать шахматку"));
-    connect(recount, &QPushButton::clicked, this, &FormShah::recompute);
-    m_korNom = new QComboBox(this);
-    m_korNom->setObjectName(QStringLiteral("CBKorNom"));
-    m_korNom->setEditable(true);
-    m_korNom->setInsertPolicy(QComboBox::NoInsert);
-    m_korNom->setMinimumWidth(90);
-    connect(m_korNom->lineEdit(), &QLineEdit::textEdited, this, &FormShah::onRoomKeyTyped);
-    connect(m_korNom, &QComboBox::textActivated, this, &FormShah::onRoomKeyTyped);
-    m_fio = new QComboBox(this);
-    m_fio->setObjectName(QStringLiteral("CBFIO"));
-    m_fio->setEditable(true);
-    m_fio->setInsertPolicy(QComboBox::NoInsert);
-    m_fio->setMinimumWidth(200);
-    m_fio->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_fio, &QComboBox::textActivated, this, &FormShah::onResidentChosen);
-    auto *fioMenu = new QMenu(m_fio);
-    fioMenu->setObjectName(QStringLiteral("PopupMenuMesto"));
-    command(fioMenu, QStringLiteral("Найти ФИО"), [this] { findByName(); });
-    connect(m_fio, &QWidget::customContextMenuRequested, this,
-            [this, fioMenu](const QPoint &p) { fioMenu->popup(m_fio->mapToGlobal(p)); });
-    auto *find = new QPushButton(QStringLiteral("Найти ФИО"), this);
-    find->setObjectName(QStringLiteral("NaitiFIO"));
-    connect(find, &QPushButton::clicked, this, &FormShah::findByName);
-    m_kalen = sideField(this, "Kalen", QStringLiteral("Дата под мышкой"), 90);
-    m_gauge = new QProgressBar(this);
-    m_gauge->setObjectName(QStringLiteral("Gauge1"));
-    m_gauge->setRange(0, 100);
-    m_gauge->setMaximumWidth(120);
-    m_zapisei = new QLabel(this);
-    m_zapisei->setObjectName(QStringLiteral("Zapisei"));
-    m_zapisei->setToolTip(QStringLiteral("Карточек в картотеке"));
-    m_givet = new QLabel(this);
-    m_givet->setObjectName(QStringLiteral("Givet"));
-    m_givet->setToolTip(QStringLiteral("На ОперДень проживает"));
-    controls->addWidget(m_picker);
-    controls->addWidget(m_period);
-    controls->addWidget(recount);
-    controls->addWidget(new QLabel(QStringLiteral("Номер:"), this));
-    controls->addWidget(m_korNom);
-    controls->addWidget(new QLabel(QStringLiteral("Проживают:"), this));
-    controls->addWidget(m_fio, 1);
-    controls->addWidget(find);
-    controls->addWidget(m_kalen);
-    controls->addWidget(m_givet);
-    controls->addWidget(m_zapisei);
-    controls->addWidget(m_gauge);
-    top->addLayout(controls);
-
-    auto *side = new QHBoxLayout;
-    m_gilci = new QComboBox(this);
-    m_gilci->setObjectName(QStringLiteral("CBGilci"));
-    m_gilci->setToolTip(QStringLiteral("Кого выбрали"));
-    m_gilci->setEditable(true);
-    m_gilci->setInsertPolicy(QComboBox::NoInsert);
-    m_firma = sideField(this, "NFirma", QStringLiteral("Турагент или ФИО предыдущего"), 260);
-    m_oplat = sideField(this, "Oplat", QStringLiteral("Оплата"), 90);
-    m_pol = sideField(this, "pPol", QStringLiteral("Вид"), 30);
-    m_okazano = new QPushButton(this);
-    m_okazano->setObjectName(QStringLiteral("Okazano"));
-    m_okazano->setToolTip(QStringLiteral("Услуги Ордер Счет Фактура"));
-    m_okazano->setEnabled(false);
-    connect(m_okazano, &QPushButton::clicked, this, [this] {
+    connect(m_ui.picker, &QDateEdit::dateChanged, this, &FormShah::onPickerChanged);
+    connect(m_ui.recount, &QPushButton::clicked, this, &FormShah::recompute);
+    connect(m_ui.korNom->lineEdit(), &QLineEdit::textEdited, this, &FormShah::onRoomKeyTyped);
+    connect(m_ui.korNom, &QComboBox::textActivated, this, &FormShah::onRoomKeyTyped);
+    connect(m_ui.fio, &QComboBox::textActivated, this, &FormShah::onResidentChosen);
+    connect(m_ui.fio, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_ui.fioMenu->popup(m_ui.fio->mapToGlobal(p)); });
+    connect(m_ui.find, &QPushButton::clicked, this, &FormShah::findByName);
+    connect(m_ui.okazano, &QPushButton::clicked, this, [this] {
         // The services of a guest pressed, not of a free place ("Сюда можно …").
-        if (!m_gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_okazano->text().isEmpty())
+        if (!m_ui.gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_ui.okazano->text().isEmpty())
             openAccount();
     });
-    m_ankWkl = new QPushButton(QStringLiteral("Анкета"), this);
-    m_ankWkl->setObjectName(QStringLiteral("AnkWkl"));
-    m_ankWkl->setToolTip(QStringLiteral("Показать этого клиента"));
-    m_ankWkl->setEnabled(false);
-    connect(m_ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
-    side->addWidget(m_gilci, 3);
-    side->addWidget(m_firma, 2);
-    side->addWidget(m_oplat);
-    side->addWidget(m_pol);
-    side->addWidget(m_okazano, 1);
-    side->addWidget(m_ankWkl);
-    top->addLayout(side);
-
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
-    const char *names[4] = {"StringGridShah", "StringGridSvob", "StringGridZan", "SGNomera"};
-    const QString captions[4] = {QStringLiteral("Места Все"), QStringLiteral("Фильтр Свободные"),
-                                 QStringLiteral("Места Занятые"), QStringLiteral("Номера")};
-    for (int i = 0; i < 4; ++i) {
-        m_models[size_t(i)] = new GridTableModel(i == 3, this);
-        m_views[size_t(i)] = makeView(names[i], m_models[size_t(i)]);
-        m_tabs->addTab(m_views[size_t(i)], captions[i]);
-    }
-    connect(m_tabs, &QTabWidget::currentChanged, this, &FormShah::onTab);
-    top->addWidget(m_tabs, 1);
-
+    connect(m_ui.ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
+    for (QTableView *v : m_ui.views)
+        connectView(v);
+    m_events.watch(m_ui.views);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &FormShah::onTab);
     buildMenus();
-    (void)bar;
 }
 
 void FormShah::buildMenus()
 {
-    auto *bar = qobject_cast<QMenuBar *>(layout()->menuBar());
-    QMenu *screen = bar->addMenu(QStringLiteral("Экран"));
-    command(screen, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
-    command(screen, QStringLiteral("Копия экрана"), [this] { Desktop::printWindowImage(this, m_prompter); });
-    command(screen, QStringLiteral("Помощь"), [this] {
-        Desktop::openFile(m_session.folder.path(QStringLiteral("Help\\Kvartan5.hlp")), m_prompter);
-    });
-    screen->addSeparator();
-    command(screen, QStringLiteral("Выход"), [this] { reject(); });
-
-    m_filterMenu = bar->addMenu(QStringLiteral("Фильтр"));
-    m_filterMenu->setObjectName(QStringLiteral("Filtr"));
-    using F = Grid::RoomFilter;
-    for (F f : {F::PartlyFree, F::FreeAny, F::Free1, F::Free2, F::Free3, F::Free4})
-        command(m_filterMenu, Grid::RoomFilterCaption(f), [this, f] { applyRoomFilter(f); });
-    command(m_filterMenu, QStringLiteral("Выбранный корпус показать"), [this] { applyRoomFilter(F::Building); });
-    m_filterMenu->addSeparator();
-    for (const Grid::SexFilter &f : Grid::SexFilters())
-        command(m_filterMenu, f.caption, [this, f] { applySexFilter(f); });
-
-    m_reportsMenu = bar->addMenu(QStringLiteral("Сводки"));
-    m_reportsMenu->setObjectName(QStringLiteral("Svodki"));
-    command(m_reportsMenu, QStringLiteral("Шахматка периодических услуг"));
-
-    QMenu *fund = bar->addMenu(QStringLiteral("Номерной фонд"));
-    for (const char16_t *t : {u"Состояние номерного фонда", u"Номерной фонд Состояние ", u"Пульт", u"Номерной фонд"})
-        command(fund, QString::fromUtf16(t));
-    command(fund, QStringLiteral("Тариф"), [this] { openTariffs(); });
-    command(fund, QStringLiteral("Авто"));
-    QMenu *agents = bar->addMenu(QStringLiteral("Турагенты"));
-    command(agents, QStringLiteral("Шахматка"));
-    command(agents, QStringLiteral("Настройка"));
-    QMenu *money = bar->addMenu(QStringLiteral("Услуги"));
-    command(money, QStringLiteral("Услуги Прайс"), [this] {
+    ShahMenus::Commands c;
+    c.refresh = [this] { refreshScreen(); };
+    c.printScreen = [this] { Desktop::printWindowImage(this, m_prompter); };
+    c.help = [this] { Desktop::openFile(m_session.folder.path(QStringLiteral("Help\\Kvartan5.hlp")), m_prompter); };
+    c.exit = [this] { reject(); };
+    c.roomFilter = [this](Grid::RoomFilter f) { applyRoomFilter(f); };
+    c.sexFilter = [this](const Grid::SexFilter &f) { applySexFilter(f); };
+    c.tariffs = [this] { openTariffs(); };
+    c.prices = [this] {
         PraisScreen screen(m_session, m_prompter, this);
         runScreen(screen);
-    });
-    for (const char16_t *t : {u"Финансовые итоги периода", u"Услуги Список ", u"Баланс питания и зугрузки", u"Заказы"})
-        command(money, QString::fromUtf16(t));
-
-    // The cell menu of the places.
-    m_cellMenu = new QMenu(this);
-    m_cellMenu->setObjectName(QStringLiteral("BronPacet"));
-    command(m_cellMenu, QStringLiteral("Разместить на это место"), [this] { settleHere(); })->setEnabled(false);
-    command(m_cellMenu, QStringLiteral("Ему же продать путевку"), [this] { sellFurtherStay(); })->setEnabled(false);
-    // A free place pressed in the grid can be booked.
-    // A guest pressed first, then a free place: the guest can be moved there.
-    command(m_cellMenu, QStringLiteral("Переселить"), [this] { moveGuest(); })->setEnabled(false);
-    command(m_cellMenu, QStringLiteral("Бронировать это место"), [this] { bookThisPlace(); })->setEnabled(false);
-    command(m_cellMenu, QStringLiteral("Группу мест Бронировать"), [this] { groupOperation(BronGrup::Operation::Book); });
-    command(m_cellMenu, QStringLiteral("Группу Карточек пометить \"уд\""), [this] { groupOperation(BronGrup::Operation::Cancel); });
-    m_cellMenu->addSeparator();
-    command(m_cellMenu, QStringLiteral("Показать эту Анкету"), [this] { showGuestCard(); })->setEnabled(false);
-    for (const char16_t *t : LaterGuestCommands)
-        m_guestCommands.push_back(command(m_cellMenu, QString::fromUtf16(t)));
-    QAction *account = command(m_cellMenu, QStringLiteral("Услуги Ордер Счет Фактура"), [this] { openAccount(); });
-    account->setEnabled(false);
-    m_guestCommands.push_back(account);
-    QAction *inIndex = command(m_cellMenu, QStringLiteral("В Картотеке показать эту Анкету"), [this] { showInCardIndex(); });
-    inIndex->setEnabled(false);
-    m_guestCommands.push_back(inIndex);
-    command(m_cellMenu, QStringLiteral("Талоны на питание Печать"));
-    m_cellMenu->addSeparator();
-    command(m_cellMenu, QStringLiteral("Состояние номера"), [this] { roomState(); });
-    command(m_cellMenu, QStringLiteral("Фото номера"), [this] { roomPhoto(); });
-    command(m_cellMenu, QStringLiteral("Состояние номера и операции"));
-    command(m_cellMenu, QStringLiteral("Экран обновить"), [this] { refreshScreen(); });
-
-    // The menu of the rooms view.
-    m_roomMenu = new QMenu(this);
-    m_roomMenu->setObjectName(QStringLiteral("NomeraPosel"));
-    // The room's first place nobody holds on the day pressed.
-    m_roomSettle = m_roomMenu->addAction(QStringLiteral("Разместить на это место"), this, [this] { settleHere(); });
-    m_roomBook = m_roomMenu->addAction(QStringLiteral("Бронировать это место"), this, [this] { bookThisPlace(); });
-    m_roomSettle->setEnabled(false);
-    m_roomBook->setEnabled(false);
-    QAction *marks = command(m_roomMenu, QStringLiteral("Свободные места "), [this] { m_models[3]->setFreePlaceMarks(true); });
-    marks->setEnabled(true);
-    for (const char16_t *t : {u"Показать номера категории", u"Состояние номера и операции"})
-        m_roomMenu->addAction(QString::fromUtf16(t))->setEnabled(false);
-    m_roomMenu->addAction(QStringLiteral("Состояние номера"), this, [this] { roomState(); });
-    m_roomMenu->addAction(QStringLiteral("Фото номера"), this, [this] { roomPhoto(); });
+    };
+    c.settle = [this] { settleHere(); };
+    c.sellFurther = [this] { sellFurtherStay(); };
+    c.move = [this] { moveGuest(); };
+    c.bookPlace = [this] { bookThisPlace(); };
+    c.groupBook = [this] { groupOperation(BronGrup::Operation::Book); };
+    c.groupCancel = [this] { groupOperation(BronGrup::Operation::Cancel); };
+    c.showCard = [this] { showGuestCard(); };
+    c.account = [this] { openAccount(); };
+    c.inIndex = [this] { showInCardIndex(); };
+    c.roomState = [this] { roomState(); };
+    c.roomPhoto = [this] { roomPhoto(); };
+    c.freeMarks = [this] { m_ui.models[3]->setFreePlaceMarks(true); };
+    c.findName = [this] { findByName(); };
+    m_menus = std::make_unique<ShahMenus>(this, m_ui.menuBar, m_ui.fioMenu, c);
 }
 
 const TextTable &FormShah::table(Grid::View view) const
@@ -402,63 +173,59 @@ const TextTable &FormShah::table(Grid::View view) const
 
 QTableView *FormShah::view(Grid::View view) const
 {
-    return m_views[size_t(viewIndex(view))];
+    return m_ui.views[size_t(viewIndex(view))];
 }
 
 std::optional<Grid::View> FormShah::viewOf(QObject *viewport) const
 {
-    for (size_t i = 0; i < m_views.size(); ++i)
-        if (m_views[i] && (m_views[i]->viewport() == viewport || m_views[i] == viewport))
+    for (size_t i = 0; i < m_ui.views.size(); ++i)
+        if (m_ui.views[i] && (m_ui.views[i]->viewport() == viewport || m_ui.views[i] == viewport))
             return ViewNames[i];
     return std::nullopt;
+}
+
+void FormShah::setModelTable(Grid::View name, const TextTable &t)
+{
+    m_ui.models[size_t(viewIndex(name))]->setTable(t, m_shah.dayDate, m_session.OperDay,
+                                                name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
 }
 
 void FormShah::showTable(Grid::View name, const TextTable &t)
 {
     const int i = viewIndex(name);
-    m_models[size_t(i)]->setTable(t, m_shah.dayDate, m_session.OperDay);
-    const QSignalBlocker block(m_tabs);
-    m_tabs->setCurrentIndex(i);
+    setModelTable(name, t);
+    const QSignalBlocker block(m_ui.tabs);
+    m_ui.tabs->setCurrentIndex(i);
 }
 
 void FormShah::fillRoomKeys(const TextTable &t)
 {
-    const QString text = m_korNom->currentText();
-    const QSignalBlocker block(m_korNom);
-    m_korNom->clear();
-    m_korNom->addItems(Grid::RoomKeyRuns(t));
-    m_korNom->setEditText(text);
+    m_ui.setRoomKeys(Grid::RoomKeyRuns(t));
 }
 
 void FormShah::clearSideFields()
 {
-    m_oplat->clear();
-    m_pol->clear();
-    m_firma->clear();
-    m_okazano->setText(QString());
-    m_okazano->setEnabled(false);
-    m_ankWkl->setEnabled(false);
+    m_ui.clearSideFields();
 }
 
 void FormShah::buildShah(const QDate &baseDate, bool showing)
 {
     clearSideFields();
-    m_zapisei->setText(QString::number(CardCount(m_session.cards.main())));
+    m_ui.zapisei->setText(QString::number(CardCount(m_session.cards.main())));
     if (showing) {
         m_grid.GridMode = Grid::Shah;
-        m_filterMenu->setEnabled(false);
-        m_reportsMenu->setEnabled(true);
+        m_menus->filterMenu()->setEnabled(false);
+        m_menus->reportsMenu()->setEnabled(true);
         m_sel.SelCardRec = -1;
         m_sel.CellCardRec = -1;
-        const QSignalBlocker block(m_period);
-        m_period->setValue(m_grid.StayPeriod);
+        const QSignalBlocker block(m_ui.period);
+        m_ui.period->setValue(m_grid.StayPeriod);
     }
     m_prompter.run([&] {
-        m_shah = Grid::BuildShah(m_session.roomFile, m_session.cards.main(), m_session.agents, baseDate, m_session.OperDay,
-                                 [this](int p) {
-                                     m_gauge->setValue(p);
-                                     m_gauge->repaint();
-                                 });
+        m_bars.build(baseDate, [this](int p) {
+            m_ui.gauge->setValue(p);
+            m_ui.gauge->repaint();
+        });
     }, Prompter::Icon::Critical);
     m_grid.DayDate = m_shah.dayDate;
     // Rooms the grid could not show as their records say are told once per opening of the
@@ -469,30 +236,41 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
                            QStringLiteral("Не все места номерного фонда показаны в шахматке:\n") + m_shah.roomProblems.join(QLatin1Char('\n')),
                            Prompter::Icon::Warning);
     }
-    m_gauge->setValue(0);
+    m_ui.gauge->setValue(0);
     showTable(Grid::Shah, m_shah.table);
 
     {
-        const QSignalBlocker block(m_fio);
-        m_fio->clear();
-        m_fio->addItems(m_shah.residents);
-        m_fio->setEditText(QString());
+        const QSignalBlocker block(m_ui.fio);
+        m_ui.fio->clear();
+        m_ui.fio->addItems(m_shah.residents);
+        m_ui.fio->setEditText(QString());
     }
-    m_givet->setText(QString::number(m_shah.residents.size()));
+    m_ui.givet->setText(QString::number(m_shah.residents.size()));
     if (showing) {
-        const QString text = m_korNom->currentText();
+        // Back to the room typed or pressed last ("1к2 3"), or the first row.
+        const QString text = m_ui.korNom->currentText();
         const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
-        if (blank > 0) {
-            const QString key = text.left(blank);
-            int row = Grid::HeadingRows;
-            for (int r = Grid::HeadingRows; r < m_shah.table.rowCount(); ++r)
-                if (m_shah.table.cell(1, r).trimmed() == key) {
-                    row = r;
-                    break;
-                }
-            moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
-        }
+        if (blank > 0)
+            moveTo(Grid::Shah, std::max(Grid::RowOfRoom(m_shah.table, text.left(blank)), Grid::HeadingRows),
+                   Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
         fillRoomKeys(m_shah.table);
+    }
+}
+
+void FormShah::reloadShah()
+{
+    m_prompter.run([&] { m_bars.rebuild(); }, Prompter::Icon::Critical);
+    m_ui.zapisei->setText(QString::number(m_shah.cardCount));
+}
+
+void FormShah::onBarsRebuilt()
+{
+    m_ui.zapisei->setText(QString::number(m_shah.cardCount));
+    switch (m_grid.GridMode) {
+    case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
+    case Grid::Svob: showFree(); break;
+    case Grid::Zan: showOccupied(); break;
+    case Grid::Nomera: showRooms(); break;
     }
 }
 
@@ -500,8 +278,8 @@ void FormShah::showGrid()
 {
     m_sel.SelStartDate = DateText(m_session.OperDay);
     {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(m_session.OperDay);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(m_session.OperDay);
     }
     buildShah(m_session.OperDay, true);
     moveTo(Grid::Shah, std::max(m_sel.CurRow, Grid::HeadingRows), Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
@@ -509,22 +287,22 @@ void FormShah::showGrid()
 
 void FormShah::recompute()
 {
-    m_session.OperDay = m_picker->date();
-    m_grid.StayPeriod = m_period->value();
-    m_gilci->clear();
-    m_gilci->setEditText(QString());
-    m_korNom->setEditText(QString());
-    buildShah(m_picker->date(), false);
+    m_session.OperDay = m_ui.picker->date();
+    m_grid.StayPeriod = m_ui.period->value();
+    m_ui.gilci->clear();
+    m_ui.gilci->setEditText(QString());
+    m_ui.korNom->setEditText(QString());
+    buildShah(m_ui.picker->date(), false);
     moveTo(Grid::Shah, Grid::HeadingRows, Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
 }
 
 void FormShah::showFree()
 {
     m_grid.GridMode = Grid::Svob;
-    m_filterMenu->setEnabled(true);
-    m_reportsMenu->setEnabled(false);
-    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_picker->date(), m_grid.StayPeriod);
-    m_gilci->setEditText(s.caption);
+    m_menus->filterMenu()->setEnabled(true);
+    m_menus->reportsMenu()->setEnabled(false);
+    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
+    m_ui.gilci->setEditText(s.caption);
     m_svob = std::move(s.svob);
     m_zan = std::move(s.zan);
     showTable(Grid::Svob, m_svob);
@@ -535,8 +313,8 @@ void FormShah::showOccupied()
 {
     showFree();
     m_grid.GridMode = Grid::Zan;
-    m_filterMenu->setEnabled(false);
-    m_reportsMenu->setEnabled(false);
+    m_menus->filterMenu()->setEnabled(false);
+    m_menus->reportsMenu()->setEnabled(false);
     Grid::CountOccupied(m_zan);
     showTable(Grid::Zan, m_zan);
     fillRoomKeys(m_zan);
@@ -545,9 +323,9 @@ void FormShah::showOccupied()
 void FormShah::showRooms()
 {
     m_grid.GridMode = Grid::Nomera;
-    m_filterMenu->setEnabled(false);
-    m_reportsMenu->setEnabled(false);
-    m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
+    m_menus->filterMenu()->setEnabled(false);
+    m_menus->reportsMenu()->setEnabled(false);
+    m_nomera = Grid::BuildNomera(m_shah);
     showTable(Grid::Nomera, m_nomera);
 }
 
@@ -556,23 +334,23 @@ void FormShah::refreshScreen()
     const Grid::View mode = m_grid.GridMode;
     {
         // The rebuilt grid is the month of the operating day: the picker says so.
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(m_session.OperDay);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(m_session.OperDay);
     }
     buildShah(m_session.OperDay, true);
-    m_nomera = Grid::BuildNomera(m_shah.table, m_shah.rooms, m_shah.dayDate);
-    m_models[3]->setTable(m_nomera, m_shah.dayDate, m_session.OperDay);
+    m_nomera = Grid::BuildNomera(m_shah);
+    setModelTable(Grid::Nomera, m_nomera);
     if (mode == Grid::Nomera)
         showRooms();
 }
 
 void FormShah::applyRoomFilter(Grid::RoomFilter filter)
 {
-    m_gilci->setEditText(Grid::RoomFilterCaption(filter));
+    m_ui.gilci->setEditText(Grid::RoomFilterCaption(filter));
     QString building = Grid::AnyBuilding;
     if (filter == Grid::RoomFilter::Building) {
-        m_korNom->setEditText(chooseBuilding());
-        building = m_korNom->currentText();
+        m_ui.korNom->setEditText(chooseBuilding());
+        building = m_ui.korNom->currentText();
     }
     m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_grid.StayPeriod, filter, building);
     showTable(Grid::Svob, m_svob);
@@ -584,22 +362,15 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
 void FormShah::printFreeRooms()
 {
     // The free rooms of the chosen building, in the order of the room fund.
-    const QString building = chooseBuilding();
-    QSet<QString> freeKeys;
-    for (int r = 3; r < m_svob.rowCount(); ++r)
-        freeKeys.insert(m_svob.cell(1, r).trimmed());
-    std::vector<TNomerRec> rooms;
-    for (const TNomerRec &room : Documents::roomsOfBuilding(m_shah.rooms, building))
-        if (freeKeys.contains(room.roomKey()))
-            rooms.push_back(room);
+    const std::vector<TNomerRec> rooms = Grid::FreeRoomsOfBuilding(m_svob, m_shah.rooms, chooseBuilding());
     m_prompter.run([&] { Documents::printFreeRooms(m_session, rooms); }, Prompter::Icon::Critical);
 }
 
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
 {
-    m_gilci->setEditText(filter.caption);
+    m_ui.gilci->setEditText(filter.caption);
     if (!m_prompter.run([&] {
-            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_picker->date(), m_period->value(), filter.upper,
+            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_ui.picker->date(), m_ui.period->value(), filter.upper,
                                        filter.lower);
         }, Prompter::Icon::Critical))
         return;
@@ -620,39 +391,19 @@ void FormShah::onTab(int index)
 
 void FormShah::setGuestCommands(bool found)
 {
-    for (QAction *a : m_guestCommands)
-        if (m_actions.value(a->text()) == a
-            && (a->text() == u"В Картотеке показать эту Анкету" || a->text() == u"Услуги Ордер Счет Фактура"))
-            a->setEnabled(found);
-    if (QAction *show = m_actions.value(QStringLiteral("Показать эту Анкету")))
-        show->setEnabled(found);
-    m_ankWkl->setEnabled(found);
-    m_okazano->setEnabled(found && !m_okazano->text().isEmpty());
-    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать"})
-        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
-            a->setEnabled(!found);
-    // A guest pressed before and a free place now: the pair moving and selling work on.
-    for (const char16_t *t : {u"Переселить", u"Ему же продать путевку"})
-        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
-            a->setEnabled(!found && m_sel.SelCardRec >= 0);
+    m_ui.ankWkl->setEnabled(found);
+    m_ui.okazano->setEnabled(found && !m_ui.okazano->text().isEmpty());
     // A room with a guest may still have a free place.
-    const bool roomHasPlace = m_grid.GridMode == Grid::Nomera && !m_sel.CellPlace.isEmpty();
-    m_roomSettle->setEnabled(roomHasPlace);
-    m_roomBook->setEnabled(roomHasPlace);
-    // The rest wait for their screens; they stay disabled either way.
+    m_menus->setCellCommands(found, m_sel.SelCardRec >= 0, m_grid.GridMode == Grid::Nomera && !m_sel.CellPlace.isEmpty());
 }
 
 void FormShah::disableCellCommands()
 {
     // A press that did not run to its end leaves no cell to act on.
     m_sel.CellCardRec = -1;
-    setGuestCommands(false);
-    for (const char16_t *t : {u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать", u"Переселить",
-                              u"Ему же продать путевку"})
-        if (QAction *a = m_actions.value(QString::fromUtf16(t)))
-            a->setEnabled(false);
-    m_roomSettle->setEnabled(false);
-    m_roomBook->setEnabled(false);
+    m_ui.ankWkl->setEnabled(false);
+    m_ui.okazano->setEnabled(false);
+    m_menus->disableCellCommands();
 }
 
 bool FormShah::pressCell(Grid::View name, int column, int row)
@@ -662,33 +413,17 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     Grid::CellInfo info;
     if (!m_prompter.run([&] {
             if (name == Grid::Nomera)
-                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah.dayDate, column, row, m_gilci->currentText());
+                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah, column, row, m_ui.gilci->currentText());
             else
-                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah.dayDate, column, row, m_gilci->currentText());
+                info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah, column, row, m_ui.gilci->currentText());
         }, Prompter::Icon::Critical)) {
         disableCellCommands();
         return false;
     }
     if (!info.dayCell)
         return false;
-    m_firma->setText(info.agentName);
-    m_oplat->setText(info.oplat);
-    m_pol->setText(info.pPol);
-    m_okazano->setText(info.okazano);
-    {
-        const QSignalBlocker block(m_gilci);
-        m_gilci->clear();
-        if (!info.residents.isEmpty())
-            m_gilci->addItems(info.residents);
-        m_gilci->setEditText(info.residents.isEmpty() ? info.infoLine : info.residents.first());
-    }
-    m_korNom->setEditText(info.korNom);
-    {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(info.day);
-    }
-    m_kalen->setText(DateText(info.day));
-    for (GridTableModel *m : m_models)
+    m_ui.showPressed(info);
+    for (GridTableModel *m : m_ui.models)
         m->setOperDay(m_session.OperDay);
     // In every view: the commands on "this guest" follow the cell actually pressed.
     setGuestCommands(info.found);
@@ -719,7 +454,7 @@ void FormShah::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Only a shown view knows its width: the current cell is centred once the window is up.
     QTimer::singleShot(0, this, [this] {
-        for (QTableView *v : m_views)
+        for (QTableView *v : m_ui.views)
             if (v && v->currentIndex().isValid())
                 v->scrollTo(v->currentIndex(), QAbstractItemView::PositionAtCenter);
     });
@@ -748,7 +483,7 @@ void FormShah::onPickerChanged(const QDate &date)
     const Grid::View mode = m_grid.GridMode;
     if (mode == Grid::Nomera)
         return;
-    for (GridTableModel *m : m_models)
+    for (GridTableModel *m : m_ui.models)
         m->setOperDay(date);
     QTableView *v = view(mode);
     const int row = v->currentIndex().isValid() ? GridTableModel::tableRow(v->currentIndex().row()) : Grid::HeadingRows;
@@ -758,7 +493,7 @@ void FormShah::onPickerChanged(const QDate &date)
 void FormShah::findByName()
 {
     std::optional<Grid::Holder> found;
-    if (!m_prompter.run([&] { found = Grid::FindByName(m_session.cards.main(), m_fio->currentText()); }, Prompter::Icon::Critical))
+    if (!m_prompter.run([&] { found = Grid::FindByName(m_session.cards.main(), m_ui.fio->currentText()); }, Prompter::Icon::Critical))
         return;
     if (!found) {
         // Rather than show the last card of the file as if it were the one asked for.
@@ -768,18 +503,18 @@ void FormShah::findByName()
     const TAnketa &c = found->card;
     // The card found is the card the commands on "this guest" work on.
     m_sel.CellCardRec = found->recordNo;
-    m_fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
+    m_ui.fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
                        + DayMonth(c.D2));
-    m_korNom->setEditText(c.Kv);
+    m_ui.korNom->setEditText(c.Kv);
     const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate());
     if (d1.isValid()) {
-        const QSignalBlocker block(m_picker);
-        m_picker->setDate(d1);
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(d1);
     }
     const int row = Grid::RowOfPlace(m_shah.table, c.Kv, c.Mesto);
     if (row >= 0)
         moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, d1));
-    m_korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
+    m_ui.korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
 }
 
 void FormShah::roomState()
@@ -787,15 +522,9 @@ void FormShah::roomState()
     const QDate day = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
     QStringList lines;
     if (!m_prompter.run([&] {
-            for (const Grid::Holder &h : Grid::RoomResidents(m_session.cards.main(), m_sel.SelRoomKey, day))
-                lines << Grid::HolderInfoLine(h.card, m_session.settings);
+            lines = Grid::RoomStateLines(m_session.cards.main(), m_shah.rooms, m_sel.SelRoomKey, day, m_session.settings);
         }, Prompter::Icon::Critical))
         return;
-    for (const TNomerRec &room : m_shah.rooms)
-        if (room.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
-            lines << Grid::RoomProperties(room);
-            break;
-        }
     auto *window = new QDialog(this);
     window->setObjectName(QStringLiteral("RoomState"));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -803,8 +532,7 @@ void FormShah::roomState()
     auto *list = new QListWidget(window);
     list->setObjectName(QStringLiteral("RoomStateList"));
     list->addItems(lines);
-    auto *l = new QVBoxLayout(window);
-    l->addWidget(list);
+    (new QVBoxLayout(window))->addWidget(list);
     window->resize(420, 420);
     window->show();
 }
@@ -815,16 +543,11 @@ void FormShah::roomPhoto()
         m_prompter.message(QStringLiteral("Номер не указан мышью"), QStringLiteral("Щелкните левой кнопкой"));
         return;
     }
-    const QString name = Grid::RoomPhotoName(m_sel.SelRoomKey);
-    for (const char *ext : {".bmp", ".jpg", ".doc"}) {
-        const QString path = m_session.folder.path(QStringLiteral("Foto\\") + name + QLatin1String(ext));
-        if (QFileInfo::exists(path)) {
-            Desktop::openFile(path, m_prompter);
-            return;
-        }
-    }
-    m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
-                       QStringLiteral("Поместите его туда"));
+    if (const std::optional<QString> path = Grid::RoomPhotoPath(m_session.folder, m_sel.SelRoomKey))
+        Desktop::openFile(*path, m_prompter);
+    else
+        m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
+                           QStringLiteral("Поместите его туда"));
 }
 
 void FormShah::openAccount()
@@ -852,15 +575,11 @@ bool FormShah::placeFits(const Booking::Place &place)
 
 void FormShah::openTariffs()
 {
-    TNomerRec room;
-    for (const TNomerRec &r : m_shah.rooms)
-        if (r.roomKey().trimmed() == m_sel.SelRoomKey.trimmed()) {
-            room = r;
-            break;
-        }
+    const TNomerRec *found = Grid::RoomOfKey(m_shah.rooms, m_sel.SelRoomKey);
+    const TNomerRec room = found ? *found : TNomerRec();
     const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
     const QString hour = m_session.settings.SettleHour;
-    TarifScreen screen(m_session, m_prompter, room, from, hour, from.addDays(m_grid.StayPeriod - 1), hour,
+    TarifScreen screen(m_session, m_prompter, room, from, hour, GridDesk::StayEnd(from, m_grid.StayPeriod), hour,
                        QStringLiteral("Настройка системы тарифов проживания"), this);
     runScreen(screen);
 }
@@ -870,66 +589,33 @@ void FormShah::bookThisPlace()
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
     if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}))
         return;
-    FormBron dialog(m_session, *from, from->addDays(m_grid.StayPeriod - 1),
+    FormBron dialog(m_session, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
                     QStringLiteral("Номер ") + m_sel.CellRoom + QStringLiteral(" м ") + m_sel.CellPlace,
-                    int(m_session.cards.main().count()) + 1, this);
+                    GridDesk::NextCardNumber(m_session.cards.main()), this);
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
     bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
 }
 
-std::vector<Booking::Place> FormShah::placesFrom(int firstRow) const
-{
-    std::vector<Booking::Place> places;
-    const TextTable &t = table(m_grid.GridMode);
-    for (int r = std::max(firstRow, Grid::HeadingRows); r < t.rowCount(); ++r)
-        if (!t.cell(1, r).trimmed().isEmpty())
-            places.push_back({t.cell(1, r).trimmed(), t.cell(2, r).trimmed()});
-    return places;
-}
-
 void FormShah::moveGuest()
 {
     RecordFile &main = m_session.cards.main();
-    if (!Moving::CanMove(main, m_sel.SelCardRec)) {
-        m_prompter.message(Moving::NothingToMoveCaption, Moving::NothingToMoveText);
-        return;
-    }
-    const auto moveDay = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!moveDay)
-        return;
+    const QDate moveDay = DateTexts::parseDate(m_sel.SelStartDate).value_or(QDate());
     const Moving::Target target{m_sel.CellRoom, m_sel.CellPlace};
-    if (!placeFits({target.roomKey, target.place}))
+    std::optional<QString> time;
+    const auto moved = carry([&](const Answers &a) -> Outcome<Moving::Moved> {
+        const Outcome<GridDesk::MovePlan> plan = GridDesk::PlanMove(main, m_sel.SelCardRec, moveDay, target, a);
+        if (!plan)
+            return plan.passOn<Moving::Moved>();
+        // The time of a split is asked once every question is answered.
+        if (plan->split && !time)
+            time = askMoveTime();
+        return GridDesk::CarryMove(main, *plan, time.value_or(QString()), m_session.user.code, QDateTime::currentDateTime());
+    });
+    if (!moved)
         return;
-    const qint64 record = m_sel.SelCardRec;
-    std::optional<TAnketa> guest;
-    if (!m_prompter.run([&] {
-            auto loaded = CardDesk::Load(m_session, {CardFileCode::Gla, record});
-            if (m_prompter.shown(loaded))
-                guest = *loaded;
-        }, Prompter::Icon::Critical)
-        || !guest)
-        return;
-    bool split = false;
-    if (Moving::StayContains(*guest, *moveDay))
-        split = m_prompter.ask(QStringLiteral("Переселение"), QStringLiteral("Оставить часть на старом месте?"))
-                == Prompter::Answer::Yes;
-    // The days the guest will hold on the new place: from the move day after a split, else the
-    // whole stay.
-    const QDate stayFrom = split ? *moveDay : DateTexts::parseDate(guest->D1).value_or(*moveDay);
-    const QDate stayTo = DateTexts::parseDate(guest->D2).value_or(*moveDay);
-    if (!goOnOverTakenPlaces(m_prompter, main, {{target.roomKey, target.place}}, stayFrom, stayTo, record,
-                             QStringLiteral("Переселить всё равно?")))
-        return;
-    const QString time = split ? askMoveTime() : QString();
-    m_prompter.run([&] {
-        const Moving::Moved moved = split ? Moving::WriteSplit(main, record, *moveDay, time, target, m_session.user.code,
-                                                               QDateTime::currentDateTime())
-                                          : Moving::WriteWhole(main, record, target);
-        m_sel.SelCardRec = moved.record;
-    }, Prompter::Icon::Critical);
-    m_session.OperDay = *moveDay;
-    // The exact bars at once, rather than a sketch until the next recompute.
+    m_sel.SelCardRec = moved->record;
+    m_session.OperDay = moveDay;
     refreshScreen();
 }
 
@@ -955,36 +641,32 @@ TPosel &FormShah::posel()
 
 void FormShah::settleHere()
 {
-    const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}) || poselBusy())
+    if (poselBusy())
         return;
-    RecordFile &main = m_session.cards.main();
-    const QString hour = m_session.settings.SettleHour;
-    CheckIn::Placement p{*from, from->addDays(m_grid.StayPeriod - 1), hour, hour, m_sel.CellRoom,
-                         m_sel.CellPlace, int(main.count()) + 1, NewClientKey(QDateTime::currentDateTime())};
+    const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(QDate());
+    const auto placement = carry([&](const Answers &) {
+        return GridDesk::Settle(m_session.cards.main(), m_session.settings, {m_sel.CellRoom, m_sel.CellPlace}, from,
+                                m_grid.StayPeriod, QDateTime::currentDateTime());
+    });
+    if (!placement)
+        return;
     TPosel &form = posel();
-    form.prepareNew(p);
+    form.prepareNew(*placement);
     runPosel(form);
 }
 
 void FormShah::sellFurtherStay()
 {
-    RecordFile &main = m_session.cards.main();
-    if (m_sel.SelCardRec < 0 || m_sel.SelCardRec >= main.count() || !placeFits({m_sel.CellRoom, m_sel.CellPlace})
-        || poselBusy())
+    if (poselBusy())
         return;
-    std::optional<TAnketa> loaded;
-    if (!m_prompter.run([&] {
-            auto card = CardDesk::Load(m_session, {CardFileCode::Gla, m_sel.SelCardRec});
-            if (m_prompter.shown(card))
-                loaded = *card;
-        }, Prompter::Icon::Critical)
-        || !loaded)
+    const auto sale = carry([&](const Answers &) {
+        return GridDesk::SellFurtherStay(m_session.cards.main(), m_sel.SelCardRec, {m_sel.CellRoom, m_sel.CellPlace},
+                                         QDateTime::currentDateTime());
+    });
+    if (!sale)
         return;
-    const TAnketa guest = *loaded;
     TPosel &form = posel();
-    if (!form.prepareFurtherStay(guest, m_sel.CellRoom, m_sel.CellPlace, int(main.count()) + 1,
-                                 NewClientKey(QDateTime::currentDateTime()), m_grid.StayPeriod))
+    if (!form.prepareFurtherStay(sale->guest, sale->place.roomKey, sale->place.place, sale->kart, sale->key, m_grid.StayPeriod))
         return;
     form.show();
     form.raise();
@@ -1007,8 +689,8 @@ TextTable &FormShah::tableOf(Grid::View view)
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)
 {
-    m_gilci->setEditText(occupantLine);
-    m_firma->setText(agentName);
+    m_ui.gilci->setEditText(occupantLine);
+    m_ui.firma->setText(agentName);
 }
 
 GridSpot FormShah::selectedSpot() const
@@ -1027,6 +709,13 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
     // rebuild of the grid.
     if (spot.view != m_grid.GridMode)
         return drawn;
+    // The card is in the file now: its bar is read back with the others, and the places' view
+    // shows it exactly. The other views keep their rows and get the stay drawn into the row.
+    reloadShah();
+    if (spot.view == Grid::Shah) {
+        setModelTable(Grid::Shah, m_shah.table);
+        return drawn;
+    }
     TextTable &t = tableOf(spot.view);
     if (spot.row < Grid::HeadingRows || spot.row >= t.rowCount())
         return drawn;
@@ -1042,57 +731,41 @@ GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot 
         CheckIn::DrawPlaceBar(t, spot.row, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
     }
     // The free counts follow the bar, not the next recompute.
-    if (spot.view == Grid::Shah)
-        Grid::CountFreePlaces(t);
-    else if (spot.view == Grid::Nomera)
+    if (spot.view == Grid::Nomera)
         Grid::CountFreeRooms(t);
-    m_models[size_t(viewIndex(spot.view))]->setTable(t, m_shah.dayDate, m_session.OperDay);
+    setModelTable(spot.view, t);
     return drawn;
 }
 
 void FormShah::showCardCount(qint64 count)
 {
-    m_zapisei->setText(QString::number(count));
+    m_ui.zapisei->setText(QString::number(count));
 }
 
 void FormShah::groupOperation(BronGrup::Operation operation)
 {
-    // The range the clerk dragged last in this view, whatever the right press opening the menu
-    // selected.
-    const std::optional<Grid::Dragged> range = Grid::DraggedRange(m_sel, m_grid.GridMode);
-    if (!range) {
-        m_prompter.message(QStringLiteral("Группа мест не выбрана"),
-                           QStringLiteral("Протяните мышью с нажатой левой кнопкой по местам и дням, потом откройте меню"));
-        return;
-    }
-    const std::vector<Booking::Place> rows = placesFrom(range->firstRow);
-    const int dragged = range->lastRow - range->firstRow + 1;
-    if (rows.empty())
+    const auto group = carry([&](const Answers &) { return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode)); });
+    if (!group)
         return;
     QStringList names;
-    for (const Booking::Place &p : rows)
+    for (const Booking::Place &p : group->rows)
         names << p.roomKey + QLatin1Char('m') + p.place;
-    BronGrup dialog(m_session, operation, range->from, range->to, names, std::min(dragged, int(rows.size())), this);
+    BronGrup dialog(m_session, operation, group->range.from, group->range.to, names, group->dragged, this);
     if (runBookingDialog(dialog) != QDialog::Accepted)
         return;
     const Booking::Request r = dialog.request();
-    const std::vector<Booking::Place> places(rows.begin(), rows.begin() + std::clamp(dialog.places(), 0, int(rows.size())));
+    const int count = std::clamp(dialog.places(), 0, int(group->rows.size()));
+    const std::vector<Booking::Place> places(group->rows.begin(), group->rows.begin() + count);
     if (places.empty())
         return;
     if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
         m_prompter.refuse(*bad);
         return;
     }
-    // The range is now what the dialog took: the next group command offers it again.
-    m_sel.DragStartRow = range->firstRow;
-    m_sel.DragEndRow = range->firstRow + int(places.size()) - 1;
-    m_sel.DragStartDate = DateText(r.arrival);
-    m_sel.DragEndDate = DateText(r.departure);
-    m_sel.DragStartCol = Grid::ColumnOfDate(m_shah.dayDate, r.arrival);
-    m_sel.DragEndCol = Grid::ColumnOfDate(m_shah.dayDate, r.departure);
+    GridDesk::TakeRange(m_sel, *group, count, r.arrival, r.departure, m_shah.dayDate);
     if (operation == BronGrup::Operation::Cancel) {
         m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
-        m_prompter.run([&] { Booking::markCancelled(m_session.cards.main(), places, r.arrival, r.departure); }, Prompter::Icon::Critical);
+        carry([&](const Answers &) { return GridDesk::CancelBlock(m_session.cards.main(), places, r.arrival, r.departure); });
         refreshScreen();
         return;
     }
@@ -1102,22 +775,15 @@ void FormShah::groupOperation(BronGrup::Operation operation)
 void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
     RecordFile &main = m_session.cards.main();
-    if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
-        m_prompter.refuse(*bad);
+    const GridDesk::Desk desk{m_session.agents, m_session.settings, m_session.user, QDateTime::currentDateTime()};
+    const auto booked = carry([&](const Answers &a) {
+        return kart > 0 && places.size() == 1 ? GridDesk::BookPlace(main, desk, r, places.front(), kart, a)
+                                              : GridDesk::BookBlock(main, desk, r, places, a);
+    });
+    if (!booked)
         return;
-    }
-    for (const Booking::Place &p : places)
-        if (!placeFits(p))
-            return;
-    // A place already held would be hidden by the later card: the clerk decides first.
-    if (!goOnOverTakenPlaces(m_prompter, main, places, r.arrival, r.departure, -1, QStringLiteral("Бронировать всё равно?")))
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    std::vector<TAnketa> cards = kart > 0 ? std::vector<TAnketa>{Booking::singlePlaceCard(r, places.front(), kart, m_session, now)}
-                                          : Booking::blockCards(r, places, main.count(), m_session, now);
-    m_prompter.run([&] { Booking::writeBookings(main, cards); }, Prompter::Icon::Critical);
     m_session.OperDay = r.arrival;
-    // The exact bars at once, rather than a sketch until the next recompute.
+    // The exact bars at once.
     refreshScreen();
 }
 
@@ -1128,70 +794,27 @@ void FormShah::showInCardIndex()
     accept();
 }
 
-bool FormShah::eventFilter(QObject *watched, QEvent *event)
+QMenu *FormShah::cellMenu(Grid::View view)
 {
-    const std::optional<Grid::View> shown = viewOf(watched);
-    if (!shown)
-        return QDialog::eventFilter(watched, event);
-    const Grid::View name = *shown;
-    QTableView *v = view(name);
-    const auto cellAt = [v](const QPoint &pos, int &column, int &row) {
-        const QModelIndex i = v->indexAt(pos);
-        column = i.isValid() ? GridTableModel::tableColumn(i.column()) : 0;
-        row = i.isValid() ? GridTableModel::tableRow(i.row()) : 0;
-    };
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        int c, r;
-        cellAt(e->position().toPoint(), c, r);
-        const bool pressed = pressCell(name, c, r);
-        if (e->button() == Qt::LeftButton)
-            Grid::BeginDrag(m_sel, name, pressed);
-        if (e->button() == Qt::RightButton && c >= Grid::FirstDayColumn) {
-            m_moving = true;
-            v->setCurrentIndex(v->indexAt(e->position().toPoint()));
-            m_moving = false;
-            QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
-            if (menu)
-                menu->popup(e->globalPosition().toPoint());
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        int c, r;
-        cellAt(e->position().toPoint(), c, r);
-        releaseCell(name, c, r);
-        if (e->button() == Qt::LeftButton)
-            Grid::EndDrag(m_sel, name);
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        onMouseMove(name, v->indexAt(e->position().toPoint()));
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Menu)
-            break;
-        QMenu *menu = name == Grid::Nomera ? m_roomMenu : name == Grid::Zan ? nullptr : m_cellMenu;
-        if (name == Grid::Shah || name == Grid::Nomera)
-            pressCell(name, m_sel.CurCol, m_sel.CurRow);
-        else if (name == Grid::Svob)
-            clearSideFields();
-        if (menu)
-            menu->popup(v->viewport()->mapToGlobal(v->visualRect(v->currentIndex()).center()));
-        return true;
-    }
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    return view == Grid::Nomera ? m_menus->roomMenu() : view == Grid::Zan ? nullptr : m_menus->cellMenu();
 }
 
-void FormShah::onMouseMove(Grid::View name, const QModelIndex &index)
+void FormShah::selectQuietly(Grid::View view, const QModelIndex &index)
+{
+    m_moving = true;
+    this->view(view)->setCurrentIndex(index);
+    m_moving = false;
+}
+
+void FormShah::enterCell(Grid::View view)
+{
+    if (view == Grid::Shah || view == Grid::Nomera)
+        pressCell(view, m_sel.CurCol, m_sel.CurRow);
+    else if (view == Grid::Svob)
+        clearSideFields();
+}
+
+void FormShah::hoverCell(Grid::View name, const QModelIndex &index)
 {
     if (name == Grid::Zan)
         return;
@@ -1200,6 +823,11 @@ void FormShah::onMouseMove(Grid::View name, const QModelIndex &index)
     const int column = index.isValid() ? GridTableModel::tableColumn(index.column()) : Grid::FirstDayColumn;
     if (row >= t.rowCount())
         return;
-    m_korNom->setEditText(name == Grid::Nomera ? t.cell(1, row) : t.cell(1, row) + QLatin1Char(' ') + t.cell(2, row));
-    m_kalen->setText(DateText(m_shah.dayDate[size_t(column)]));
+    m_ui.korNom->setEditText(name == Grid::Nomera ? t.cell(1, row) : t.cell(1, row) + QLatin1Char(' ') + t.cell(2, row));
+    m_ui.kalen->setText(DateText(m_shah.dayDate[size_t(column)]));
+}
+
+QAction *FormShah::action(const QString &caption) const
+{
+    return m_menus->action(caption);
 }

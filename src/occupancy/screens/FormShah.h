@@ -1,48 +1,28 @@
 #pragma once
 
+#include "core/Prompter.h"
+#include "occupancy/GridBars.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
+#include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/Posel.h"
+#include "occupancy/screens/ShahControls.h"
+#include "occupancy/screens/ShahMenus.h"
 
 #include <QDialog>
-#include <QHash>
-#include <array>
 #include <memory>
 
-class GridTableModel;
-class Prompter;
 class QAction;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QModelIndex;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
 class QTableView;
 class Session;
 struct CardState;
 struct GridState;
 
-// The building chooser: "Любой" or one of the buildings of the room fund.
-class SpisKorp : public QDialog
-{
-    Q_OBJECT
-
-public:
-    SpisKorp(const QStringList &buildings, QWidget *parent = nullptr);
-    QString choice() const;
-
-private:
-    QComboBox *m_list;
-};
-
 // "Портье Шахматка мест": every place of the hotel against three months, in four views.
-class FormShah : public QDialog, private PoselGrid
+class FormShah : public QDialog, private PoselGrid, private GridViewEvents::Target
 {
     Q_OBJECT
 
@@ -62,8 +42,8 @@ public:
 
     // The cell commands: a press or release on a cell of the view (table coordinates).
     // True when a day cell was pressed and read to its end.
-    bool pressCell(Grid::View view, int column, int row);
-    void releaseCell(Grid::View view, int column, int row);
+    bool pressCell(Grid::View view, int column, int row) override;
+    void releaseCell(Grid::View view, int column, int row) override;
     void findByName();
     void roomState();
     void roomPhoto();
@@ -90,22 +70,38 @@ public:
     const GridSelection &selection() const { return m_sel; }
     const TextTable &table(Grid::View view) const;
     QTableView *view(Grid::View view) const;
-    QAction *action(const QString &caption) const { return m_actions.value(caption); }
+    QAction *action(const QString &caption) const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void build();
     void buildMenus();
-    QTableView *makeView(const char *name, GridTableModel *model);
+    void connectView(QTableView *view);
     void buildShah(const QDate &baseDate, bool showing);
     void showTable(Grid::View view, const TextTable &table);
+    void setModelTable(Grid::View view, const TextTable &table);
     void fillRoomKeys(const TextTable &table);
     void clearSideFields();
     void setGuestCommands(bool found);
     void disableCellCommands();
+    // An operation of the desk carried out: its questions asked, its refusal or failure shown.
+    // Its own change's notice does not rebuild the grid under it: the caller does once.
+    template <class Op>
+    auto carry(Op &&op)
+    {
+        const bool before = m_bars.listening();
+        m_bars.setListening(false);
+        auto done = m_prompter.carryOut(std::forward<Op>(op));
+        m_bars.setListening(before);
+        return done;
+    }
+    // A change written elsewhere (the check-in form, the card editor, the room fund) rebuilt
+    // the bars: the view shown follows, the clerk's selection kept.
+    void onBarsRebuilt();
+    // The bars of the month shown read again from the files.
+    void reloadShah();
     // The place fits a card; else the clerk is told the limit.
     bool placeFits(const Booking::Place &place);
     void openTariffs();
@@ -114,21 +110,25 @@ private:
     void onRoomKeyTyped(const QString &text);
     void onResidentChosen(const QString &text);
     void onPickerChanged(const QDate &date);
-    void onMouseMove(Grid::View view, const QModelIndex &index);
+    void hoverCell(Grid::View view, const QModelIndex &index) override;
+    void enterCell(Grid::View view) override;
+    void selectQuietly(Grid::View view, const QModelIndex &index) override;
+    QMenu *cellMenu(Grid::View view) override;
     std::optional<Grid::View> viewOf(QObject *viewport) const;
-    QAction *command(QMenu *menu, const QString &caption, std::function<void()> run = {});
 
     Session &m_session;
     CardState &m_cards;
     GridState &m_grid;
     Prompter &m_prompter;
     GridSelection &m_sel;
+    GridBars m_bars;
+    Grid::ShahBuild &m_shah; // the bars' build, shown
+    ShahControls m_ui;
+    GridViewEvents m_events;
     void printFreeRooms();
     void openAccount();
     void bookThisPlace();
     void groupOperation(BronGrup::Operation operation);
-    // The place rows of the current view from the row on.
-    std::vector<Booking::Place> placesFrom(int firstRow) const;
     void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
     GridSpot selectedSpot() const override;
     GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
@@ -147,35 +147,10 @@ public:
     // Shows the price list or the tariffs modally; the tests answer it.
     std::function<int(QDialog &)> runScreen = [](QDialog &d) { return d.exec(); };
 private: // the session's, shared with the screens the grid opens
-    Grid::ShahBuild m_shah;
     TextTable m_svob, m_zan, m_nomera;
     bool m_moving = false;
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;
+    std::unique_ptr<ShahMenus> m_menus;
 
-    QTabWidget *m_tabs = nullptr;
-    std::array<GridTableModel *, 4> m_models{};
-    std::array<QTableView *, 4> m_views{};
-    QDateEdit *m_picker = nullptr;
-    QSpinBox *m_period = nullptr;
-    QComboBox *m_korNom = nullptr;
-    QComboBox *m_fio = nullptr;
-    QComboBox *m_gilci = nullptr;
-    QLineEdit *m_firma = nullptr;
-    QLineEdit *m_oplat = nullptr;
-    QLineEdit *m_pol = nullptr;
-    QLineEdit *m_kalen = nullptr;
-    QPushButton *m_okazano = nullptr;
-    QPushButton *m_ankWkl = nullptr;
-    QLabel *m_zapisei = nullptr;
-    QLabel *m_givet = nullptr;
-    QProgressBar *m_gauge = nullptr;
-    QMenu *m_filterMenu = nullptr;
-    QMenu *m_reportsMenu = nullptr;
-    QMenu *m_cellMenu = nullptr;
-    QMenu *m_roomMenu = nullptr;
-    QAction *m_roomSettle = nullptr;
-    QAction *m_roomBook = nullptr;
-    QHash<QString, QAction *> m_actions;
-    std::vector<QAction *> m_guestCommands;
 };

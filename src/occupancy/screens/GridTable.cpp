@@ -28,12 +28,14 @@ GridTableModel::GridTableModel(bool roomsView, QObject *parent)
 {
 }
 
-void GridTableModel::setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay)
+void GridTableModel::setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay,
+                              std::vector<Grid::RowBars> rowBars)
 {
     beginResetModel();
     m_table = table;
     m_dayDate = dayDate;
     m_operDay = operDay;
+    m_rowBars = std::move(rowBars);
     classifyBars();
     endResetModel();
 }
@@ -46,34 +48,36 @@ void GridTableModel::setOperDay(const QDate &operDay)
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-// A bar's kind is written once, in its first cell ("+?$", "+$", "+?", "+"); the cells up to
-// its "*" share it.
+// Each cell belongs to the bar holding its day, else to the bar leaving on it.
 void GridTableModel::classifyBars()
 {
     const int rows = rowCount(), cols = columnCount();
-    m_bars.assign(size_t(rows) * size_t(cols), Bar::None);
+    m_cellBars.assign(size_t(rows) * size_t(cols), nullptr);
     if (m_roomsView)
         return;
     for (int r = 0; r < rows; ++r) {
-        Bar current = Bar::None;
-        for (int c = 0; c < cols; ++c) {
-            const QString &cell = m_table.cell(tableColumn(c), tableRow(r));
-            const qsizetype plus = cell.lastIndexOf(QLatin1Char('+'));
-            if (plus >= 0) {
-                const QStringView mark = QStringView(cell).mid(plus + 1);
-                const bool booking = mark.startsWith(u'?');
-                const bool unpaid = mark.startsWith(u'$') || mark.startsWith(u"?$");
-                current = booking ? (unpaid ? Bar::BookingUnpaid : Bar::Booking) : (unpaid ? Bar::GuestUnpaid : Bar::Guest);
-            } else if (cell.isEmpty()) {
-                current = Bar::None;
-            } else if (current == Bar::None) {
-                current = Bar::Guest;
-            }
-            m_bars[size_t(r) * size_t(cols) + size_t(c)] = current;
-            if (cell.endsWith(QLatin1Char('*')) && plus < cell.indexOf(QLatin1Char('*')))
-                current = Bar::None;
-        }
+        const size_t tr = size_t(tableRow(r));
+        if (tr >= m_rowBars.size() || m_rowBars[tr].empty())
+            continue;
+        for (int c = 0; c < cols; ++c)
+            m_cellBars[size_t(r) * size_t(cols) + size_t(c)]
+                = Grid::BarOfCell(m_rowBars[tr], tableColumn(c), m_dayDate[size_t(tableColumn(c))]);
     }
+}
+
+const Grid::Bar *GridTableModel::barAt(int modelRow, int modelColumn) const
+{
+    const size_t i = size_t(modelRow) * size_t(columnCount()) + size_t(modelColumn);
+    return i < m_cellBars.size() ? m_cellBars[i] : nullptr;
+}
+
+GridTableModel::Bar GridTableModel::kindOf(const Grid::Bar *bar)
+{
+    if (!bar)
+        return Bar::None;
+    if (bar->kind == Grid::BarKind::Booking)
+        return bar->paid ? Bar::Booking : Bar::BookingUnpaid;
+    return bar->paid ? Bar::Guest : Bar::GuestUnpaid;
 }
 
 int GridTableModel::rowCount(const QModelIndex &parent) const
@@ -118,12 +122,24 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         return m_table.cell(1, r) + QLatin1Char(' ') + m_table.cell(2, r) + QStringLiteral("  ")
             + day.toString(QStringLiteral("dd.MM.yyyy"));
     case BarRole:
-        return int(m_bars[size_t(index.row()) * size_t(columnCount()) + size_t(index.column())]);
+        return int(kindOf(barAt(index.row(), index.column())));
+    case BarStartRole: {
+        const Grid::Bar *bar = barAt(index.row(), index.column());
+        return bar && bar->firstColumn == c;
+    }
+    case BarEndRole: {
+        const Grid::Bar *bar = barAt(index.row(), index.column());
+        return bar && bar->lastColumn == c;
+    }
+    case CardRole: {
+        const Grid::Bar *bar = barAt(index.row(), index.column());
+        return bar ? bar->card.record : qint64(-1);
+    }
     case Qt::BackgroundRole: {
         if (m_roomsView && !text.isEmpty())
             return QBrush(text.contains(QLatin1Char('*')) ? QColor(0xde, 0xef, 0xd9) : QColor(0xbf, 0xe6, 0xb5));
-        const Bar bar = m_bars[size_t(index.row()) * size_t(columnCount()) + size_t(index.column())];
-        if (bar != Bar::None && !(text == u"*"))
+        const Bar bar = kindOf(barAt(index.row(), index.column()));
+        if (bar != Bar::None)
             return QBrush(barColour(bar));
         if (day == m_operDay)
             return QBrush(QColor(0xff, 0xf3, 0xb0));
@@ -187,8 +203,10 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!inBar)
         painter->drawLine(r.topRight(), r.bottomRight());
     painter->drawLine(r.bottomLeft(), r.bottomRight());
-    const bool starts = text.contains(QLatin1Char('+'));
-    const bool ends = text.contains(QLatin1Char('*'));
+    // A place's cell knows from its bar where the bar begins and ends; a count of the rooms
+    // view carries its arrival and departure marks itself.
+    const bool starts = inBar ? index.data(GridTableModel::BarStartRole).toBool() : text.startsWith(QLatin1Char('+'));
+    const bool ends = inBar ? index.data(GridTableModel::BarEndRole).toBool() : text.endsWith(QLatin1Char('*'));
     QFont small = option.font;
     small.setPointSizeF(option.font.pointSizeF() * 0.7);
     painter->setFont(small);
@@ -200,9 +218,12 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(0x80, 0x80, 0x80));
         painter->drawText(r.adjusted(0, -1, -2, 0), Qt::AlignTop | Qt::AlignRight, QStringLiteral("*"));
     }
+    // Only the bar's own marks are taken off: a "+" or "*" in a name stays.
     QString core = text;
-    core.remove(QLatin1Char('+'));
-    core.remove(QLatin1Char('*'));
+    if (starts && core.startsWith(QLatin1Char('+')))
+        core.remove(0, 1);
+    if (ends && core.endsWith(QLatin1Char('*')))
+        core.chop(1);
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(r.adjusted(starts ? 3 : 0, 1, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, core);

@@ -11,7 +11,8 @@
 // One view of the grid on screen: the place rows and day columns of a text table as the
 // body, its heading rows (free count, month marks, day) as the column headers and its first
 // three columns (type, room, place) as the row headers, so that they stay in place while the
-// body scrolls. Bars are coloured by their kind; the texts stay as the table has them.
+// body scrolls. Each cell is coloured by the kind and payment of the bar it belongs to, as the
+// grid's bars say them; the texts stay as the table has them.
 class GridTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,10 +20,17 @@ class GridTableModel : public QAbstractTableModel
 public:
     enum class Bar : unsigned char { None, Guest, GuestUnpaid, Booking, BookingUnpaid };
     static constexpr int BarRole = Qt::UserRole + 1;
+    // The cell is its bar's first day / last drawn day (bool), and the record of its card
+    // (-1 for none): drawn from the bar, never from the text.
+    static constexpr int BarStartRole = Qt::UserRole + 2;
+    static constexpr int BarEndRole = Qt::UserRole + 3;
+    static constexpr int CardRole = Qt::UserRole + 4;
 
     explicit GridTableModel(bool roomsView, QObject *parent = nullptr);
 
-    void setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay);
+    // The table shown and, per row of it, the bars of its place (none for the rooms view).
+    void setTable(const TextTable &table, const Grid::DayDates &dayDate, const QDate &operDay,
+                  std::vector<Grid::RowBars> rowBars = {});
     void setOperDay(const QDate &operDay);
     // "Свободные места ": the rooms view marks each used cell with a small circle per free
     // main place; only drawn, the cell texts stay as they are.
@@ -42,12 +50,15 @@ public:
 
 private:
     void classifyBars();
+    const Grid::Bar *barAt(int modelRow, int modelColumn) const;
+    static Bar kindOf(const Grid::Bar *bar);
 
     bool m_roomsView;
     TextTable m_table;
     Grid::DayDates m_dayDate{};
     QDate m_operDay;
-    std::vector<Bar> m_bars; // per body cell, row-major
+    std::vector<Grid::RowBars> m_rowBars; // per table row
+    std::vector<const Grid::Bar *> m_cellBars; // per body cell, row-major
     bool m_freeMarks = false;
 };
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QStringList>
+#include <array>
+
+namespace Grid {
+struct CellInfo;
+}
+
+class GridTableModel;
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+
+// The grid screen's controls, laid out once on its dialog: the date, the period, the room and
+// the occupants above; the side fields of the cell pressed; the four views in their tabs. The
+// screen connects them. The object names are the ones the desk's tests find them by.
+struct ShahControls
+{
+    explicit ShahControls(QDialog *form);
+
+    // The side fields, the room and the date after a press on a cell.
+    void showPressed(const Grid::CellInfo &info);
+    // The side fields of no card.
+    void clearSideFields();
+    // The room keys of the view shown; what is typed stays.
+    void setRoomKeys(const QStringList &keys);
+
+    QMenuBar *menuBar;
+    QDateEdit *picker;
+    QSpinBox *period;
+    QPushButton *recount;
+    QComboBox *korNom;
+    QComboBox *fio;
+    QMenu *fioMenu; // the occupant list's own menu
+    QPushButton *find;
+    QLineEdit *kalen;
+    QProgressBar *gauge;
+    QLabel *zapisei;
+    QLabel *givet;
+    QComboBox *gilci;
+    QLineEdit *firma;
+    QLineEdit *oplat;
+    QLineEdit *pol;
+    QPushButton *okazano;
+    QPushButton *ankWkl;
+    QTabWidget *tabs;
+    // "Shah", "Svob", "Zan", "Nomera", in the order of the tabs.
+    std::array<GridTableModel *, 4> models{};
+    std::array<QTableView *, 4> views{};
+};
