@@ -24,6 +24,20 @@ bool TypedEntry::stop(const QLineEdit *edit)
 bool TypedEntry::key(QLineEdit *edit, const QKeyEvent *event, QChar typedChar, bool &started)
 {
     started = false;
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        // The Shift of a colon comes as a key of its own: it neither ends the typing nor
+        // starts it (10:00 was taken as 10, then «:00» refused).
+        return m_typing;
+    default:
+        break;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods != Qt::NoModifier)
         return false;

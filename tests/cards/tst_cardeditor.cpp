@@ -241,11 +241,12 @@ private slots:
     // without leaving the field; the arrows step it; what is no time is refused and kept out.
     void typedTimesAreStoredAsTyped_data()
     {
-        QTest::addColumn<QString>("keys"); // ^A selects all, ^ up, v down, T Tab, F F2
+        QTest::addColumn<QString>("keys"); // ^A selects all, ^ up, v down, T Tab, F F2, S Shift alone
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("said");
         QTest::newRow("over the whole selection") << "^A10:00T" << "10:00" << "";
         QTest::newRow("after Tab") << "1430T" << "14:30" << "";
+        QTest::newRow("the Shift of the colon") << "^A10S:00T" << "10:00" << "";
         QTest::newRow("a point for the colon") << "9.05T" << "09:05" << "";
         QTest::newRow("the digits alone, saved by F2") << "930F" << "09:30" << "";
         QTest::newRow("the arrow up") << "^T" << "13:00" << "";
@@ -274,6 +275,9 @@ private slots:
                 QTest::keyClick(focus, Qt::Key_Up);
             } else if (c == u'v') {
                 QTest::keyClick(focus, Qt::Key_Down);
+            } else if (c == u'S') {
+                QTest::keyPress(focus, Qt::Key_Shift);
+                QTest::keyRelease(focus, Qt::Key_Shift, Qt::ShiftModifier);
             } else if (c == u'T') {
                 QTest::keyClick(focus, Qt::Key_Tab);
             } else if (c == u'F') {
