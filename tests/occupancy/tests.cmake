@@ -12,4 +12,5 @@ kvartan_screens_test(tst_occupancy_screens SOURCES
   occupancy/tst_formshah.cpp
   occupancy/tst_posel.cpp
   ui/tst_desktopprompter.cpp
+  ui/tst_datadialog.cpp
 )
