@@ -200,6 +200,22 @@ qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, 
     return found;
 }
 
+std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near)
+{
+    if (key == 0)
+        return std::nullopt;
+    if (near >= 0 && near < mainFile.count() && FieldReader::int32(mainFile.read(near).constData(), CardField::Klu4) == key)
+        return near;
+    std::optional<qint64> found;
+    mainFile.scan([&](qint64 i, const char *rec) {
+        if (FieldReader::int32(rec, CardField::Klu4) != key)
+            return true;
+        found = i;
+        return false;
+    });
+    return found;
+}
+
 qint64 findByVoucher(RecordFile &mainFile, const QString &voucher)
 {
     const qint64 n = mainFile.count();

@@ -81,6 +81,9 @@ void removeLinesOf(Change &change, AccountFiles &accounts, const std::vector<qin
 qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 // The first card whose trimmed voucher number equals the trimmed text; else the last card.
 qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
+// The record of the card with the client key: `near` when it has it, else the first one; nothing
+// for key 0 (a card not keyed yet) or when no card has it.
+std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near);
 // A guest seen before: the first card with these trimmed names, when it is not the last card.
 std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 

@@ -3,6 +3,7 @@
 
 #include "admin/screens/StartWindow.h"
 #include "app/Application.h"
+#include "cards/CardRules.h"
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
 #include "core/AtomicFile.h"
@@ -428,6 +429,15 @@ private slots:
         QCOMPARE(text("ComboBoxFam"), QStringLiteral("Иванов"));
         QCOMPARE(position(), QStringLiteral("Запись 1-я из 3"));
         QCOMPARE(get<QSlider>("TrackBar1")->value(), 1);
+
+        // A deletion in another screen moved the card: it is found where it went.
+        click("SpeedButEnd");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Кузнецов"));
+        Session &s = m_app->session();
+        CardRules::deleteCards(s.cards, s.accounts, 1, 900000001, true);
+        m_app->mainWindow()->editor()->activateEditor();
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Кузнецов"));
+        QCOMPARE(position(), QStringLiteral("Запись 2-я из 2"));
     }
 
     // A code that names no agent is shown as it stands and saved back, not erased.

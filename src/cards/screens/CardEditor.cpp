@@ -215,6 +215,7 @@ void CardEditor::showCard(qint64 index)
     m_record = record;
     // The card the editor comes back to after another screen.
     m_cards.CurCardNo = int(*record + 1);
+    m_shown = Shown{m_cards.CurCardNo, card.Klu4};
     m_cards.CurCard = card;
     fillForm(card);
     m_cards.PrevCard = card;
@@ -292,7 +293,14 @@ void CardEditor::activateEditor()
     if (n > 0)
         setEntering(false);
     if (m_cards.CardScreenReason == ScreenReason::Anketa && n > 0) {
-        const int no = qMax(1, m_cards.CurCardNo);
+        int no = qMax(1, m_cards.CurCardNo);
+        // Unless another screen asked for another card (the grid's «В Картотеке показать»),
+        // the card the clerk was on, found by its key when a deletion moved it.
+        if (m_shown && no == m_shown->number) {
+            std::optional<qint64> at;
+            if (writeGuarded([&] { at = CardRules::recordOfKey(main, m_shown->key, no - 1); }) && at)
+                no = int(*at + 1);
+        }
         showCard(no - 1);
         m_curIndex = position();
         refreshSlider(int(qMin<qint64>(no, n)));

@@ -125,6 +125,14 @@ private:
     bool m_filling = false;
 
     FieldChecks *m_checks = nullptr;
+    // The card last shown, by its number and its key: the editor comes back to it after
+    // another screen, wherever a deletion there moved it.
+    struct Shown
+    {
+        int number;
+        qint32 key;
+    };
+    std::optional<Shown> m_shown;
     // The new card as it was put on screen, to tell whether anything was typed into it.
     TAnketa m_newCardShown;
 };
