@@ -114,7 +114,7 @@ bool FieldChecks::listsFit()
     return true;
 }
 
-bool FieldChecks::checkField(QWidget *field)
+bool FieldChecks::checkField(QWidget *field, QWidget *tabbedTo)
 {
     const QString text = textOf(field);
     if (Cp1251::canEncode(text))
@@ -142,8 +142,6 @@ bool FieldChecks::checkField(QWidget *field)
     const QString title = QStringLiteral("Такой буквы в картотеке нет");
     const QString what = QStringLiteral("Картотека пишет буквы в кодировке Windows-1251, в ней нет %1.")
                              .arg(named.join(QStringLiteral(", ")));
-    // The field the clerk went on to, to be typed over as if nothing had come between.
-    QWidget *next = QApplication::focusWidget();
     m_asking = true;
     bool fits = false;
     if (replaceable) {
@@ -157,15 +155,15 @@ bool FieldChecks::checkField(QWidget *field)
     m_asking = false;
     if (!fits) {
         field->setFocus(Qt::OtherFocusReason);
-    } else if (next && next != field && !field->isAncestorOf(next)) {
-        // The question took the focus from the next field and gave it back unselected:
-        // what the clerk types next would be appended to its text («ИмяAli»).
-        next->setFocus(Qt::TabFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(next))
+    } else if (tabbedTo && tabbedTo != field && !field->isAncestorOf(tabbedTo)) {
+        // The question took the focus from the field Tab went on to and gave it back
+        // unselected: what the clerk types next would be appended to its text («ИмяAli»).
+        tabbedTo->setFocus(Qt::TabFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(tabbedTo))
             edit->selectAll();
-        else if (auto *box = qobject_cast<QComboBox *>(next); box && box->lineEdit())
+        else if (auto *box = qobject_cast<QComboBox *>(tabbedTo); box && box->lineEdit())
             box->lineEdit()->selectAll();
-        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(next))
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(tabbedTo))
             spin->selectAll();
     }
     return fits;
@@ -189,7 +187,10 @@ bool FieldChecks::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             if (auto *field = qobject_cast<QWidget *>(watched)) {
-                const bool fits = !m_fields.contains(field) || checkField(field);
+                // The focus is already on the field the clerk goes on to.
+                const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+                QWidget *tabbedTo = tab ? QApplication::focusWidget() : nullptr;
+                const bool fits = !m_fields.contains(field) || checkField(field, tabbedTo);
                 if (fits)
                     if (auto *box = qobject_cast<QComboBox *>(field))
                         checkList(box);

@@ -40,8 +40,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // True when the field's text fits, or was made to fit by the clerk's answer.
-    bool checkField(QWidget *field);
+    // True when the field's text fits, or was made to fit by the clerk's answer. `tabbedTo` is
+    // the field the clerk went on to by Tab, when the check is made on leaving.
+    bool checkField(QWidget *field, QWidget *tabbedTo = nullptr);
     bool checkList(QComboBox *box);
 
     struct ListRule
