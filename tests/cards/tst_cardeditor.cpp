@@ -242,7 +242,7 @@ private slots:
     // without leaving the field; the arrows step it; what is no time is refused and kept out.
     void typedTimesAreStoredAsTyped_data()
     {
-        QTest::addColumn<QString>("keys"); // ^A selects all, ^ up, v down, T Tab, F F2, S Shift alone
+        QTest::addColumn<QString>("keys"); // ^A selects all, ^ up, v down, T Tab, F F2, S Shift alone, E Escape
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("said");
         QTest::newRow("over the whole selection") << "^A10:00T" << "10:00" << "";
@@ -252,6 +252,7 @@ private slots:
         QTest::newRow("the digits alone, saved by F2") << "930F" << "09:30" << "";
         QTest::newRow("the arrow up") << "^T" << "13:00" << "";
         QTest::newRow("typed, then the arrow down") << "16v" << "15:00" << "";
+        QTest::newRow("given up by Escape") << "16E" << "12:00" << "";
         QTest::newRow("no such hour") << "25:00T" << "12:00" << "Время не принято|«25:00» — это не время";
     }
     void typedTimesAreStoredAsTyped()
@@ -281,6 +282,8 @@ private slots:
                 QTest::keyRelease(focus, Qt::Key_Shift, Qt::ShiftModifier);
             } else if (c == u'T') {
                 QTest::keyClick(focus, Qt::Key_Tab);
+            } else if (c == u'E') {
+                QTest::keyClick(focus, Qt::Key_Escape);
             } else if (c == u'F') {
                 QTest::keyClick(QApplication::focusWindow(), Qt::Key_F2); // through the window, as shortcuts go
                 saved = true;
