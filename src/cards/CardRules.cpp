@@ -7,6 +7,7 @@
 
 #include <QUrlQuery>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace CardRules {
@@ -66,7 +67,28 @@ std::optional<Refusal> saveRefusal(const TAnketa &f, const Settings &settings)
     if (settings.PvsAgentMode != QLatin1String("Odna") && (f.NomPut.trimmed().isEmpty() || f.StatusKl.trimmed().isEmpty()))
         return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет № Анкеты или Квитанции!"),
                        QStringLiteral("Запоминать не буду, пока не исправите")};
+    if (auto refusal = surnameRefusal(f))
+        return refusal;
     return periodRefusal(DateTexts::parseDate(f.D1).value_or(QDate()), DateTexts::parseDate(f.D2).value_or(QDate()));
+}
+
+std::optional<Refusal> surnameRefusal(const TAnketa &f)
+{
+    if (!f.Fam.trimmed().isEmpty())
+        return std::nullopt;
+    return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Нет фамилии гостя!"),
+                   QStringLiteral("Запоминать не буду, пока не исправите")};
+}
+
+std::optional<Refusal> agentRefusal(const AgentTable &agents, const QString &shown, const QString &storedCode)
+{
+    const QString name = shown.trimmed();
+    if (name.isEmpty() || !AgentCodeShown(agents, name, storedCode).isEmpty())
+        return std::nullopt;
+    return Refusal{Refusal::Reason::Incomplete, QStringLiteral("Такого турагента нет"),
+                   QStringLiteral("«%1» нет в справочнике турагентов. Турагент только из справочника: "
+                                  "выберите его из списка или оставьте поле пустым")
+                       .arg(name)};
 }
 
 QString stayLength(const TAnketa &c, const Settings &settings)
@@ -95,14 +117,16 @@ void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 k
                  const std::function<void(qint64, qint64)> &progress)
 {
     Change::run([&](Change &change) {
-        removeCardsNumbered(change, cards, kart, intoArchive, progress);
-        removeLinesOf(change, accounts, key);
+        std::vector<qint32> keys = removeCardsNumbered(change, cards, kart, intoArchive, progress);
+        keys.push_back(key);
+        removeLinesOf(change, accounts, keys);
     });
 }
 
-void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
-                         const std::function<void(qint64, qint64)> &progress)
+std::vector<qint32> removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
+                                        const std::function<void(qint64, qint64)> &progress)
 {
+    std::vector<qint32> keys;
     RecordFile &main = cards.main();
     const qint64 total = main.count();
     // The working file is built beside itself and renamed in, so that the one it replaces
@@ -113,6 +137,7 @@ void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool int
         char copy[TAnketa::Size];
         main.scan([&](qint64 n, const char *rec) {
             if (qFromLittleEndian<qint32>(rec) == kart) {
+                keys.push_back(FieldReader::int32(rec, CardField::Klu4));
                 if (intoArchive)
                     change.append(cards.archive(), rec);
             } else {
@@ -130,6 +155,7 @@ void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool int
     change.keepAside(main);
     ReplaceMainCardFile(cards);
     change.replaced(main);
+    return keys;
 }
 
 void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive, const std::function<void(qint64, qint64)> &progress)
@@ -139,8 +165,13 @@ void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive, const 
 
 void removeLinesOf(Change &change, AccountFiles &accounts, qint32 key)
 {
+    removeLinesOf(change, accounts, std::vector<qint32>{key});
+}
+
+void removeLinesOf(Change &change, AccountFiles &accounts, const std::vector<qint32> &keys)
+{
     change.keepAside(accounts.lines());
-    CompactAccountFile(accounts, KeepLinesNotOf(key));
+    CompactAccountFile(accounts, [&](qint32 key) { return std::find(keys.begin(), keys.end(), key) == keys.end(); });
     change.replaced(accounts.lines());
 }
 
@@ -165,6 +196,22 @@ qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, 
             return false;
         }
         return true;
+    });
+    return found;
+}
+
+std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near)
+{
+    if (key == 0)
+        return std::nullopt;
+    if (near >= 0 && near < mainFile.count() && FieldReader::int32(mainFile.read(near).constData(), CardField::Klu4) == key)
+        return near;
+    std::optional<qint64> found;
+    mainFile.scan([&](qint64 i, const char *rec) {
+        if (FieldReader::int32(rec, CardField::Klu4) != key)
+            return true;
+        found = i;
+        return false;
     });
     return found;
 }

@@ -49,27 +49,41 @@ std::optional<Refusal> periodRefusal(const QDate &arrival, const QDate &departur
 
 // Why a card cannot be saved, or nothing. Dates are date texts.
 std::optional<Refusal> saveRefusal(const TAnketa &form, const Settings &settings);
+// A guest's card without a surname finds nobody in the lists, the grid or the police forms:
+// refused by every save of a card (a booking's card is named «бронь»).
+std::optional<Refusal> surnameRefusal(const TAnketa &form);
+
+// An agent chooser takes the agents' names only: a text no agent has would be stored as no
+// agent while the screen still showed it. The card's own code, shown because no agent has
+// it, goes back as it stands (AgentCodeShown); an empty text is no agent.
+std::optional<Refusal> agentRefusal(const AgentTable &agents, const QString &shown, const QString &storedCode);
 
 // Deletes the cards numbered `kart` from the main file through the working file: the others
 // are renumbered 1, 2, 3 … in file order; the deleted ones go to the end of the archive when
-// `intoArchive`, else they are dropped. Then the account lines of `key` are removed. All in
-// one change: when any write fails the archive, the main file, the working file and the
-// account lines are as they were. `progress(read, total)` follows the cards read.
+// `intoArchive`, else they are dropped. Then the account lines of every card removed (two cards
+// may share a number), and of `key`, are removed. All in one change: when any write fails the
+// archive, the main file, the working file and the account lines are as they were.
+// `progress(read, total)` follows the cards read.
 void deleteCards(CardFiles &cards, AccountFiles &accounts, qint32 kart, qint32 key, bool intoArchive,
                  const std::function<void(qint64, qint64)> &progress = {});
 // The card part of it inside a change: the main file rebuilt without the cards numbered `kart`.
-void removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
-                         const std::function<void(qint64, qint64)> &progress = {});
+// Returns the client keys of the cards removed.
+std::vector<qint32> removeCardsNumbered(Change &change, CardFiles &cards, qint32 kart, bool intoArchive,
+                                        const std::function<void(qint64, qint64)> &progress = {});
 void removeCardsNumbered(CardFiles &cards, qint32 kart, bool intoArchive,
                          const std::function<void(qint64, qint64)> &progress = {});
-// The account part of it inside a change: the lines of `key` compacted away.
+// The account part of it inside a change: the lines of the keys compacted away.
 void removeLinesOf(Change &change, AccountFiles &accounts, qint32 key);
+void removeLinesOf(Change &change, AccountFiles &accounts, const std::vector<qint32> &keys);
 
 // The first card whose surname, first name and patronymic contain the non-empty texts, as
 // typed; without a match the last card. -1 on an empty file.
 qint64 findByName(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 // The first card whose trimmed voucher number equals the trimmed text; else the last card.
 qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
+// The record of the card with the client key: `near` when it has it, else the first one; nothing
+// for key 0 (a card not keyed yet) or when no card has it.
+std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near);
 // A guest seen before: the first card with these trimmed names, when it is not the last card.
 std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 

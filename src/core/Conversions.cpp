@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Rounding.h"
 
+#include <QRegularExpression>
 #include <QStringView>
 #include <QTime>
 
@@ -273,6 +274,22 @@ QDate TypedDate(const QString &typed)
     return DateTexts::dateFromText(t);
 }
 
+QDate TypedDate(const QString &typed, TwoDigitYear rule, const QDate &today)
+{
+    const QDate date = TypedDate(typed);
+    if (rule == TwoDigitYear::InThisCentury || !today.isValid())
+        return date;
+    const QString t = typed.trimmed();
+    const bool twoDigits = allDigits(t) ? t.size() == 6 : t.size() - t.lastIndexOf(QLatin1Char('.')) - 1 == 2;
+    if (!twoDigits || date <= today)
+        return date;
+    // 29.02 of a leap year a century back may not exist: that is no date either.
+    const QDate earlier(date.year() - 100, date.month(), date.day());
+    if (!earlier.isValid())
+        throw ConversionError::notDate(t);
+    return earlier;
+}
+
 int FullYears(const QString &birthDateText, const QDate &onDate)
 {
     const QString t = birthDateText.trimmed();
@@ -290,6 +307,31 @@ int FullYears(const QString &birthDateText, const QDate &onDate)
 }
 
 // ---- Times -------------------------------------------------------------------------------
+
+QTime TypedTime(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    QString hours, minutes;
+    const qsizetype sep = t.indexOf(QRegularExpression(QStringLiteral("[:.]")));
+    if (sep >= 0) {
+        hours = t.left(sep);
+        minutes = t.mid(sep + 1);
+        if (minutes.size() != 2)
+            throw ConversionError::notTime(t);
+    } else if (t.size() <= 2) {
+        hours = t;
+        minutes = QStringLiteral("00");
+    } else {
+        hours = t.left(t.size() - 2);
+        minutes = t.right(2);
+    }
+    if (hours.isEmpty() || hours.size() > 2 || !allDigits(hours) || !allDigits(minutes))
+        throw ConversionError::notTime(t);
+    const QTime time(hours.toInt(), minutes.toInt());
+    if (!time.isValid())
+        throw ConversionError::notTime(t);
+    return time;
+}
 
 QString TimeText(double timeOfDay)
 {

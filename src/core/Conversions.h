@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 // The small conversions every screen and document of the front desk uses: dates and times as
@@ -47,9 +48,18 @@ int FullYears(const QString &birthDateText, const QDate &onDate);
 // a two-digit year being 20yy, as parseDate reads them), or the digits alone: ddmmyy or
 // ddmmyyyy; the year has two or four digits. A day that does not exist (31.02.2025) is no date. Throws ConversionError.
 QDate TypedDate(const QString &typed);
+// Which century a two-digit year takes: 20yy for the days of a stay, which lie about now;
+// for a day that cannot lie in the future (a birth, a passport's issue) the century that
+// puts it on or before today, so that 120390 is 12.03.1990 and 5.7.25 is 05.07.2025.
+enum class TwoDigitYear { InThisCentury, NotAfterToday };
+QDate TypedDate(const QString &typed, TwoDigitYear rule, const QDate &today);
 
 // ---- Times -------------------------------------------------------------------------------
 
+// A time as a clerk types it: hours and minutes with a colon or a point between (9:30,
+// 09.30), or the digits alone: 9 or 14 for the whole hour, 930 or 1430. Hours 0 to 23,
+// minutes 0 to 59. Throws ConversionError.
+QTime TypedTime(const QString &typed);
 // hh:mm of the time of day (the fraction of the day count).
 QString TimeText(double timeOfDay);
 // Hours from characters 1-2, minutes from characters 4-5, as a fraction of a day.

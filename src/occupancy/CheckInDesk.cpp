@@ -29,6 +29,8 @@ Outcome<Saved> Save(CardFiles &cards, RecordFile &carFile, const LoggedUser &use
 {
     TAnketa card = r.card;
     const QDate from = dateOf(card.D1), to = dateOf(card.D2);
+    if (auto refusal = CardRules::surnameRefusal(card))
+        return *refusal;
     if (auto refusal = CardRules::periodRefusal(from, to))
         return *refusal;
     card.Admin = user.code;

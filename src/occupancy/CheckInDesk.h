@@ -37,7 +37,7 @@ struct Saved
     bool carMoved;     // the guest's car record took the stay's dates
 };
 
-// The save of the form (WipPosel): the stay's dates checked, the price taken, a stay moved
+// The save of the form (WipPosel): the surname and the stay's dates checked, the price taken, a stay moved
 // onto days another card holds asked about (No by default), then the card written over its
 // record or appended, and the guest's car record given the stay's dates, in one change.
 Outcome<Saved> Save(CardFiles &cards, RecordFile &carFile, const LoggedUser &user, const QDateTime &now,

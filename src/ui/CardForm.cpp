@@ -1,6 +1,7 @@
 #include "ui/CardForm.h"
 
 #include "ui/Controls.h"
+#include "ui/DateField.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -89,8 +90,13 @@ QWidget *make(QWidget *parent, const GuestField &f, CardScreen screen)
     switch (f.kind) {
     case K::List:
         return Controls::combo(parent, look.name, f.limit, hint);
-    case K::PassportDate:
-        return Controls::passportDate(parent, look.name, hint);
+    case K::PassportDate: {
+        QDateEdit *d = Controls::passportDate(parent, look.name, hint);
+        // A birth and an issue lie behind: 5.7.85 is 1985, not 2085.
+        if (auto *field = qobject_cast<DateField *>(d))
+            field->setTwoDigitYear(TwoDigitYear::NotAfterToday);
+        return d;
+    }
     case K::Text:
         break;
     }

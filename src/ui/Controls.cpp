@@ -2,6 +2,7 @@
 
 #include "core/DayCount.h"
 #include "ui/DateField.h"
+#include "ui/TimeField.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -147,9 +148,8 @@ QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString
 
 QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint)
 {
-    auto *t = new QTimeEdit(parent);
+    auto *t = new TimeField(parent);
     t->setObjectName(QLatin1String(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm"));
     t->setToolTip(hint);
     return t;
 }

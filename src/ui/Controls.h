@@ -44,6 +44,7 @@ void moneyBox(QLineEdit *edit);
 QLineEdit *readOnly(QWidget *parent, const char *name, const QString &hint = QString());
 // An input list that takes any typed text too.
 QComboBox *combo(QWidget *parent, const char *name, int maxLength, const QString &hint = QString());
+// A time field as the desk types times (a TimeField): hh:mm typed whole, read on leaving.
 QTimeEdit *timeEdit(QWidget *parent, const char *name, const QString &hint);
 QGroupBox *group(QWidget *parent, const char *name, const QString &title);
 // A caption and its field in a row of a grid layout, from the column on; the caption is the

@@ -1,6 +1,8 @@
 #include "ui/DataDialog.h"
 
 #include "ui/Controls.h"
+#include "ui/DateField.h"
+#include "ui/TimeField.h"
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -20,13 +22,17 @@ DataDialog::DataDialog(QWidget *parent)
     m_comment->setMaximumHeight(70);
     m_date = Controls::dateEdit(this, "DateSreza", QDate::currentDate());
     m_date->setVisible(false);
-    m_time = new QTimeEdit(this);
-    m_time->setObjectName(QStringLiteral("TimeSreza"));
-    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Typed whole: a time typed over the one proposed replaces it (QTimeEdit kept its hour).
+    m_time = Controls::timeEdit(this, "TimeSreza", QString());
     m_time->setVisible(false);
     QPushButton *next = Controls::button(this, "Dalshe", QStringLiteral("Дальше"));
     next->setDefault(true); // Enter in the field goes on
     connect(next, &QPushButton::clicked, this, [this] {
+        // Enter goes on from a field still being typed in: what it holds is taken first.
+        if (auto *t = qobject_cast<TimeField *>(m_time); t && !t->commitTyped())
+            return;
+        if (auto *d = qobject_cast<DateField *>(m_date); d && !d->commitTyped())
+            return;
         m_date->setVisible(false);
         m_time->setVisible(false);
         accept();

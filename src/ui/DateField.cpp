@@ -7,11 +7,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace {
-
-constexpr int MaxTyped = 10;
 
 // The point, and what a clerk's fingers give for it on either keyboard layout: the comma of
 // the number pad, the slash, the dash, and «ю»/«б» where the Latin layout has its point.
@@ -31,24 +28,15 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent)
 
 QValidator::State DateField::validate(QString &input, int &pos) const
 {
-    if (m_typing)
+    if (m_entry.typing())
         return QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
 }
 
 void DateField::fixup(QString &input) const
 {
-    if (!m_typing)
+    if (!m_entry.typing())
         QDateEdit::fixup(input);
-}
-
-void DateField::showTyped(const QString &text, int cursor)
-{
-    m_typed = text;
-    // The spin box's own parsing stays out of it: it is what jumps between the sections.
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(text);
-    lineEdit()->setCursorPosition(qBound(0, cursor, int(text.size())));
 }
 
 void DateField::refuse(const QString &text)
@@ -63,17 +51,14 @@ void DateField::refuse(const QString &text)
 
 bool DateField::commitTyped()
 {
-    if (!m_typing)
-        return true;
-    m_typing = false;
+    const QString typed = m_entry.typed();
     // A date set by the program since (another card shown) replaced what was typed.
-    if (lineEdit()->text() != m_typed)
+    if (!m_entry.stop(lineEdit()))
         return true;
-    const QString typed = m_typed;
     QString problem;
     QDate date;
     try {
-        date = TypedDate(typed);
+        date = TypedDate(typed, m_yearRule, QDate::currentDate());
         if (date < minimumDate() || date > maximumDate())
             problem = QStringLiteral("«%1»: дата должна быть от %2 до %3")
                           .arg(typed, DateText(minimumDate()), DateText(maximumDate()));
@@ -94,7 +79,7 @@ bool DateField::event(QEvent *event)
 {
     // A shortcut (Alt+letter of a button, F2 …) typed with a date half entered acts on the
     // typed date, as a click elsewhere would.
-    if (event->type() == QEvent::ShortcutOverride && m_typing) {
+    if (event->type() == QEvent::ShortcutOverride && m_entry.typing()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Escape gives up the typing here; it is nobody's shortcut meanwhile.
         if (key->key() == Qt::Key_Escape) {
@@ -119,81 +104,27 @@ bool DateField::event(QEvent *event)
 
 void DateField::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const QString text = event->text();
     const QChar c = text.size() == 1 ? text.at(0) : QChar();
-    if (!isReadOnly() && mods == Qt::NoModifier && (c.isDigit() || isSeparator(c))) {
-        const QChar typed = c.isDigit() ? c : QLatin1Char('.');
-        if (!m_typing) {
-            // A date is typed whole: the first key starts it anew.
-            m_typing = true;
+    const QChar typed = isReadOnly() ? QChar() : c.isDigit() ? c : isSeparator(c) ? QLatin1Char('.') : QChar();
+    bool started = false;
+    if (!isReadOnly() && m_entry.key(lineEdit(), event, typed, started)) {
+        if (started)
             m_before = date();
-            showTyped(QString(typed), 1);
-        } else {
-            QString t = m_typed;
-            int at = lineEdit()->cursorPosition();
-            if (lineEdit()->hasSelectedText()) {
-                at = lineEdit()->selectionStart();
-                t.remove(at, lineEdit()->selectedText().size());
-            }
-            if (t.size() < MaxTyped) {
-                t.insert(at, typed);
-                ++at;
-            }
-            showTyped(t, at);
-        }
         event->accept();
         return;
     }
-    if (!isReadOnly() && mods == Qt::NoModifier && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
-        if (!m_typing) {
-            m_typing = true;
-            m_before = date();
-            m_typed = lineEdit()->text();
-        }
-        QString t = m_typed;
-        int at = lineEdit()->cursorPosition();
-        if (lineEdit()->hasSelectedText()) {
-            at = lineEdit()->selectionStart();
-            t.remove(at, lineEdit()->selectedText().size());
-        } else if (event->key() == Qt::Key_Backspace && at > 0) {
-            t.remove(--at, 1);
-        } else if (event->key() == Qt::Key_Delete && at < t.size()) {
-            t.remove(at, 1);
-        }
-        showTyped(t, at);
-        event->accept();
-        return;
-    }
-    if (m_typing) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End: {
-            int at = lineEdit()->cursorPosition();
-            if (event->key() == Qt::Key_Left)
-                at = qMax(0, at - 1);
-            else if (event->key() == Qt::Key_Right)
-                at = qMin(int(m_typed.size()), at + 1);
-            else
-                at = event->key() == Qt::Key_Home ? 0 : int(m_typed.size());
-            showTyped(m_typed, at);
-            event->accept();
-            return;
-        }
-        case Qt::Key_Escape:
-            m_typing = false;
+    if (m_entry.typing()) {
+        if (event->key() == Qt::Key_Escape) {
+            m_entry.stop(lineEdit());
             setDate(m_before);
             event->accept();
             return;
-        default:
-            // Enter, the arrows up and down and the rest work on the typed date.
-            if (!commitTyped()) {
-                event->accept();
-                return;
-            }
-            break;
+        }
+        // Enter, the arrows up and down and the rest work on the typed date.
+        if (!commitTyped()) {
+            event->accept();
+            return;
         }
     }
     QDateEdit::keyPressEvent(event);

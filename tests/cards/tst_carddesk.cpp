@@ -33,7 +33,8 @@ struct DeletionHotel
             AppendCard(s.cards.main(), c);
         }
         AppendCard(s.cards.archive(), guest(9, "Давний"));
-        for (qint32 k : {1002, 1004, 1002}) {
+        // The two cards numbered 2 (keys 1002 and 1003) both have lines.
+        for (qint32 k : {1002, 1004, 1002, 1003}) {
             TUslugaRec l;
             l.Klu4 = k;
             AppendAccountLine(s.accounts.lines(), l);
@@ -160,6 +161,7 @@ private slots:
         QCOMPARE(LoadCard(h.s.cards.main(), 1).Fam, QStringLiteral("Сидоров"));
         QCOMPARE(LoadCard(h.s.cards.main(), 1).Kart, 2);
         QCOMPARE(LoadAccountLines(h.s.accounts.lines(), 1002).size(), size_t(0));
+        QCOMPARE(LoadAccountLines(h.s.accounts.lines(), 1003).size(), size_t(0));
         QCOMPARE(h.s.accounts.lines().count(), qint64(1));
         QCOMPARE(h.s.cards.work().count(), qint64(0));
     }

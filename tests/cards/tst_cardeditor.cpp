@@ -3,13 +3,18 @@
 
 #include "admin/screens/StartWindow.h"
 #include "app/Application.h"
+#include "cards/CardRules.h"
 #include "cards/screens/CardEditor.h"
 #include "cards/screens/MainWindow.h"
 #include "core/AtomicFile.h"
+#include "core/Conversions.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCompleter>
 #include <QComboBox>
 #include <QMenu>
 #include <QDateEdit>
@@ -160,6 +165,12 @@ private slots:
         QTest::newRow("digits only") << "DatWDok" << "12032015" << "12.03.2015" << "";
         QTest::newRow("six digits") << "DatWDok" << "120315" << "12.03.2015" << "";
         QTest::newRow("comma of the number pad") << "DRogdK" << "1,2,1979" << "01.02.1979" << "";
+        // A birth and an issue lie behind: their two-digit years take the century before today
+        // when 20yy would be ahead; a stay's dates keep 20yy.
+        QTest::newRow("birth, six digits") << "DRogdK" << "120390" << "12.03.1990" << "";
+        QTest::newRow("birth, points") << "DRogdK" << "5.7.85" << "05.07.1985" << "";
+        QTest::newRow("issue, two-digit year") << "DatWDok" << "1.2.99" << "01.02.1999" << "";
+        QTest::newRow("departure, two-digit year") << "DTPd2" << "5.7.85" << "05.07.2085" << "";
         QTest::newRow("departure") << "DTPd2" << "12.03.2027" << "12.03.2027" << "";
         QTest::newRow("typo mended") << "DTPd2" << "23.1\b12.2026" << "23.12.2026" << "";
         QTest::newRow("no such day") << "DTPd2" << "31.02.2025" << "22.12.2026"
@@ -233,6 +244,211 @@ private slots:
         QCOMPARE(text(field.toLatin1().constData()), copied);
     }
 
+    // A time is typed whole, as a date is: over the whole text, after Tab, saved by its key
+    // without leaving the field; the arrows step it; what is no time is refused and kept out.
+    void typedTimesAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("keys"); // ^A selects all, ^ up, v down, T Tab, F F2, S Shift alone, E Escape
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("over the whole selection") << "^A10:00T" << "10:00" << "";
+        QTest::newRow("after Tab") << "1430T" << "14:30" << "";
+        QTest::newRow("the Shift of the colon") << "^A10S:00T" << "10:00" << "";
+        QTest::newRow("a point for the colon") << "9.05T" << "09:05" << "";
+        QTest::newRow("the digits alone, saved by F2") << "930F" << "09:30" << "";
+        QTest::newRow("the arrow up") << "^T" << "13:00" << "";
+        QTest::newRow("typed, then the arrow down") << "16v" << "15:00" << "";
+        QTest::newRow("given up by Escape") << "16E" << "12:00" << "";
+        QTest::newRow("no such hour") << "25:00T" << "12:00" << "Время не принято|«25:00» — это не время";
+    }
+    void typedTimesAreStoredAsTyped()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, kept);
+        QFETCH(QString, said);
+        start({guest(1, "Иванов")});
+        QWidget *w = m_app->mainWindow()->findChild<QWidget *>(QStringLiteral("Time1"));
+        w->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        w->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w);
+        bool saved = false;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar c = keys.at(i);
+            QWidget *focus = QApplication::focusWidget();
+            if (keys.mid(i, 2) == u"^A") {
+                QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+                ++i;
+            } else if (c == u'^') {
+                QTest::keyClick(focus, Qt::Key_Up);
+            } else if (c == u'v') {
+                QTest::keyClick(focus, Qt::Key_Down);
+            } else if (c == u'S') {
+                QTest::keyPress(focus, Qt::Key_Shift);
+                QTest::keyRelease(focus, Qt::Key_Shift, Qt::ShiftModifier);
+            } else if (c == u'T') {
+                QTest::keyClick(focus, Qt::Key_Tab);
+            } else if (c == u'E') {
+                QTest::keyClick(focus, Qt::Key_Escape);
+            } else if (c == u'F') {
+                QTest::keyClick(QApplication::focusWindow(), Qt::Key_F2); // through the window, as shortcuts go
+                saved = true;
+            } else {
+                QTest::keyClicks(focus, QString(c));
+            }
+        }
+        if (said.isEmpty()) {
+            QVERIFY2(m_prompter->asked.isEmpty(), qPrintable(m_prompter->asked.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(m_prompter->last(), said);
+            QCOMPARE(QApplication::focusWidget(), w); // back to be typed again
+        }
+        if (!saved)
+            click("Save");
+        QCOMPARE(stored(0).T1, kept);
+        QCOMPARE(qobject_cast<QAbstractSpinBox *>(w)->text(), kept); // what is shown is what is stored
+    }
+
+    // An agent no agent has is said on leaving the list and not kept on screen; a save by its
+    // key says it too and writes nothing.
+    void agentTypedThatNoAgentHasIsRefused()
+    {
+        start({guest(1, "Иванов")});
+        auto *firma = get<QComboBox>("ComboBoxFirma");
+        QCOMPARE(firma->toolTip(), QStringLiteral("Только из справочника заполнять"));
+        firma->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(firma->window()));
+        firma->setFocus(Qt::TabFocusReason);
+        firma->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Такого турагента нет|«XYZ» нет в справочнике турагентов")),
+                 qPrintable(m_prompter->last()));
+        QCOMPARE(firma->currentText(), QString());
+        QCOMPARE(QApplication::focusWidget(), firma);
+
+        const QByteArray before = Bytes::readFile(main().path());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_F2);
+        QCOMPARE(m_prompter->asked.size(), 2);
+        QCOMPARE(Bytes::readFile(main().path()), before);
+        QCOMPARE(firma->currentText(), QString());
+
+        // An agent of the list goes through.
+        firma->lineEdit()->selectAll();
+        typeText(QStringLiteral("Наличный расчет"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(m_prompter->asked.size(), 2);
+        click("Save");
+        QCOMPARE(stored(0).Firma, AgentCodeOf(m_app->session().agents, QStringLiteral("Наличный расчет")));
+        QVERIFY(!stored(0).Firma.isEmpty());
+    }
+
+    void cardWithoutASurnameIsRefused()
+    {
+        start({guest(1, "Иванов")});
+        const QByteArray before = Bytes::readFile(main().path());
+        setCombo("ComboBoxFam", QStringLiteral(" "));
+        click("Save");
+        QCOMPARE(m_prompter->last(), QStringLiteral("Нет фамилии гостя!|Запоминать не буду, пока не исправите"));
+        QCOMPARE(Bytes::readFile(main().path()), before);
+    }
+
+    // Escape with a suggestion list open closes the list and nothing else; the next Escape
+    // asks about the card typed, as leaving the editor does.
+    void escapeClosesAnOpenListFirst()
+    {
+        start({guest(1, "Иванов")});
+        m_app->mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->mainWindow()));
+        auto *fam = get<QComboBox>("ComboBoxFam");
+        fam->addItems({QStringLiteral("Сидоренко"), QStringLiteral("Сидоров")});
+        click("New");
+        fam->setFocus(Qt::TabFocusReason);
+        fam->lineEdit()->selectAll();
+        typeText(QStringLiteral("Сид"));
+        QAbstractItemView *list = fam->completer()->popup();
+        QVERIFY(list->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QVERIFY(m_prompter->asked.isEmpty());
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::New);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Сид"));
+
+        m_prompter->answers.push_back(std::nullopt); // Enter: the default
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_prompter->last(), QStringLiteral("Новая анкета не записана|Запомнить её?"));
+        QCOMPARE(m_prompter->defaults.back(), Prompter::Default::Yes); // kept, not thrown away
+        QCOMPARE(CardCount(main()), 2);
+        QCOMPARE(stored(1).Fam, QStringLiteral("Сид"));
+
+        // Given up when the clerk says so.
+        click("New");
+        setCombo("ComboBoxFam", QStringLiteral("Петров"));
+        m_prompter->answers.push_back(Prompter::Answer::No);
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+        QCOMPARE(m_app->cardState().CardEditMode, EditMode::Star);
+        QCOMPARE(CardCount(main()), 2);
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Сид"));
+    }
+
+    // Browsing away from a search ends it: the card shown can be corrected and saved.
+    void browsingEndsTheSearch()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петров"), guest(3, "Кузнецов")});
+        m_app->mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->mainWindow()));
+        click("ButtonFIOPoisk");
+        click("SpeedButPred");
+        QCOMPARE(get<QGroupBox>("GroupFIO")->title(), QStringLiteral("Фамилия имя отчество"));
+        QVERIFY(!get<QPushButton>("Iskat")->isVisibleTo(m_app->mainWindow()));
+        QVERIFY(get<QPushButton>("Save")->isEnabled());
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Петров"));
+        setCombo("ComboBoxFam", QStringLiteral("Петренко"));
+        QTest::keyClick(QApplication::focusWindow(), Qt::Key_F2);
+        QCOMPARE(stored(1).Fam, QStringLiteral("Петренко"));
+    }
+
+    // Escape during a search gives it up: the card shown before comes back, nothing searched.
+    void escapeCancelsTheSearch()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петров"), guest(3, "Кузнецов")});
+        m_app->mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->mainWindow()));
+        click("SpeedButPred");
+        click("ButtonFIOPoisk");
+        setCombo("ComboBoxFam", QStringLiteral("Иван"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(get<QGroupBox>("GroupFIO")->title(), QStringLiteral("Фамилия имя отчество"));
+        QVERIFY(!get<QPushButton>("Iskat")->isVisibleTo(m_app->mainWindow()));
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Петров"));
+        QCOMPARE(position(), QStringLiteral("Запись 2-я из 3"));
+        QVERIFY(m_prompter->asked.isEmpty());
+    }
+
+    // Back from another screen (the settings, the price list) the editor shows the card the
+    // clerk was on, not the one of the start-up.
+    void comingBackShowsTheCardShown()
+    {
+        start({guest(1, "Иванов"), guest(2, "Петров"), guest(3, "Кузнецов")});
+        click("SpeedButBeg");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Иванов"));
+        QVERIFY(m_app->mainWindow()->editor()->mayLeave());
+        m_app->mainWindow()->editor()->activateEditor(); // as every other screen closes
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Иванов"));
+        QCOMPARE(position(), QStringLiteral("Запись 1-я из 3"));
+        QCOMPARE(get<QSlider>("TrackBar1")->value(), 1);
+
+        // A deletion in another screen moved the card: it is found where it went.
+        click("SpeedButEnd");
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Кузнецов"));
+        Session &s = m_app->session();
+        CardRules::deleteCards(s.cards, s.accounts, 1, 900000001, true);
+        m_app->mainWindow()->editor()->activateEditor();
+        QCOMPARE(text("ComboBoxFam"), QStringLiteral("Кузнецов"));
+        QCOMPARE(position(), QStringLiteral("Запись 2-я из 2"));
+    }
+
     // A code that names no agent is shown as it stands and saved back, not erased.
     void agentCodeWithoutAnAgentIsKept()
     {
@@ -272,6 +488,31 @@ private slots:
         QCOMPARE(Bytes::readFile(main().path()), before);
         QCOMPARE(QApplication::focusWidget(), nam);
         QCOMPARE(text("ComboBoxNam"), QStringLiteral("José"));
+    }
+
+    // After the question the clerk goes on typing into the next field, over its text, as Tab
+    // would have it; an emoji is one character, named whole.
+    void afterTheLetterQuestionTheNextFieldIsTypedOver()
+    {
+        start({guest(1, "Иванов")});
+        QWidget *fam = get<QComboBox>("ComboBoxFam");
+        fam->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(fam->window()));
+        fam->setFocus(Qt::TabFocusReason);
+        get<QComboBox>("ComboBoxFam")->lineEdit()->selectAll();
+        typeText(QStringLiteral("Müller"));
+        m_prompter->answers.push_back(Prompter::Answer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), get<QComboBox>("ComboBoxNam"));
+        typeText(QStringLiteral("Ali"));
+        QCOMPARE(text("ComboBoxNam"), QStringLiteral("Ali"));
+
+        get<QComboBox>("ComboBoxNam")->setEditText(QStringLiteral("Ali") + QString::fromUcs4(U"\U0001F600"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString said = m_prompter->last();
+        QVERIFY2(said.contains(QStringLiteral("«") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("»")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("«") + QChar(0xD83D) + QStringLiteral("»")), qPrintable(said));
+        QCOMPARE(QApplication::focusWidget(), get<QComboBox>("ComboBoxNam"));
     }
 
     // A new card: the cursor on the surname, Tab along the passport, each date one stop;

@@ -88,9 +88,18 @@ private slots:
 
     void deletingForGoodDropsBothCardsOfOneNumber()
     {
-        fill({person(1, "А"), person(2, "Б"), person(2, "Б2"), person(3, "В")});
+        fill({person(1, "А"), person(2, "Б"), person(2, "Б2", "", "", 1005), person(3, "В")});
+        for (qint32 key : {1002, 1005, 1003}) {
+            TUslugaRec l;
+            l.Klu4 = key;
+            AppendAccountLine(m_accounts->lines(), l);
+        }
         CardRules::deleteCards(*m_cards, *m_accounts, 2, 1002, false);
         QCOMPARE(surnames(m_cards->main()), strings({"А", "В"}));
+        // The lines of both cards removed are freed, not only those of the card shown.
+        QCOMPARE(LoadAccountLines(m_accounts->lines(), 1005).size(), size_t(0));
+        QCOMPARE(LoadAccountLines(m_accounts->lines(), 1002).size(), size_t(0));
+        QCOMPARE(LoadAccountLines(m_accounts->lines(), 1003).size(), size_t(1));
         QCOMPARE(numbers(m_cards->main()), (QList<int>{1, 2}));
         QCOMPARE(CardCount(m_cards->archive()), 0);
     }
@@ -167,6 +176,29 @@ private slots:
         QCOMPARE(positionText(2, 5), QStringLiteral("Запись 3-я из 5"));
     }
 
+    void agentsOnlyFromTheTable_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("storedCode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an agent's name") << "Альфа Тур" << "" << false;
+        QTest::newRow("no agent") << " " << "" << false;
+        QTest::newRow("a name no agent has") << "XYZ" << "" << true;
+        QTest::newRow("the card's own unknown code") << "Q7" << "Q7 " << false;
+        QTest::newRow("another card's unknown code") << "Q7" << "A01" << true;
+    }
+    void agentsOnlyFromTheTable()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, storedCode);
+        QFETCH(bool, refused);
+        const AgentTable agents{{QStringLiteral("Альфа Тур")}, {QStringLiteral("A01")}};
+        const auto r = CardRules::agentRefusal(agents, shown, storedCode);
+        QCOMPARE(r.has_value(), refused);
+        if (r)
+            QVERIFY2(r->text.contains(shown.trimmed()), qPrintable(r->text));
+    }
+
     void smallRules()
     {
         using namespace CardRules;
@@ -193,10 +225,13 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("nomPut");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("same day accepted") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("Odna") << QString() << QString();
-        QTest::newRow("a day earlier refused") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("04.07.2008") << QString::fromUtf8("Odna") << QString() << QString::fromUtf8("Уехал раньше чем приехал!");
-        QTest::newRow("form numbers required") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("06.07.2008") << QString::fromUtf8("Net") << QString::fromUtf8(" ") << QString::fromUtf8("Нет № Анкеты или Квитанции!");
-        QTest::newRow("form numbers given") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("06.07.2008") << QString::fromUtf8("Net") << QString::fromUtf8("12") << QString();
+        QTest::addColumn<QString>("fam");
+        QTest::newRow("same day accepted") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("Odna") << QString() << QString() << QString::fromUtf8("Иванов");
+        QTest::newRow("a day earlier refused") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("04.07.2008") << QString::fromUtf8("Odna") << QString() << QString::fromUtf8("Уехал раньше чем приехал!") << QString::fromUtf8("Иванов");
+        QTest::newRow("form numbers required") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("06.07.2008") << QString::fromUtf8("Net") << QString::fromUtf8(" ") << QString::fromUtf8("Нет № Анкеты или Квитанции!") << QString::fromUtf8("Иванов");
+        QTest::newRow("form numbers given") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("06.07.2008") << QString::fromUtf8("Net") << QString::fromUtf8("12") << QString() << QString::fromUtf8("Иванов");
+        QTest::newRow("no surname refused") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("06.07.2008") << QString::fromUtf8("Odna") << QString() << QString::fromUtf8("Нет фамилии гостя!") << QString::fromUtf8("  ");
+        QTest::newRow("a booking keeps its name") << QString::fromUtf8("05.07.2008") << QString::fromUtf8("06.07.2008") << QString::fromUtf8("Odna") << QString() << QString() << QString::fromUtf8("бронь");
     }
     void saveChecks()
     {
@@ -205,7 +240,9 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, nomPut);
         QFETCH(QString, refusal);
+        QFETCH(QString, fam);
         TAnketa f;
+        f.Fam = fam;
         f.D1 = d1;
         f.D2 = d2;
         f.NomPut = nomPut;

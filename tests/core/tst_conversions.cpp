@@ -86,6 +86,57 @@ private slots:
         QCOMPARE(LastDayOfMonth(QDate(2008, 12, 31)), QDate(2008, 12, 31));
     }
 
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("notAfterToday");
+        QTest::addColumn<QDate>("expected");
+        // Today is 05.07.2026 in every row.
+        QTest::newRow("birth, digits alone") << "120390" << true << QDate(1990, 3, 12);
+        QTest::newRow("birth, points") << "5.7.85" << true << QDate(1985, 7, 5);
+        QTest::newRow("birth, this century") << "5.7.25" << true << QDate(2025, 7, 5);
+        QTest::newRow("issue, today") << "05.07.26" << true << QDate(2026, 7, 5);
+        QTest::newRow("issue, tomorrow is a century back") << "060726" << true << QDate(1926, 7, 6);
+        QTest::newRow("birth, four digits as typed") << "12.03.2090" << true << QDate(2090, 3, 12);
+        QTest::newRow("birth, leap day a century back") << "29.02.28" << true << QDate(1928, 2, 29);
+        QTest::newRow("stay, digits alone") << "120390" << false << QDate(2090, 3, 12);
+        QTest::newRow("stay, points") << "5.7.85" << false << QDate(2085, 7, 5);
+        QTest::newRow("stay, tomorrow") << "06.07.26" << false << QDate(2026, 7, 6);
+    }
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, notAfterToday);
+        QFETCH(QDate, expected);
+        const TwoDigitYear rule = notAfterToday ? TwoDigitYear::NotAfterToday : TwoDigitYear::InThisCentury;
+        QCOMPARE(TypedDate(typed, rule, QDate(2026, 7, 5)), expected);
+    }
+
+    void typedTimes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("expected");
+        QTest::newRow("colon") << "10:00" << QTime(10, 0);
+        QTest::newRow("one-digit hour") << "9:30" << QTime(9, 30);
+        QTest::newRow("point") << "09.30" << QTime(9, 30);
+        QTest::newRow("digits") << "1430" << QTime(14, 30);
+        QTest::newRow("three digits") << "930" << QTime(9, 30);
+        QTest::newRow("whole hour") << "14" << QTime(14, 0);
+        QTest::newRow("midnight") << "0000" << QTime(0, 0);
+        QTest::newRow("last minute") << " 23:59 " << QTime(23, 59);
+        for (const char *bad : {"24:00", "12:60", "12:3", "1:5:", "12345", "ab:cd", "", ":30", "-1:00"})
+            QTest::newRow(bad) << bad << QTime();
+    }
+    void typedTimes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QTime, expected);
+        if (expected.isValid())
+            QCOMPARE(TypedTime(typed), expected);
+        else
+            QVERIFY_THROWS_EXCEPTION(ConversionError, TypedTime(typed));
+    }
+
     void todayTexts_data()
     {
         QTest::addColumn<QDate>("today");

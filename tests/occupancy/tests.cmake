@@ -14,4 +14,5 @@ kvartan_screens_test(tst_occupancy_screens SOURCES
   occupancy/tst_gridbars.cpp
   occupancy/tst_posel.cpp
   ui/tst_desktopprompter.cpp
+  ui/tst_datadialog.cpp
 )

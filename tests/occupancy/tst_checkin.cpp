@@ -166,6 +166,9 @@ private slots:
         QCOMPARE(refused.refusal().title, QStringLiteral("Уехал раньше чем приехал!"));
         QCOMPARE(refused.refusal().text, QStringLiteral("Запоминать не буду, пока не исправите"));
         r = h.moved();
+        r.card.Fam = QStringLiteral("  ");
+        QCOMPARE(h.save(r).refusal().title, QStringLiteral("Нет фамилии гостя!"));
+        r = h.moved();
         r.roomPrice = QStringLiteral("полторы тысячи");
         QVERIFY_THROWS_EXCEPTION(ConversionError, h.save(r));
         QCOMPARE(h.files(), before);

@@ -596,6 +596,47 @@ private slots:
         form.hide();
     }
 
+    // A time typed over the whole selection replaces it; an agent no agent has and an empty
+    // surname are said, and nothing is written.
+    void theFormTakesWhatIsTypedOrSaysWhyNot()
+    {
+        clickCell(6, 3);
+        TPosel &form = m_grid->posel();
+        QVERIFY(form.prepareShow({CardFileCode::Gla, 0}));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *arrival = field<QTimeEdit>("Time1");
+        arrival->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10:00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != arrival);
+        QVERIFY(form.save());
+        QCOMPARE(cardAt(0).T1, QStringLiteral("10:00"));
+        QVERIFY(m_prompter->asked.isEmpty());
+
+        const QByteArray before = Bytes::readFile(cards().path());
+        auto *firma = field<QComboBox>("ComboBoxFirma");
+        firma->setFocus(Qt::TabFocusReason);
+        firma->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Такого турагента нет|«XYZ»")), qPrintable(m_prompter->last()));
+        QVERIFY(firma->currentText() != QStringLiteral("XYZ"));
+        QCOMPARE(QApplication::focusWidget(), firma);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+        QVERIFY(!form.save());
+        QCOMPARE(m_prompter->asked.size(), 2);
+        QCOMPARE(Bytes::readFile(cards().path()), before);
+
+        firma->setEditText(QString());
+        type("ComboBoxFam", QStringLiteral(" "));
+        QVERIFY(!form.save());
+        QCOMPARE(m_prompter->last(), QStringLiteral("Нет фамилии гостя!|Запоминать не буду, пока не исправите"));
+        QCOMPARE(Bytes::readFile(cards().path()), before);
+        form.hide();
+    }
+
     void theClerkNeverNeedsTheMouse()
     {
         clickCell(7, rowOf("1к4", "1"));

@@ -15,12 +15,15 @@
 #include "ui/CardFields.h"
 #include "ui/Controls.h"
 #include "ui/DateField.h"
+#include "ui/TimeField.h"
 #include "ui/Desktop.h"
 #include "ui/FieldChecks.h"
 #include "ui/WindowColour.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGroupBox>
@@ -99,6 +102,10 @@ void CardEditor::wire()
         connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, box] { addToDictionary(box); });
 
     m_checks = new FieldChecks(this, m_prompter);
+    // An agent typed that no agent has would be saved as none while still shown.
+    m_checks->onlyFromList(m_firma, [this](const QString &text) {
+        return CardRules::agentRefusal(m_session.agents, text, m_cards.CurCard.Firma);
+    });
     Controls::pressOnEnter(this);
     setEntering(false);
 }
@@ -201,9 +208,14 @@ void CardEditor::showCard(qint64 index)
     TAnketa card;
     if (!writeGuarded([&] { card = LoadCard(m_session.cards.main(), *record); }))
         return;
-    // A card shown is the card a save replaces: whatever was being entered is given up.
+    // A card shown is the card a save replaces: whatever was being entered is given up, and
+    // a search the clerk browsed away from is over.
     endEntering();
+    endSearch();
     m_record = record;
+    // The card the editor comes back to after another screen.
+    m_cards.CurCardNo = int(*record + 1);
+    m_shown = Shown{m_cards.CurCardNo, card.Klu4};
     m_cards.CurCard = card;
     fillForm(card);
     m_cards.PrevCard = card;
@@ -281,7 +293,14 @@ void CardEditor::activateEditor()
     if (n > 0)
         setEntering(false);
     if (m_cards.CardScreenReason == ScreenReason::Anketa && n > 0) {
-        const int no = qMax(1, m_cards.CurCardNo);
+        int no = qMax(1, m_cards.CurCardNo);
+        // Unless another screen asked for another card (the grid's «В Картотеке показать»),
+        // the card the clerk was on, found by its key when a deletion moved it.
+        if (m_shown && no == m_shown->number) {
+            std::optional<qint64> at;
+            if (writeGuarded([&] { at = CardRules::recordOfKey(main, m_shown->key, no - 1); }) && at)
+                no = int(*at + 1);
+        }
         showCard(no - 1);
         m_curIndex = position();
         refreshSlider(int(qMin<qint64>(no, n)));
@@ -337,7 +356,9 @@ bool CardEditor::fieldsTaken()
     // as leaving it would take it.
     if (auto *date = qobject_cast<DateField *>(QApplication::focusWidget()); date && !date->commitTyped())
         return false;
-    return m_checks->lettersFit();
+    if (auto *time = qobject_cast<TimeField *>(QApplication::focusWidget()); time && !time->commitTyped())
+        return false;
+    return m_checks->lettersFit() && m_checks->listsFit();
 }
 
 bool CardEditor::mayLeave()
@@ -346,20 +367,35 @@ bool CardEditor::mayLeave()
         return true;
     if (!fieldsTaken())
         return false;
-    if (recordBytes(formCard()) == recordBytes(m_newCardShown))
+    switch (offerNewCard()) {
+    case Typed::Untouched:
+    case Typed::Saved:
         return true;
+    case Typed::GivenUp:
+        discardEntering();
+        return true;
+    case Typed::Kept:
+        break;
+    }
+    return false;
+}
+
+CardEditor::Typed CardEditor::offerNewCard()
+{
+    if (recordBytes(formCard()) == recordBytes(m_newCardShown))
+        return Typed::Untouched;
+    // Yes keeps what was typed, in the file; only No gives it up.
     switch (m_prompter.ask(QStringLiteral("Новая анкета не записана"), QStringLiteral("Запомнить её?"),
                            Prompter::Buttons::YesNoCancel, Prompter::Default::Yes)) {
     case Prompter::Answer::Yes:
         save();
-        return m_cards.CardEditMode != EditMode::New;
+        return m_cards.CardEditMode != EditMode::New ? Typed::Saved : Typed::Kept;
     case Prompter::Answer::No:
-        cancel();
-        return true;
+        return Typed::GivenUp;
     case Prompter::Answer::Cancel:
         break;
     }
-    return false;
+    return Typed::Kept;
 }
 
 void CardEditor::newCard()
@@ -408,8 +444,38 @@ void CardEditor::showNewCard(const TAnketa &form, const QString &agent)
 
 void CardEditor::cancel()
 {
-    if (m_searching)
-        runNameSearch();
+    // Escape closes the list first: the card under it is not given up by a key meant for the
+    // list, and no entry of a list left open can be written into the card shown next.
+    if (closeOpenList())
+        return;
+    if (m_searching) {
+        endSearch();
+    } else if (m_cards.CardEditMode == EditMode::New) {
+        const Typed typed = offerNewCard();
+        if (typed == Typed::Kept || typed == Typed::Saved)
+            return;
+    }
+    discardEntering();
+}
+
+bool CardEditor::closeOpenList()
+{
+    bool closed = false;
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        if (box->view() && box->view()->isVisible()) {
+            box->hidePopup();
+            closed = true;
+        }
+        if (QCompleter *c = box->completer(); c && c->popup() && c->popup()->isVisible()) {
+            c->popup()->hide();
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+void CardEditor::discardEntering()
+{
     const qint64 previous = position();
     endEntering();
     setEntering(false);
@@ -470,13 +536,20 @@ void CardEditor::startNameSearch()
     m_fam->lineEdit()->selectAll();
 }
 
-void CardEditor::runNameSearch()
+void CardEditor::endSearch()
 {
+    if (!m_searching)
+        return;
     m_searching = false;
     m_nameGroup->setTitle(QStringLiteral("Фамилия имя отчество"));
     m_nameGroup->setStyleSheet(QString());
     m_iskat->hide();
     m_save->setEnabled(true);
+}
+
+void CardEditor::runNameSearch()
+{
+    endSearch();
     qint64 found = -1;
     if (!writeGuarded([&] {
             found = CardRules::findByName(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());

@@ -103,6 +103,16 @@ private:
     // the file while a new card is entered.
     qint64 position() const;
     void endEntering();
+    // The search mode left without searching: the caption, «Искать» and «Запомнить» as before.
+    void endSearch();
+    // A suggestion or choice list open over the form closed; false when none was open.
+    bool closeOpenList();
+    // A new card on screen, before it is given up: was anything typed into it, and what does
+    // the clerk say about it.
+    enum class Typed { Untouched, Saved, GivenUp, Kept };
+    Typed offerNewCard();
+    // The new card given up: the card the clerk came from shown again.
+    void discardEntering();
 
     Session &m_session;
     CardState &m_cards;
@@ -115,6 +125,14 @@ private:
     bool m_filling = false;
 
     FieldChecks *m_checks = nullptr;
+    // The card last shown, by its number and its key: the editor comes back to it after
+    // another screen, wherever a deletion there moved it.
+    struct Shown
+    {
+        int number;
+        qint32 key;
+    };
+    std::optional<Shown> m_shown;
     // The new card as it was put on screen, to tell whether anything was typed into it.
     TAnketa m_newCardShown;
 };

@@ -91,6 +91,10 @@ void TPosel::wire()
     }
     // Dates typed whole and refused through this form's prompter; letters the files lack named.
     m_checks = new FieldChecks(this, m_prompter);
+    // An agent typed that no agent has would be saved as none while still shown.
+    m_checks->onlyFromList(m_firma, [this](const QString &text) {
+        return CardRules::agentRefusal(m_session.agents, text, m_card.Firma);
+    });
 }
 
 void TPosel::loadLists()
@@ -355,7 +359,7 @@ bool TPosel::guarded(const std::function<void()> &work)
 bool TPosel::save()
 {
     // What the screen shows is what the file gets: a letter the files cannot keep is named first.
-    if (m_checks && !m_checks->lettersFit())
+    if (m_checks && (!m_checks->lettersFit() || !m_checks->listsFit()))
         return false;
     // The card the form holds, not whatever the grid points at by now: the form may have
     // stayed open beside the grid while the clerk pressed other cells.
