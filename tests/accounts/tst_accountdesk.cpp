@@ -274,13 +274,13 @@ private slots:
         rooms.openOrCreate();
         AccountDesk::SaveLines(d.accounts.lines(), d.cards.main(), d.card, {line("Проживание", 300)}, QString(), Now);
         const auto opened = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), PriceTable{}, Settings{}, {CardFileCode::Gla, 0},
-                                              AccountOpening::Stored);
+                                              AccountOpening::Stored, Now);
         QVERIFY(opened);
         QCOMPARE(opened->lines.size(), size_t(1));
         QVERIFY(!opened->automatic);
         QVERIFY(!opened->room);
         const auto gone = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), PriceTable{}, Settings{}, {CardFileCode::Gla, 5},
-                                            AccountOpening::Stored);
+                                            AccountOpening::Stored, Now);
         QVERIFY(gone.refused());
         QCOMPARE(gone.refusal().title + QLatin1Char('|') + gone.refusal().text, QStringLiteral("Карточки нет|Этой карточки в картотеке уже нет"));
         const QByteArray before = Bytes::readFile(d.cards.main().path());

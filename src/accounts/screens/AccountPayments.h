@@ -3,6 +3,7 @@
 #include "accounts/AccountDesk.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <functional>
 
 class Prompter;
@@ -65,6 +66,8 @@ private:
     QDateEdit *m_docDate;
     QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
     int m_tapeRow = -1;
+    // The text of each amount field when it was last taken: leaving it unchanged takes nothing.
+    QHash<const QLineEdit *, QString> m_left;
     // IshSaldo: the balance the next save of the operations writes, as the field shows it.
     Money m_pendingBalance;
 };
