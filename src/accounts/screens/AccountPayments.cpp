@@ -247,9 +247,15 @@ void AccountPayments::showOutgoing(Money balance)
     m_outgoing->setToolTip(SettlementText(balance.toFixed2()));
 }
 
+QString AccountPayments::typedNow() const
+{
+    return m_charge->text() + QLatin1Char('\n') + m_payment->text() + QLatin1Char('\n') + m_refund->text();
+}
+
 void AccountPayments::amountsChanged()
 {
-    guarded([&] {
+    m_refusedTyped.clear();
+    const bool taken = guarded([&] {
         const Money charge = moneyOf(m_charge, ChargeCaption);
         const Money payment = moneyOf(m_payment, PaymentCaption);
         const Money refund = moneyOf(m_refund, RefundCaption);
@@ -261,6 +267,8 @@ void AccountPayments::amountsChanged()
         if (!refund.isZero())
             setClipboard(refund.toFixed2());
     });
+    if (!taken)
+        m_refusedTyped = typedNow();
 }
 
 void AccountPayments::show(const TAnketa &card)
@@ -323,6 +331,12 @@ void AccountPayments::refundWithRecalculation()
 
 void AccountPayments::saveOperations()
 {
+    // Leaving a field for this button has just refused what it holds: that box was the answer
+    // to the press, not a second one with the same words.
+    const bool justRefused = !m_refusedTyped.isNull() && m_refusedTyped == typedNow();
+    m_refusedTyped.clear();
+    if (justRefused)
+        return;
     const AccountDesk::TypedAmounts amounts{m_charge->text(), m_payment->text(), m_refund->text(), m_pendingBalance,
                                             m_docDate->date(), m_docNo->text(),  m_moneyKind->text()};
     const QString shownMark = m_shownMark();

@@ -250,7 +250,7 @@ void UslugiScreen::build()
         const TAnketa &c = m_card;
         TarifScreen screen(m_session, m_prompter, *m_room, m_edit->from(), c.T1.left(5), m_edit->to(), c.T2.left(5),
                            QStringLiteral("Тарификация проживания. Задайте каким-либо образом значение в клетке Тариф"), this);
-        screen.exec();
+        runDialog(screen);
         // The account takes the day prices and the tariff chosen.
         m_placePrice->setText(screen.perDayPlace().toFixed2());
         m_roomPriceLabel->setText(screen.perDayRoom().toFixed2());
@@ -258,7 +258,7 @@ void UslugiScreen::build()
     });
     connect(prais, &QPushButton::clicked, this, [this] {
         PraisScreen screen(m_session, m_prompter, this);
-        screen.exec();
+        runDialog(screen);
         m_edit->reloadServices();
     });
     connect(colour, &QPushButton::clicked, this, [this] {
