@@ -334,20 +334,29 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
 
 void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other)
 {
+    // Joined on a copy: a sum beyond the largest amount leaves the account as it was.
+    std::vector<Line> joined = lines;
     for (const Line &l : other) {
-        auto row = std::find_if(lines.begin(), lines.end(), [&](const Line &x) {
+        auto row = std::find_if(joined.begin(), joined.end(), [&](const Line &x) {
             return x.name.trimmed() == l.name.trimmed() && x.quantity == l.quantity;
         });
-        if (row == lines.end()) {
-            lines.push_back(l);
+        if (row == joined.end()) {
+            joined.push_back(l);
             continue;
         }
-        row->price += l.price;
-        row->sum += l.sum;
-        row->vat += l.vat;
-        row->salesTax += l.salesTax;
-        row->total = row->sum + row->vat + row->salesTax;
+        const auto add = [&](Money a, Money b) {
+            if (const auto m = withinLimit(Int128(a.raw()) + b.raw()))
+                return *m;
+            throw ConversionError(QStringLiteral("%1 — общий счет больше допустимой суммы (%2)").arg(factorsOf(*row), LimitText));
+        };
+        row->price = add(row->price, l.price);
+        row->sum = add(row->sum, l.sum);
+        row->vat = add(row->vat, l.vat);
+        row->salesTax = add(row->salesTax, l.salesTax);
+        row->total = lineTotal(*row);
     }
+    checkedTotalsOf(joined);
+    lines = std::move(joined);
 }
 
 Money appliedVatRate(const Line &line, Money settingsRate)

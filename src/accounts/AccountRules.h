@@ -93,7 +93,8 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
 // "Общий счет за номер": another resident's lines join the account. A line of the same name
 // and quantity takes the other's price, and its sum, VAT and sales tax are the sums of the two
 // (each line keeps the rates it was charged at); the total is sum + VAT + sales tax. Other
-// lines are added as they are.
+// lines are added as they are. A row or total beyond the largest amount throws ConversionError
+// and leaves the lines as they were.
 void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other);
 
 // The VAT rate a line was charged at, read from its sum and VAT: the setting's rate when it

@@ -249,6 +249,21 @@ private slots:
         QCOMPARE(l.sum, Money());
     }
 
+    // The joint account beyond the largest amount is refused naming the row, the account as it was.
+    void aJointAccountBeyondTheLargestIsRefused()
+    {
+        std::vector<Line> room = {line("Проживание", "600000000000")};
+        try {
+            joinResidentLines(room, {line("Проживание", "600000000000")});
+            QFAIL("joined");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), QStringLiteral("«Проживание»: количество 1 × цена 600000000000,00 — общий счет больше допустимой "
+                                                 "суммы (999 999 999 999,99)"));
+        }
+        QCOMPARE(room.size(), size_t(1));
+        QCOMPARE(room.front().total, m("600000000000"));
+    }
+
     // A price handed over reprices the line at the service's rates (worked by hand): 3 nights
     // at 1333,34 are 4000,02; VAT 18 % 720,0036 → 720,00; sales tax 5 % on 4720,02 is
     // 236,001 → 236,00; total 4956,02. A service the list lacks takes the settings' rates:

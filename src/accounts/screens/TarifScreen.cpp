@@ -366,8 +366,11 @@ void TarifScreen::refreshStay()
 
 void TarifScreen::refreshTotals()
 {
-    m_totalPlace->setText(PriceForDays(m_stayDays, m_room.Cena).toFixed2());
-    m_totalRoom->setText(PriceForDays(m_stayDays, m_room.CenaNom).toFixed2());
+    // Days typed beyond reason make a product beyond the largest amount: refused, not wrapped.
+    guarded([&] {
+        m_totalPlace->setText(PriceForDays(m_stayDays, m_room.Cena).toFixed2());
+        m_totalRoom->setText(PriceForDays(m_stayDays, m_room.CenaNom).toFixed2());
+    });
 }
 
 void TarifScreen::selectCell(int column, int row)

@@ -522,7 +522,8 @@ void UslugiScreen::exactStay()
 {
     if (m_lines.empty())
         return;
-    m_edit->show(exactStayLine(m_lines.front(), m_exactStay, m_session.settings));
+    if (!guarded([&] { m_edit->show(exactStayLine(m_lines.front(), m_exactStay, m_session.settings)); }))
+        return;
     addOrChange();
 }
 
