@@ -2,8 +2,10 @@
 
 #include "accounts/Payments.h"
 #include "accounts/PriceList.h"
+#include "cards/CardDesk.h"
 #include "core/Change.h"
 #include "core/Conversions.h"
+#include "core/Errors.h"
 #include "core/PlaceHolding.h"
 #include "core/TypedFile.h"
 
@@ -51,12 +53,17 @@ std::vector<AccountRules::Line> StoredLines(RecordFile &lines, qint32 key)
 }
 
 Outcome<Opened> Open(CardFiles &cards, RecordFile &roomFile, RecordFile &lines, const PriceTable &prices,
-                     const Settings &settings, const CardRef &ref, AccountOpening opening)
+                     const Settings &settings, const CardRef &ref, AccountOpening opening, const QDateTime &now)
 {
     if (ref.record < 0 || ref.record >= cards.of(ref).count())
         return Refusal{Refusal::Reason::NoCard, QStringLiteral("Карточки нет"), QStringLiteral("Этой карточки в картотеке уже нет")};
+    // The card's own key and account number before anything is read under them: a card
+    // without would open the lines of key 0 (another guest's) and save under it.
+    Outcome<TAnketa> keyed = CardDesk::EnsureClientKey(cards, ref, now);
+    if (!keyed)
+        return keyed.passOn<Opened>();
     Opened o;
-    o.card = LoadCard(cards.of(ref), ref.record);
+    o.card = *keyed;
     const QString room = o.card.Kv.trimmed();
     if (!room.isEmpty())
         for (const TNomerRec &r : readAllRecords<TNomerRec>(roomFile))
@@ -94,6 +101,13 @@ std::vector<Resident> Residents(RecordFile &main, const TAnketa &shown, const QD
 
 Outcome<Done> AddOrChange(std::vector<AccountRules::Line> &lines, const AccountRules::Line &line, const Answers &answers)
 {
+    // A line whose product or total goes beyond the largest amount is refused with its
+    // quantity and price, before anything is asked.
+    AccountRules::lineSum(line);
+    AccountRules::lineTotal(line);
+    std::vector<AccountRules::Line> changed = lines;
+    AccountRules::addOrChange(changed, line);
+    AccountRules::checkedTotalsOf(changed);
     if (line.quantity < Money()) {
         const auto a = answers.to(NegativeQuantityQuestion);
         if (!a)
@@ -103,7 +117,7 @@ Outcome<Done> AddOrChange(std::vector<AccountRules::Line> &lines, const AccountR
         if (*a != Answer::Yes)
             return Refusal::declined();
     }
-    AccountRules::addOrChange(lines, line);
+    lines = std::move(changed);
     return Done{};
 }
 
@@ -174,6 +188,35 @@ Outcome<QString> SaveOperations(RecordFile &tape, RecordFile &mainCards, const T
         markInside(change, mainCards, c.S4et, PaidMark);
         return PaidMark;
     });
+}
+
+Money AmountOfField(const QString &caption, const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return Money();
+    try {
+        return TypedAmount(typed);
+    } catch (const ConversionError &e) {
+        throw ConversionError(caption + QStringLiteral(": ") + e.message());
+    }
+}
+
+Amounts AmountsOf(const TypedAmounts &t)
+{
+    return Amounts{AmountOfField(QStringLiteral("К оплате"), t.charge),
+                   AmountOfField(QStringLiteral("Оплачено"), t.payment),
+                   t.balance,
+                   t.paymentDate,
+                   t.paymentDocNo,
+                   t.moneyKind,
+                   AmountOfField(QStringLiteral("Возврат"), t.refund)};
+}
+
+Outcome<QString> SaveOperations(RecordFile &tape, RecordFile &mainCards, const TAnketa &card, const TypedAmounts &typed,
+                                const QString &paymentMark, const LoggedUser &user, const QDateTime &now,
+                                const Answers &answers)
+{
+    return SaveOperations(tape, mainCards, card, AmountsOf(typed), paymentMark, user, now, answers);
 }
 
 Outcome<int> Annul(RecordFile &tape, const TAnketa &card, Money amount, const QString &writtenAt, const LoggedUser &user,

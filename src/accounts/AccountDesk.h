@@ -39,8 +39,11 @@ struct Opened
     std::vector<AccountRules::Line> lines; // the stored lines, else the automaton's
     bool automatic = false;               // the lines are the automaton's, not yet stored
 };
+// A card without a client key or account number gets both first (CardDesk::EnsureClientKey),
+// written before its lines are read, so that every way an account opens reads and saves the
+// card's own lines.
 Outcome<Opened> Open(CardFiles &cards, RecordFile &roomFile, RecordFile &lines, const PriceTable &prices,
-                     const Settings &settings, const CardRef &ref, AccountOpening opening);
+                     const Settings &settings, const CardRef &ref, AccountOpening opening, const QDateTime &now);
 
 // The lines of another card's account, as stored.
 std::vector<AccountRules::Line> StoredLines(RecordFile &lines, qint32 key);
@@ -55,7 +58,8 @@ struct Resident
 std::vector<Resident> Residents(RecordFile &mainCards, const TAnketa &card, const QDate &day);
 
 // "Доб/Изм" of the edit window: a line of the same name is overwritten, else added. A negative
-// quantity takes money off the account, and is asked about first.
+// quantity takes money off the account, and is asked about first. A line or an account total
+// beyond the largest amount throws ConversionError naming the quantity and the price.
 Outcome<Done> AddOrChange(std::vector<AccountRules::Line> &lines, const AccountRules::Line &line, const Answers &answers);
 
 // "Запомнить" of the account lines: the card's lines replaced by these and the card's payment
@@ -79,6 +83,24 @@ struct Amounts
     Money refund; // the refund field: a refund without a document is asked about as a payment
 };
 Outcome<QString> SaveOperations(RecordFile &tape, RecordFile &mainCards, const TAnketa &card, const Amounts &amounts,
+                                const QString &paymentMark, const LoggedUser &user, const QDateTime &now,
+                                const Answers &answers);
+
+// An amount field as the clerk left it: empty is zero, anything else read by the one rule of
+// typed amounts (TypedAmount); what is no amount throws ConversionError with the field's
+// caption and the text as typed ("Оплачено: «1о51» — это не денежная сумма").
+Money AmountOfField(const QString &caption, const QString &typed);
+
+// The payment fields as typed: each read by AmountOfField before anything is asked or written.
+struct TypedAmounts
+{
+    QString charge, payment, refund; // "К оплате", "Оплачено", "Возврат"
+    Money balance;
+    QDate paymentDate;
+    QString paymentDocNo, moneyKind;
+};
+Amounts AmountsOf(const TypedAmounts &typed);
+Outcome<QString> SaveOperations(RecordFile &tape, RecordFile &mainCards, const TAnketa &card, const TypedAmounts &typed,
                                 const QString &paymentMark, const LoggedUser &user, const QDateTime &now,
                                 const Answers &answers);
 

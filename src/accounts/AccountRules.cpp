@@ -1,6 +1,7 @@
 #include "accounts/AccountRules.h"
 
 #include "core/DayCount.h"
+#include "core/Errors.h"
 #include "core/Rounding.h"
 
 #include <algorithm>
@@ -38,11 +39,66 @@ bool chargedAtOneRate(const Line &a, const Line &b)
 
 } // namespace
 
+namespace {
+
+const QString LimitText = QStringLiteral("999 999 999 999,99");
+
+// Kopecks (in units of 1/10000) within the largest amount, or nothing.
+std::optional<Money> withinLimit(Int128 raw)
+{
+    if (raw > Int128(Money::MaxRaw) || raw < -Int128(Money::MaxRaw))
+        return std::nullopt;
+    return Money::fromRaw(qint64(raw));
+}
+
+std::optional<Money> productToKopecks(Money a, Money b, qint64 divisor)
+{
+    // a·b in units of 1e-8; to kopecks (1e-2) and back to 1e-4. The wide quotient is checked
+    // before it is narrowed, so that nothing wraps.
+    const Int128 product = Int128(a.raw()) * b.raw();
+    return withinLimit(DivRoundHalfEvenWide(product, Int128(Money::Scale) * divisor * 100) * 100);
+}
+
+} // namespace
+
 Money roundedProduct(Money a, Money b, qint64 divisor)
 {
-    // a·b in units of 1e-8; to kopecks (1e-2) and back to 1e-4.
-    const Int128 product = Int128(a.raw()) * b.raw();
-    return Money::fromRaw(DivRoundHalfEven(product, Int128(Money::Scale) * divisor * 100) * 100);
+    if (const auto m = productToKopecks(a, b, divisor))
+        return *m;
+    throw ConversionError(QStringLiteral("Произведение %1 × %2 больше допустимой суммы (%3)").arg(a.toText(), b.toFixed2(), LimitText));
+}
+
+namespace {
+
+// "«Проживание»: количество 2 × цена 100,00", the factors of a line that went beyond the limit.
+QString factorsOf(const Line &line)
+{
+    const QString factors = QStringLiteral("количество %1 × цена %2").arg(line.quantity.toText(), line.price.toFixed2());
+    return line.name.trimmed().isEmpty() ? factors : QStringLiteral("«%1»: %2").arg(line.name.trimmed(), factors);
+}
+
+// The line's taxes at the rates and its total, each checked.
+void taxLine(Line &line, Money vatPercent, Money salesTaxPercent, int salesTaxOnVat)
+{
+    line.vat = vatOf(line.sum, vatPercent);
+    line.salesTax = salesTaxOf(line.sum, line.vat, salesTaxPercent, salesTaxOnVat);
+    line.total = lineTotal(line);
+}
+
+} // namespace
+
+Money lineSum(const Line &line)
+{
+    if (const auto m = productToKopecks(line.quantity, line.price, 1))
+        return *m;
+    throw ConversionError(QStringLiteral("%1 — сумма больше допустимой (%2)").arg(factorsOf(line), LimitText));
+}
+
+Money lineTotal(const Line &line)
+{
+    if (const auto m = withinLimit(Int128(line.sum.raw()) + line.vat.raw() + line.salesTax.raw()))
+        return *m;
+    throw ConversionError(QStringLiteral("%1 — итог с НДС и НСП больше допустимой суммы (%2)").arg(factorsOf(line), LimitText));
 }
 
 Money vatOf(Money sum, Money vatPercent)
@@ -60,7 +116,11 @@ Taxes taxesOf(Money sum, Money vatPercent, Money salesTaxPercent, int salesTaxOn
     Taxes t;
     t.vat = vatOf(sum, vatPercent);
     t.salesTax = salesTaxOf(sum, t.vat, salesTaxPercent, salesTaxOnVat);
-    t.total = sum + t.vat + t.salesTax;
+    const auto total = withinLimit(Int128(sum.raw()) + t.vat.raw() + t.salesTax.raw());
+    if (!total)
+        throw ConversionError(QStringLiteral("Сумма %1 с НДС %2 и НСП %3 больше допустимой (%4)")
+                                  .arg(sum.toFixed2(), t.vat.toFixed2(), t.salesTax.toFixed2(), LimitText));
+    t.total = *total;
     return t;
 }
 
@@ -94,11 +154,8 @@ Line lineFromPriceList(const std::vector<TPraisRec> &prices, const QString &name
     // Prices of the list are kopecks, whatever the file holds, so that the line, the file and
     // the bill agree to the kopeck.
     line.price = item->CenaPr.roundedToKopecks();
-    line.sum = roundedProduct(line.quantity, line.price, 1);
-    const Taxes t = taxesOf(line.sum, item->NdsProc, item->NspProc, settings.SalesTaxOnVat);
-    line.vat = t.vat;
-    line.salesTax = t.salesTax;
-    line.total = t.total;
+    line.sum = lineSum(line);
+    taxLine(line, item->NdsProc, item->NspProc, settings.SalesTaxOnVat);
     return line;
 }
 
@@ -125,40 +182,53 @@ std::vector<Line> fillNewAccount(const std::vector<TPraisRec> &prices, const QDa
             l.quantity = Money::fromUnits(accommodationDays(arrival, departure, settings));
         }
         l.price = (isAccommodation(item.NaimUsl) && roomPrice ? *roomPrice : item.CenaPr).roundedToKopecks();
-        l.sum = roundedProduct(l.quantity, l.price, 1);
-        const Taxes t = taxesOf(l.sum, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
-        l.vat = t.vat;
-        l.salesTax = t.salesTax;
-        l.total = t.total;
+        l.sum = lineSum(l);
+        taxLine(l, item.NdsProc, item.NspProc, settings.SalesTaxOnVat);
         lines.push_back(l);
     }
+    checkedTotalsOf(lines);
     return lines;
 }
 
 void recomputeAfterQuantity(Line &line)
 {
-    line.sum = roundedProduct(line.quantity, line.price, 1);
-    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+    line.sum = lineSum(line);
+    line.total = lineTotal(line).roundedToKopecks();
 }
 
 void recomputeAfterDates(Line &line, const Settings &settings)
 {
     line.quantity = Money::fromUnits(accommodationDays(line.from, line.to, settings));
-    line.total = line.sum + line.vat + line.salesTax;
+    line.total = lineTotal(line);
 }
 
 void recomputeVat(Line &line, bool compute, const Settings &settings)
 {
     if (compute)
         line.vat = vatOf(line.sum, settings.VatRate);
-    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+    line.total = lineTotal(line).roundedToKopecks();
 }
 
 void recomputeSalesTax(Line &line, bool compute, const Settings &settings)
 {
     if (compute)
         line.salesTax = salesTaxOf(line.sum, line.vat, settings.SalesTaxRate, settings.SalesTaxOnVat);
-    line.total = (line.sum + line.vat + line.salesTax).roundedToKopecks();
+    line.total = lineTotal(line).roundedToKopecks();
+}
+
+void reprice(Line &line, Money price, const std::vector<TPraisRec> &prices, const Settings &settings)
+{
+    Money vatPercent = settings.VatRate, salesTaxPercent = settings.SalesTaxRate;
+    // The service's own rates where the price list has it (the last item of the name, as
+    // choosing it in the edit window finds it).
+    for (const TPraisRec &p : prices)
+        if (p.NaimUsl.trimmed() == line.name.trimmed()) {
+            vatPercent = p.NdsProc;
+            salesTaxPercent = p.NspProc;
+        }
+    line.price = price.roundedToKopecks();
+    line.sum = lineSum(line);
+    taxLine(line, vatPercent, salesTaxPercent, settings.SalesTaxOnVat);
 }
 
 Line exactStayLine(Line l, Money stayDays, const Settings &settings)
@@ -179,6 +249,21 @@ Totals totalsOf(const std::vector<Line> &lines)
         t.total += l.total;
     }
     return t;
+}
+
+Totals checkedTotalsOf(const std::vector<Line> &lines)
+{
+    Int128 sum = 0, vat = 0, salesTax = 0, total = 0;
+    for (const Line &l : lines) {
+        sum += l.sum.raw();
+        vat += l.vat.raw();
+        salesTax += l.salesTax.raw();
+        total += l.total.raw();
+    }
+    for (Int128 raw : {sum, vat, salesTax, total})
+        if (!withinLimit(raw))
+            throw ConversionError(QStringLiteral("Итог счета больше допустимой суммы (%1)").arg(LimitText));
+    return totalsOf(lines);
 }
 
 void addOrChange(std::vector<Line> &lines, const Line &line)
@@ -269,20 +354,29 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
 
 void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other)
 {
+    // Joined on a copy: a sum beyond the largest amount leaves the account as it was.
+    std::vector<Line> joined = lines;
     for (const Line &l : other) {
-        auto row = std::find_if(lines.begin(), lines.end(), [&](const Line &x) {
+        auto row = std::find_if(joined.begin(), joined.end(), [&](const Line &x) {
             return x.name.trimmed() == l.name.trimmed() && x.quantity == l.quantity && chargedAtOneRate(x, l);
         });
-        if (row == lines.end()) {
-            lines.push_back(l);
+        if (row == joined.end()) {
+            joined.push_back(l);
             continue;
         }
-        row->price += l.price;
-        row->sum += l.sum;
-        row->vat += l.vat;
-        row->salesTax += l.salesTax;
-        row->total = row->sum + row->vat + row->salesTax;
+        const auto add = [&](Money a, Money b) {
+            if (const auto m = withinLimit(Int128(a.raw()) + b.raw()))
+                return *m;
+            throw ConversionError(QStringLiteral("%1 — общий счет больше допустимой суммы (%2)").arg(factorsOf(*row), LimitText));
+        };
+        row->price = add(row->price, l.price);
+        row->sum = add(row->sum, l.sum);
+        row->vat = add(row->vat, l.vat);
+        row->salesTax = add(row->salesTax, l.salesTax);
+        row->total = lineTotal(*row);
     }
+    checkedTotalsOf(joined);
+    lines = std::move(joined);
 }
 
 Money appliedVatRate(const Line &line, Money settingsRate)

@@ -14,7 +14,8 @@
 // texts only at the edges.
 namespace AccountRules {
 
-// round to kopecks of a × b / divisor, halves to even, exactly.
+// round to kopecks of a × b / divisor, halves to even, exactly. A result beyond the largest
+// amount throws ConversionError naming both factors: nothing wraps.
 Money roundedProduct(Money a, Money b, qint64 divisor);
 
 struct Line
@@ -24,6 +25,11 @@ struct Line
     Money quantity;    // with hundredths
     Money price, sum, vat, salesTax, total;
 };
+
+// The line's sum, quantity × price to kopecks, and its total, sum + VAT + sales tax. Beyond the
+// largest amount each throws ConversionError naming the service, the quantity and the price.
+Money lineSum(const Line &line);
+Money lineTotal(const Line &line);
 
 struct Taxes
 {
@@ -58,6 +64,10 @@ void recomputeAfterDates(Line &line, const Settings &settings);
 // the settings' rate; the total follows.
 void recomputeVat(Line &line, bool compute, const Settings &settings);
 void recomputeSalesTax(Line &line, bool compute, const Settings &settings);
+// A price handed over (the tariff chosen on the tariff screen): the line's sum, VAT and sales
+// tax follow it, at the service's rates in the price list, or at the settings' rates for a
+// service the list does not have.
+void reprice(Line &line, Money price, const std::vector<TPraisRec> &prices, const Settings &settings);
 // "с/ч": the first line for the exact stay (days and hours), its VAT at the settings' rate.
 Line exactStayLine(Line first, Money stayDays, const Settings &settings);
 
@@ -66,6 +76,8 @@ struct Totals
     Money sum, vat, salesTax, total;
 };
 Totals totalsOf(const std::vector<Line> &lines);
+// The same, refused with ConversionError when a column's total goes beyond the largest amount.
+Totals checkedTotalsOf(const std::vector<Line> &lines);
 
 // Add or change: a line of the same name is overwritten, else the line is added at the end.
 void addOrChange(std::vector<Line> &lines, const Line &line);
@@ -82,7 +94,8 @@ void mergeLines(std::vector<Line> &lines, const std::vector<int> &checked, const
 // and quantity takes the other's price, and its sum, VAT and sales tax are the sums of the two
 // (each line keeps the rates it was charged at); the total is sum + VAT + sales tax. Lines
 // whose VAT no single rate gives (18 % here, 20 % there) are not merged. Other lines are
-// added as they are.
+// added as they are. A row or total beyond the largest amount throws ConversionError and
+// leaves the lines as they were.
 void joinResidentLines(std::vector<Line> &lines, const std::vector<Line> &other);
 
 // The VAT rate a line was charged at, read from its sum and VAT: the setting's rate when it

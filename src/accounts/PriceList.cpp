@@ -40,9 +40,23 @@ std::vector<TPraisRec> recordsOf(const std::vector<PriceEntry> &rows)
                 throw where(ConversionError::notMoney(text));
             return *m;
         };
+        // The price as typed, whole: a price cut to its cell would be another price. What the
+        // cell then holds must fit it.
+        const auto price = [&](const QString &text) {
+            Money m;
+            try {
+                m = TypedAmount(text);
+            } catch (const ConversionError &error) {
+                throw where(error);
+            }
+            if (m.toText().size() > PriceTable::CellCapacity)
+                throw where(ConversionError(QStringLiteral("цена %1 не помещается в %2 знаков ячейки прайса")
+                                                .arg(m.toText()).arg(PriceTable::CellCapacity)));
+            return m;
+        };
         TPraisRec r;
         r.NaimUsl = cut(e.name);
-        r.CenaPr = money(e.price);
+        r.CenaPr = price(e.price);
         const auto date = DateTexts::parseDate(cut(e.date));
         if (!date)
             throw where(ConversionError::notDate(e.date));

@@ -22,8 +22,10 @@ struct Refusal
 // Why the rows cannot be saved ("the first service must be accommodation"), or nothing.
 std::optional<Refusal> saveRefusal(const std::vector<PriceEntry> &rows);
 
-// The records of the rows, each cell cut to 11 characters; a price, date, integer or percent
-// that is not one throws ConversionError naming the row, before anything is written.
+// The records of the rows, each cell cut to 11 characters but the price: that is read whole by
+// the rule of typed amounts (kopecks) and refused when it does not fit its 11 characters. A
+// price, date, integer or percent that is not one throws ConversionError naming the row,
+// before anything is written.
 std::vector<TPraisRec> recordsOf(const std::vector<PriceEntry> &rows);
 
 // Writes the price list file whole and gives the table in memory that goes with it.

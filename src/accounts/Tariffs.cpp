@@ -262,7 +262,8 @@ std::optional<TariffRefusal> computeTariff(const TariffTable &table, int row, co
     for (QDate d = firstDay; d < lastDay.addDays(dayCountAdd); d = d.addDays(1)) {
         if (column < last && !(table.columnDate(column + 1) > d))
             ++column;
-        const Money price = Money::parse(table.cell(column, row));
+        // Each day at its price as the table shows it, in kopecks: the days add up to the sum shown.
+        const Money price = Money::parseAmount(table.cell(column, row));
         total += price;
         r.dayPrices.push_back(price);
         r.runningSum.push_back(total);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -537,6 +538,95 @@ QString MoneyCommaForm(const QString &moneyText)
         return moneyText;
     const QString t = moneyText.trimmed();
     return withTwoDecimals(t, t.indexOf(QLatin1Char('.')), QLatin1Char(','));
+}
+
+namespace {
+
+bool isSeparatorKey(QChar c)
+{
+    // The point, and where the point and the comma lie on the Russian layout.
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QChar(0x044E) || c == QChar(0x042E) // ю Ю
+        || c == QChar(0x0431) || c == QChar(0x0411);                                                    // б Б
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The typed text read as an amount text, or nothing when the blanks in it are not thousands
+// separators or a character is not one of an amount.
+std::optional<QString> readTyped(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    QString out;
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        out += t[i++];
+    // The whole part: digits, grouped by three after each blank.
+    qsizetype group = 0;
+    bool grouped = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isAsciiDigit(c)) {
+            out += c;
+            ++group;
+        } else if (isBlank(c)) {
+            // One blank after a group of one to three digits (or of three after a blank)
+            // opens a group of three.
+            if (group == 0 || group > 3 || (grouped && group != 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3)
+        return std::nullopt;
+    if (i < t.size()) {
+        if (!isSeparatorKey(t[i]))
+            return std::nullopt;
+        out += QLatin1Char(',');
+        for (++i; i < t.size(); ++i) {
+            if (!isAsciiDigit(t[i]))
+                return std::nullopt;
+            out += t[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Money TypedAmount(const QString &typed)
+{
+    const auto text = readTyped(typed);
+    // What is quoted is what the clerk typed; a text the reader refused is no amount.
+    if (!text)
+        throw ConversionError::notMoney(typed.trimmed());
+    return Money::parseAmount(*text, typed);
+}
+
+QString AmountKeyTyped(const QString &text, qsizetype position)
+{
+    if (position < 1 || position > text.size())
+        return text;
+    const QChar key = text[position - 1];
+    if (key == QLatin1Char(',') || !isSeparatorKey(key))
+        return text;
+    QString before = text;
+    before.remove(position - 1, 1);
+    if (before.contains(QLatin1Char(',')))
+        return text;
+    QString turned = text;
+    turned[position - 1] = QLatin1Char(',');
+    return turned;
 }
 
 QString AmountInWords(Money amount, const Settings &settings)

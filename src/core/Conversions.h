@@ -109,6 +109,18 @@ QString MoneyTwoDecimals(const QString &moneyText, int width);
 QString MoneyEqualsForm(const QString &moneyText);
 // Typed input with a point becomes 1234,50; a text with a comma is left alone.
 QString MoneyCommaForm(const QString &moneyText);
+// An amount as a clerk types it into an amount field: the point and the keys of the point and
+// the comma on the Russian layout («ю», «б») stand for the decimal comma; blanks between digits
+// that group the whole part by thousands (1 000 000,50) are dropped. Anything else that is no
+// amount (a letter, a Cyrillic «о» for the zero, a second separator) is refused, and so is an
+// amount beyond the largest; the ConversionError quotes the text as typed. Rounded to kopecks
+// half to even, as every amount taken.
+Money TypedAmount(const QString &typed);
+// The key just typed into an amount field at `position` (the cursor after it): the point,
+// «ю» or «б» (either case) becomes the comma when the field has no comma yet; the text is
+// returned as it was otherwise, so that a second separator is seen and quoted as typed.
+QString AmountKeyTyped(const QString &text, qsizetype position);
+
 // "Одна тысяча двести тридцать четыре рубля 56 копеек", in the currency of the settings.
 QString AmountInWords(Money amount, const Settings &settings);
 

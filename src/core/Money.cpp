@@ -7,18 +7,19 @@
 
 #include <cmath>
 
-namespace {
-
-} // namespace
-
 Money Money::fromDouble(double value)
 {
     const double scaled = value * Scale;
     return fromRaw(qint64(std::nearbyint(scaled))); // default rounding mode: half to even
 }
 
-std::optional<Money> Money::tryParse(const QString &text)
+namespace {
+
+// The number the text spells, in units of 1/10000 (decimals beyond the fourth rounded half to
+// even), whatever its size up to 15 whole digits; nothing when it is no number.
+std::optional<Int128> parseRaw(const QString &text)
 {
+    constexpr Int128 Scale = Money::Scale;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -66,40 +67,57 @@ std::optional<Money> Money::tryParse(const QString &text)
         if (aboveHalf || (half && (raw & 1)))
             ++raw;
     }
-    if (raw > Int128(MaxRaw))
-        return std::nullopt;
-    return fromRaw(qint64(negative ? -raw : raw));
+    return negative ? -raw : raw;
 }
 
-namespace {
-
-// Whole digits beyond the largest amount: the text is a number, but too big an amount.
-bool tooLarge(const QString &text)
+bool withinLimit(Int128 raw)
 {
-    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+)([.,]\\d*)?$"));
-    const auto m = number.match(text.trimmed());
-    return m.hasMatch() && m.captured(1).size() > 12;
+    return raw <= Int128(Money::MaxRaw) && raw >= -Int128(Money::MaxRaw);
 }
 
-ConversionError amountTooLarge(const QString &text)
+// A text spelt as a number that is no amount: too big for one (more whole digits than the
+// reader takes, or a value beyond the largest amount).
+bool spelledAsNumber(const QString &text)
 {
-    return ConversionError(QStringLiteral("Сумма «%1» больше допустимой (999 999 999 999,99)").arg(text.trimmed()));
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+([.,]\\d*)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+ConversionError refusalOf(const QString &text, const QString &quoted)
+{
+    const QString shown = (quoted.isNull() ? text : quoted).trimmed();
+    if (spelledAsNumber(text))
+        return ConversionError(QStringLiteral("Сумма «%1» больше допустимой (999 999 999 999,99)").arg(shown));
+    return ConversionError::notMoney(shown);
 }
 
 } // namespace
+
+std::optional<Money> Money::tryParse(const QString &text)
+{
+    const auto raw = parseRaw(text);
+    if (!raw || !withinLimit(*raw))
+        return std::nullopt;
+    return fromRaw(qint64(*raw));
+}
 
 Money Money::parse(const QString &text)
 {
     if (auto m = tryParse(text))
         return *m;
-    if (tooLarge(text))
-        throw amountTooLarge(text);
-    throw ConversionError::notMoney(text);
+    throw refusalOf(text, QString());
 }
 
-Money Money::parseAmount(const QString &text)
+Money Money::parseAmount(const QString &text, const QString &quoted)
 {
-    return parse(text).roundedToKopecks();
+    // Rounded before the limit is applied: 999 999 999 999,994 is the largest amount.
+    const auto raw = parseRaw(text);
+    if (raw) {
+        const Int128 kopecks = DivRoundHalfEvenWide(*raw, 100) * 100;
+        if (withinLimit(kopecks))
+            return fromRaw(qint64(kopecks));
+    }
+    throw refusalOf(text, quoted);
 }
 
 QString Money::toText() const

@@ -26,8 +26,10 @@ public:
     static Money parse(const QString &text);
     static std::optional<Money> tryParse(const QString &text);
     // An amount as the hotel enters it (from the keyboard, a price list, a tariff): rounded to
-    // kopecks half to even at once, so that the screen, the file and the paper agree.
-    static Money parseAmount(const QString &text);
+    // kopecks half to even at once, so that the screen, the file and the paper agree; the limit
+    // applies to the rounded amount. The refusal quotes `quoted` when given (what the clerk
+    // typed, before TypedAmount read it), else the text.
+    static Money parseAmount(const QString &text, const QString &quoted = QString());
     bool isWithinLimit() const { return m_raw >= -MaxRaw && m_raw <= MaxRaw; }
 
     constexpr qint64 raw() const { return m_raw; }

@@ -268,10 +268,12 @@ TUslugaRec StandardLine(const TPraisRec &item, const StandardCharge &ch, const S
     l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
     if (item.NaimUsl.trimmed() == Accommodation) {
         l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
-        l.CenaUsl = Money::parse(ch.roomPrice);
+        l.CenaUsl = Money::parseAmount(ch.roomPrice);
     } else {
         l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
-        l.CenaUsl = item.CenaPr;
+        // Prices in kopecks, as the account screen takes them: the bill's quantity × price is
+        // then its sum.
+        l.CenaUsl = item.CenaPr.roundedToKopecks();
     }
     if (item.TipUsl == 1) {
         l.Kolvo = Money::fromUnits(1);

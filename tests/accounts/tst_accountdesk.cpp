@@ -2,6 +2,7 @@
 
 #include "accounts/AccountDesk.h"
 #include "core/Conversions.h"
+#include "core/Errors.h"
 #include "core/IoFaults.h"
 
 #include <QTemporaryDir>
@@ -274,19 +275,152 @@ private slots:
         rooms.openOrCreate();
         AccountDesk::SaveLines(d.accounts.lines(), d.cards.main(), d.card, {line("Проживание", 300)}, QString(), Now);
         const auto opened = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), PriceTable{}, Settings{}, {CardFileCode::Gla, 0},
-                                              AccountOpening::Stored);
+                                              AccountOpening::Stored, Now);
         QVERIFY(opened);
         QCOMPARE(opened->lines.size(), size_t(1));
         QVERIFY(!opened->automatic);
         QVERIFY(!opened->room);
         const auto gone = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), PriceTable{}, Settings{}, {CardFileCode::Gla, 5},
-                                            AccountOpening::Stored);
+                                            AccountOpening::Stored, Now);
         QVERIFY(gone.refused());
         QCOMPARE(gone.refusal().title + QLatin1Char('|') + gone.refusal().text, QStringLiteral("Карточки нет|Этой карточки в картотеке уже нет"));
         const QByteArray before = Bytes::readFile(d.cards.main().path());
         AccountDesk::WritePaymentMark(d.cards.main(), d.card, QStringLiteral("Контроль"));
         QCOMPARE(LoadCard(d.cards.main(), 0).OplatOtm, QStringLiteral("Контроль"));
         QCOMPARE(Bytes::readFile(d.cards.main().path()).mid(TAnketa::Size), before.mid(TAnketa::Size));
+    }
+
+    // Amounts as the clerk types them into «Оплачено», through the save: what the tape holds,
+    // or the refusal, quoting the field and what was typed, with every file as it was.
+    void typedAmountsThroughTheSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // the payment entry; empty: refused
+        QTest::addColumn<QString>("refusal");
+        const auto kept = [](const char *name, const char16_t *typed, const char16_t *stored) {
+            QTest::newRow(name) << QString::fromUtf16(typed) << QString::fromUtf16(stored) << QString();
+        };
+        const auto refused = [](const char *name, const char16_t *typed, const char16_t *message) {
+            QTest::newRow(name) << QString::fromUtf16(typed) << QString() << QString::fromUtf16(message);
+        };
+        kept("thousands", u"1 000", u"1000");
+        kept("thousands and kopecks", u"12 345,60", u"12345,6");
+        kept("point", u"1000.50", u"1000,5");
+        kept("ю", u"1000ю50", u"1000,5");
+        kept("б", u"1000б50", u"1000,5");
+        kept("three decimals", u"100,555", u"100,56");
+        kept("the largest", u"999 999 999 999,99", u"999999999999,99");
+        refused("Cyrillic о", u"1о51", u"Оплачено: «1о51» — это не денежная сумма");
+        refused("letters", u"сто", u"Оплачено: «сто» — это не денежная сумма");
+        refused("commas", u"12,,,", u"Оплачено: «12,,,» — это не денежная сумма");
+        refused("a blank out of place", u"1 00", u"Оплачено: «1 00» — это не денежная сумма");
+        refused("beyond the largest", u"1 000 000 000 000",
+                u"Оплачено: Сумма «1 000 000 000 000» больше допустимой (999 999 999 999,99)");
+        refused("rounded beyond", u"999999999999,995",
+                u"Оплачено: Сумма «999999999999,995» больше допустимой (999 999 999 999,99)");
+    }
+    void typedAmountsThroughTheSave()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        Desk d;
+        const QByteArray before = d.files();
+        const AccountDesk::TypedAmounts amounts{QString(), typed, QStringLiteral("0"), Money(), QDate(2026, 12, 18),
+                                                QStringLiteral("1"), QStringLiteral("Н")};
+        try {
+            const auto mark = AccountDesk::SaveOperations(d.accounts.tape(), d.cards.main(), d.card, amounts, QString(), Clerk,
+                                                          Now, {});
+            QVERIFY2(!stored.isEmpty(), "accepted");
+            QVERIFY(mark);
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), refusal);
+            QCOMPARE(d.files(), before);
+            return;
+        }
+        QStringList kinds;
+        for (const TapeEntry &t : ReadTape(d.accounts.tape(), QStringLiteral("900000001")))
+            kinds << t.entry.TipOp + t.entry.SumOp.toText();
+        QCOMPARE(kinds, (QStringList{QStringLiteral("К") + stored, QStringLiteral("Б0")}));
+    }
+
+    // A line whose sum or total would go beyond the largest amount is refused naming its
+    // quantity and price; the account stays as it was.
+    void aLineBeyondTheLargestAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the product") << "1000" << "999999999999,99" << "0"
+                                     << QStringLiteral("«Бар»: количество 1000 × цена 999999999999,99 — сумма больше допустимой (999 999 999 999,99)");
+        QTest::newRow("the total with VAT") << "1" << "999999999999,99" << "1"
+                                            << QStringLiteral("«Бар»: количество 1 × цена 999999999999,99 — итог с НДС и НСП больше допустимой суммы (999 999 999 999,99)");
+    }
+    void aLineBeyondTheLargestAmountIsRefused()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, vat);
+        QFETCH(QString, message);
+        std::vector<AccountRules::Line> lines{line("Проживание", 300)};
+        AccountRules::Line big = line("Бар", 0);
+        big.quantity = Money::parse(quantity);
+        big.price = Money::parse(price);
+        big.sum = Money::parse(price); // as the window last showed it
+        big.vat = Money::parse(vat);
+        try {
+            AccountDesk::AddOrChange(lines, big, {});
+            QFAIL("accepted");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(lines.size(), size_t(1));
+    }
+
+    // A resident without a key (a card entered before keys were given) opens with a key and an
+    // account number of his own, written to his card: not the lines of key 0, which are
+    // another's.
+    void aKeylessCardOpensWithItsOwnKey()
+    {
+        Desk d;
+        TAnketa keyless = TestCards::card({.kv = "1к2", .mesto = "2", .d1 = "18.12.2026", .d2 = "21.12.2026", .fam = "Петрова",
+                                           .oplat = "", .kart = 3, .key = 0});
+        keyless.S4et.clear();
+        AppendCard(d.cards.main(), keyless);
+        TUslugaRec stray; // a line under key 0, of nobody's account
+        stray.Naim = QStringLiteral("Чужое");
+        AppendAccountLine(d.accounts.lines(), stray);
+        RecordFile rooms(d.folder.path(QStringLiteral("Baza\\Nomera.dat")), TNomerRec::Size);
+        rooms.openOrCreate();
+        PriceTable prices;
+        prices.entries.push_back({QStringLiteral("Проживание"), QStringLiteral("500"), QStringLiteral("18.12.2026"),
+                                  QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                  QStringLiteral("0")});
+        const auto opened = AccountDesk::Open(d.cards, rooms, d.accounts.lines(), prices, Settings{}, {CardFileCode::Gla, 2},
+                                              AccountOpening::Stored, Now);
+        QVERIFY(opened);
+        const TAnketa stored = LoadCard(d.cards.main(), 2);
+        QVERIFY(stored.Klu4 != 0);
+        QVERIFY(!stored.S4et.trimmed().isEmpty());
+        QCOMPARE(opened->card.Klu4, stored.Klu4);
+        QCOMPARE(opened->card.S4et, stored.S4et);
+        // Not the stray line: the automaton's, for his three nights at 500.
+        QVERIFY(opened->automatic);
+        QCOMPARE(opened->lines.size(), size_t(1));
+        QCOMPARE(opened->lines.front().total, Money::fromUnits(1500));
+        // «Запомнить» writes under his key; the stray line stays where it was.
+        QVERIFY(AccountDesk::SaveLines(d.accounts.lines(), d.cards.main(), opened->card, opened->lines, QString(), Now));
+        QCOMPARE(AccountDesk::StoredLines(d.accounts.lines(), stored.Klu4).size(), size_t(1));
+        const auto strayLines = AccountDesk::StoredLines(d.accounts.lines(), 0);
+        QCOMPARE(strayLines.size(), size_t(1));
+        QCOMPARE(strayLines.front().name, QStringLiteral("Чужое"));
+        // Opened again: the same key, nothing written.
+        const QByteArray cards = Bytes::readFile(d.cards.main().path());
+        QCOMPARE(AccountDesk::Open(d.cards, rooms, d.accounts.lines(), prices, Settings{}, {CardFileCode::Gla, 2},
+                                   AccountOpening::Stored, Now.addSecs(60))->card.Klu4,
+                 stored.Klu4);
+        QCOMPARE(Bytes::readFile(d.cards.main().path()), cards);
     }
 
     void negativeQuantityAsks_data()

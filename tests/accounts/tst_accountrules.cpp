@@ -1,6 +1,7 @@
 #include "core/TestSupport.h"
 
 #include "accounts/AccountRules.h"
+#include "core/Errors.h"
 
 #include <QTest>
 
@@ -239,6 +240,76 @@ private slots:
         const std::vector<Line> filled = fillNewAccount(prices, QDate(2026, 12, 1), QDate(2026, 12, 4), std::nullopt, s);
         QCOMPARE(filled.front().price.toText(), QStringLiteral("33,66"));
         QCOMPARE(filled.front().sum, filled.front().sum.roundedToKopecks());
+    }
+
+    // The automaton refuses a line beyond the largest amount rather than put it into the account:
+    // two nights at 999 999 999 990,00 would be 1 999 999 999 980,00.
+    void theAutomatonRefusesSumsBeyondTheLargest_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a line") << "999999999990"
+                                << QStringLiteral("«Проживание»: количество 2 × цена 999999999990,00 — сумма больше допустимой (999 999 999 999,99)");
+        QTest::newRow("the account") << "300000000000" << QStringLiteral("Итог счета больше допустимой суммы (999 999 999 999,99)");
+    }
+    void theAutomatonRefusesSumsBeyondTheLargest()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        const QByteArray p = price.toLatin1();
+        // The second row: two lines of 600 000 000 000,00 each.
+        const std::vector<TPraisRec> prices = {service("Проживание", 2, 0, 0, p.constData()), service("Завтрак", 2, 0, 0, p.constData())};
+        try {
+            fillNewAccount(prices, QDate(2026, 12, 1), QDate(2026, 12, 3), std::nullopt, Settings());
+            QFAIL("filled");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        // Nothing wraps in the edit window either: 1000 × 999 999 999 999,99.
+        Line l = line("Бар", "0");
+        l.quantity = Money::fromUnits(1000);
+        l.price = m("999999999999,99");
+        QVERIFY_THROWS_EXCEPTION(ConversionError, recomputeAfterQuantity(l));
+        QCOMPARE(l.sum, Money());
+    }
+
+    // The joint account beyond the largest amount is refused naming the row, the account as it was.
+    void aJointAccountBeyondTheLargestIsRefused()
+    {
+        std::vector<Line> room = {line("Проживание", "600000000000")};
+        try {
+            joinResidentLines(room, {line("Проживание", "600000000000")});
+            QFAIL("joined");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), QStringLiteral("«Проживание»: количество 1 × цена 600000000000,00 — общий счет больше допустимой "
+                                                 "суммы (999 999 999 999,99)"));
+        }
+        QCOMPARE(room.size(), size_t(1));
+        QCOMPARE(room.front().total, m("600000000000"));
+    }
+
+    // A price handed over reprices the line at the service's rates (worked by hand): 3 nights
+    // at 1333,34 are 4000,02; VAT 18 % 720,0036 → 720,00; sales tax 5 % on 4720,02 is
+    // 236,001 → 236,00; total 4956,02. A service the list lacks takes the settings' rates:
+    // 2 × 750,50 = 1501,00, VAT 20 % 300,20, no sales tax, 1801,20.
+    void aPriceHandedOverRepricesTheLine()
+    {
+        const std::vector<TPraisRec> prices = {service("Проживание", 2, 0, 0, "1000", "18", "5")};
+        Settings s;
+        s.VatRate = Money::fromUnits(20);
+        s.SalesTaxOnVat = 1;
+        Line stay = lineFromPriceList(prices, QStringLiteral("Проживание"), QDate(2026, 12, 1), QDate(2026, 12, 4), s);
+        QCOMPARE(stay.sum.toFixed2(), QStringLiteral("3000,00"));
+        reprice(stay, m("1333,34"), prices, s);
+        QCOMPARE(stay.price.toFixed2() + QLatin1Char(' ') + stay.sum.toFixed2() + QLatin1Char(' ') + stay.vat.toFixed2()
+                     + QLatin1Char(' ') + stay.salesTax.toFixed2() + QLatin1Char(' ') + stay.total.toFixed2(),
+                 QStringLiteral("1333,34 4000,02 720,00 236,00 4956,02"));
+        Line sauna = line("Сауна", "0");
+        sauna.quantity = Money::fromUnits(2);
+        reprice(sauna, m("750,5"), prices, s);
+        QCOMPARE(sauna.sum.toFixed2() + QLatin1Char(' ') + sauna.vat.toFixed2() + QLatin1Char(' ') + sauna.salesTax.toFixed2()
+                     + QLatin1Char(' ') + sauna.total.toFixed2(),
+                 QStringLiteral("1501,00 300,20 0,00 1801,20"));
     }
 
     void tableOperations()

@@ -185,6 +185,52 @@ private slots:
         QCOMPARE(tape[2].entry.SumOp, Money());
     }
 
+    // Typed with the keys into «Оплачено» and left by pressing «Запомнить оплату», as a clerk
+    // does: an amount is written as meant; what is none is refused once, quoting the field as
+    // typed, and nothing is written.
+    void typedPaymentsAsTheClerkTypesThem_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");   // the field after typing
+        QTest::addColumn<QString>("stored");  // the payment on the tape; empty: refused
+        const QString refused = QStringLiteral("Операция не выполнена|Оплачено: «%1» — это не денежная сумма");
+        QTest::newRow("thousands") << QStringLiteral("1 000") << QStringLiteral("1 000") << QStringLiteral("1000");
+        QTest::newRow("ю for the comma") << QStringLiteral("250ю5") << QStringLiteral("250,5") << QStringLiteral("250,5");
+        QTest::newRow("point") << QStringLiteral("250.75") << QStringLiteral("250,75") << QStringLiteral("250,75");
+        QTest::newRow("Cyrillic о") << QStringLiteral("1о51") << QStringLiteral("1о51") << refused.arg(QStringLiteral("1о51"));
+        QTest::newRow("three points") << QStringLiteral("12...") << QStringLiteral("12,..") << refused.arg(QStringLiteral("12,.."));
+    }
+    void typedPaymentsAsTheClerkTypesThem()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        const QByteArray before = Bytes::readFile(session().accounts.tape().path());
+        UslugiScreen screen(session(), m_prompter, {CardFileCode::Gla, 0});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.activateWindow();
+        auto *payment = get<QLineEdit>(screen, "Plateg");
+        payment->setFocus();
+        payment->selectAll();
+        for (const QChar ch : keys) // Cyrillic letters have no key of their own in QTest
+            QTest::sendKeyEvent(QTest::Click, payment, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCOMPARE(payment->text(), shown);
+        auto *save = get<QPushButton>(screen, "ZapBalans");
+        save->setEnabled(true);
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (stored.startsWith(QStringLiteral("Операция"))) {
+            QCOMPARE(m_prompter.asked, QStringList{stored});
+            QCOMPARE(Bytes::readFile(session().accounts.tape().path()), before);
+            QCOMPARE(payment->text(), shown);
+            return;
+        }
+        QVERIFY2(m_prompter.asked.isEmpty(), qPrintable(m_prompter.asked.join(QLatin1Char('\n'))));
+        const auto tape = ReadTape(session().accounts.tape(), QStringLiteral("900000001"));
+        QCOMPARE(tape.size(), size_t(2));
+        QCOMPARE(tape[0].entry.TipOp + tape[0].entry.SumOp.toText(), QStringLiteral("К") + stored);
+    }
+
     void annulmentCreditsTheBalance()
     {
         withTape({entry("Д", 3000), entry("Б", -3000)});

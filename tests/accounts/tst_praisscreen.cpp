@@ -4,6 +4,7 @@
 #include "accounts/PriceList.h"
 #include "accounts/screens/PraisScreen.h"
 #include "core/Cp1251.h"
+#include "core/Errors.h"
 #include "core/IoFaults.h"
 #include "core/Session.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+QString S(const char16_t *text) { return QString::fromUtf16(text); }
 
 PriceEntry service(const char *name, const char *price)
 {
@@ -66,6 +69,45 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ConversionError, PriceList::Save(inUse, inUse.path(), rows));
         }
         QCOMPARE(Bytes::readFile(inUse.path()), before);
+    }
+
+    // Prices as typed: read whole by the rule of typed amounts; one that does not fit its cell
+    // of 11 characters, or that is too large, is refused naming its row, and nothing is written.
+    void pricesAsTypedAndTheirCell_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("stored");  // in memory; empty: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("thousands") << S(u"1 500") << S(u"1500") << QString();
+        QTest::newRow("a point") << S(u"99.5") << S(u"99,5") << QString();
+        QTest::newRow("three decimals") << S(u"100,555") << S(u"100,56") << QString();
+        QTest::newRow("eleven characters") << S(u"12345678,55") << S(u"12345678,55") << QString();
+        QTest::newRow("longer than its cell") << S(u"1234567890,55") << QString()
+                                              << S(u"Строка 2 («Завтрак»): цена 1234567890,55 не помещается в 11 знаков ячейки прайса");
+        QTest::newRow("too large") << S(u"999999999999,995") << QString()
+                                   << S(u"Строка 2 («Завтрак»): Сумма «999999999999,995» больше допустимой (999 999 999 999,99)");
+        QTest::newRow("a letter") << S(u"1о0") << QString() << S(u"Строка 2 («Завтрак»): «1о0» — это не денежная сумма");
+    }
+    void pricesAsTypedAndTheirCell()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        RecordFile inUse(path("prais.dat"), TPraisRec::Size);
+        inUse.openOrCreate();
+        QVERIFY(PriceList::Save(inUse, inUse.path(), {service("Проживание", "1500")}));
+        const QByteArray before = Bytes::readFile(inUse.path());
+        std::vector<PriceEntry> rows{service("Проживание", "1500"), service("Завтрак", "0")};
+        rows[1].price = price;
+        try {
+            const auto table = PriceList::Save(inUse, inUse.path(), rows);
+            QVERIFY2(!stored.isEmpty(), "saved");
+            QCOMPARE(table->entries[1].price, stored);
+            QCOMPARE(PriceList::ReadServices(inUse.path())[1].CenaPr.toText(), stored);
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(Bytes::readFile(inUse.path()), before);
+        }
     }
 
     // A write failing anywhere leaves the list as it was; the retry writes it as a first save.

@@ -83,6 +83,32 @@ private slots:
         QCOMPARE(r.perDayRoom.toFixed2(), QStringLiteral("333,33"));
     }
 
+    // Cells of three decimals count as the table shows them, in kopecks, halves to even:
+    // 100,005 is 100,00 a day and three days 300,00; 100,015 is 100,02 and 300,06.
+    void threeDecimalCellsCountAsShown_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("half down to even") << "100,005" << "100,00" << "300,00";
+        QTest::newRow("half up to even") << "100,015" << "100,02" << "300,06";
+    }
+    void threeDecimalCellsCountAsShown()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, day);
+        QFETCH(QString, period);
+        TariffTable t = table({{"01.12.26", 0}});
+        t.setCell(2, 2, cell);
+        TariffResult r;
+        QVERIFY(!computeTariff(t, 2, QDate(2026, 12, 10), QDate(2026, 12, 13), Money::fromUnits(3), 1, 0, r));
+        QCOMPARE(r.dayPrices.size(), size_t(3));
+        for (Money price : r.dayPrices)
+            QCOMPARE(price.toFixed2(), day);
+        QCOMPARE(r.periodRoom.toFixed2(), period);
+        QCOMPARE(r.perDayRoom.toFixed2(), day);
+    }
+
     void refusals()
     {
         const TariffTable t = table({{"01.12.26", 100}});

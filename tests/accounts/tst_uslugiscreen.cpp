@@ -210,6 +210,92 @@ private slots:
         QCOMPARE(column(table(screen), 0).first(), QStringLiteral("Проживание"));
     }
 
+    // «Тариф», then «Доб/Изм»: the price handed over reprices the line (worked by hand, VAT
+    // 18 % and sales tax 5 % on the sum with VAT): 3 nights at 1333,34 are 4000,02, VAT
+    // 720,0036 → 720,00, sales tax 5 % of 4720,02 = 236,001 → 236,00, total 4956,02.
+    void aTariffHandedOverRepricesTheLine()
+    {
+        session().prices.entries[0].vat = QStringLiteral("18");
+        session().prices.entries[0].salesTax = QStringLiteral("5");
+        session().settings.SalesTaxOnVat = 1;
+        UslugiScreen screen(session(), m_prompter, Guest);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        clickRow(table(screen), 0);
+        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("SumUs"))->text(), QStringLiteral("1200,00"));
+        bool tariffShown = false;
+        screen.runDialog = [&](QDialog &tariffs) {
+            tariffShown = tariffs.objectName() == QStringLiteral("Tarif");
+            tariffs.findChild<QLineEdit *>(QStringLiteral("WihTarif"))->setText(QStringLiteral("1333,34"));
+            return int(QDialog::Accepted);
+        };
+        click(screen, "TarifProgiv");
+        QVERIFY(tariffShown);
+        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("CenaUs"))->text(), QStringLiteral("1333,34"));
+        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("ItogUs"))->text(), QStringLiteral("4956,02"));
+        click(screen, "DobUsl");
+        const QStringList row = {column(table(screen), 3)[0], column(table(screen), 4)[0], column(table(screen), 5)[0],
+                                 column(table(screen), 6)[0], column(table(screen), 7)[0], column(table(screen), 8)[0]};
+        QCOMPARE(row, strings({"3", "1333,34", "4000,02", "720,00", "236,00", "4956,02"}));
+        QVERIFY2(m_prompter.asked.isEmpty(), qPrintable(m_prompter.asked.join(QLatin1Char('\n'))));
+    }
+
+    // A price and quantity whose product is beyond the largest amount: refused in the edit
+    // window naming them, once, and «Доб/Изм» refuses the same; the table stays as it was.
+    void aSumBeyondTheLargestIsRefused()
+    {
+        UslugiScreen screen(session(), m_prompter, Guest);
+        const QStringList totals = column(table(screen), 8);
+        screen.findChild<QComboBox *>(QStringLiteral("UslName"))->setEditText(QStringLiteral("Бар"));
+        screen.findChild<QLineEdit *>(QStringLiteral("ShtUs"))->setText(QStringLiteral("1000"));
+        auto *price = screen.findChild<QLineEdit *>(QStringLiteral("CenaUs"));
+        price->setText(QStringLiteral("999 999 999 999,99"));
+        emit price->editingFinished();
+        const QString refusal = QStringLiteral("Операция не выполнена|«Бар»: количество 1000 × цена 999999999999,99 — сумма "
+                                               "больше допустимой (999 999 999 999,99)");
+        QCOMPARE(m_prompter.asked, QStringList{refusal});
+        click(screen, "DobUsl");
+        QCOMPARE(m_prompter.asked, (QStringList{refusal, refusal}));
+        QCOMPARE(column(table(screen), 8), totals);
+    }
+
+    // A resident without a key picked in «Список жильцов» gets his key and account number
+    // first: his account opens on his own lines (here the automaton's, not the stray line of
+    // key 0), and «Запомнить» writes them under his key.
+    void aKeylessResidentGetsHisKeyFirst()
+    {
+        TAnketa keyless = guestIn1k2();
+        keyless.Kart = 2;
+        keyless.Fam = QStringLiteral("Петрова");
+        keyless.Mesto = QStringLiteral("2");
+        keyless.Klu4 = 0;
+        keyless.S4et.clear();
+        AppendCard(session().cards.main(), keyless);
+        TUslugaRec stray;
+        stray.Naim = QStringLiteral("Чужое");
+        AppendAccountLine(session().accounts.lines(), stray);
+        session().OperDay = QDate(2026, 12, 19);
+        UslugiScreen screen(session(), m_prompter, Guest);
+        click(screen, "ZapTabUsl");
+        auto *residents = screen.findChild<QListView *>(QStringLiteral("RGSpisokGilcov"));
+        QCOMPARE(residents->model()->rowCount(), 2);
+        emit residents->clicked(residents->model()->index(1, 0));
+        TAnketa stored;
+        ReadCard(session().cards.main(), 1, stored);
+        QVERIFY(stored.Klu4 != 0);
+        QVERIFY(!stored.S4et.trimmed().isEmpty());
+        QCOMPARE(screen.card().Klu4, stored.Klu4);
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("S4etUslugi"))->text(), stored.S4et);
+        QVERIFY(!column(table(screen), 0).contains(QStringLiteral("Чужое")));
+        QCOMPARE(column(table(screen), 0).first(), QStringLiteral("Проживание"));
+        screen.save(); // «Запомнить»: the button waits for a change, the save does not
+        QCOMPARE(LoadAccountLines(session().accounts.lines(), stored.Klu4).size(), size_t(4));
+        const auto underZero = LoadAccountLines(session().accounts.lines(), 0);
+        QCOMPARE(underZero.size(), size_t(1));
+        QCOMPARE(underZero.front().line.Naim, QStringLiteral("Чужое"));
+        QVERIFY2(m_prompter.asked.isEmpty(), qPrintable(m_prompter.asked.join(QLatin1Char('\n'))));
+    }
+
     void billsOfTheAccount()
     {
         UslugiScreen screen(session(), m_prompter, Guest);

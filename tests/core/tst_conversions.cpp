@@ -529,6 +529,9 @@ private slots:
         QTest::newRow("the largest") << "999999999999,99" << "999999999999,99";
         QTest::newRow("beyond the largest") << "999999999999999" << "";
         QTest::newRow("negative beyond") << "-1000000000000" << "";
+        QTest::newRow("rounds to the largest") << "999999999999,994" << "999999999999,99";
+        QTest::newRow("rounds beyond the largest") << "999999999999,995" << "";
+        QTest::newRow("too many digits with decimals") << "1234567890123456,5" << "";
     }
     void amountsEnteredAndTheirLimits()
     {
@@ -544,6 +547,87 @@ private slots:
             return;
         }
         QCOMPARE(Money::parseAmount(typed).toText(), stored);
+    }
+
+    // What a clerk types into an amount field, read by the one rule: the amount stored, or the
+    // refusal that quotes what was typed.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::addColumn<QString>("refusal"); // the message of a refusal
+        const QString no = QStringLiteral("«%1» — это не денежная сумма");
+        const QString big = QStringLiteral("Сумма «%1» больше допустимой (999 999 999 999,99)");
+        const auto refused = [&](const char *name, const QString &typed, const QString &message) {
+            QTest::newRow(name) << typed << QString() << message.arg(typed.trimmed());
+        };
+        QTest::newRow("plain") << S(u"1500") << S(u"1500") << QString();
+        QTest::newRow("thousands") << S(u"1 000") << S(u"1000") << QString();
+        QTest::newRow("millions, kopecks") << S(u"1 000 000,50") << S(u"1000000,5") << QString();
+        QTest::newRow("no-break blank") << S(u"2\u00A0500") << S(u"2500") << QString();
+        QTest::newRow("blanks around") << S(u"  75,5 ") << S(u"75,5") << QString();
+        QTest::newRow("point") << S(u"12.5") << S(u"12,5") << QString();
+        QTest::newRow("ю for the point") << S(u"12ю5") << S(u"12,5") << QString();
+        QTest::newRow("б for the comma") << S(u"12б05") << S(u"12,05") << QString();
+        QTest::newRow("capital Ю") << S(u"3Ю") << S(u"3") << QString();
+        QTest::newRow("a refund") << S(u"-1 500") << S(u"-1500") << QString();
+        QTest::newRow("three decimals, half to even") << S(u"100,005") << S(u"100") << QString();
+        QTest::newRow("three decimals, up") << S(u"100,015") << S(u"100,02") << QString();
+        QTest::newRow("the largest") << S(u"999 999 999 999,99") << S(u"999999999999,99") << QString();
+        refused("Cyrillic о for the zero", S(u"1о51"), no);
+        refused("Latin letter", S(u"15O"), no);
+        refused("three points", S(u"12..."), no);
+        refused("a second separator", S(u"12,5."), no);
+        refused("blank before the comma", S(u"12 ,5"), no);
+        refused("blank in the kopecks", S(u"12,5 0"), no);
+        refused("two blanks", S(u"1  000"), no);
+        refused("a group of two", S(u"10 00"), no);
+        refused("a first group of four", S(u"1000 000"), no);
+        refused("blank after the sign", S(u"- 5"), no);
+        refused("empty", S(u""), no);
+        refused("beyond the largest", S(u"1 000 000 000 000"), big);
+        refused("rounds beyond the largest", S(u"999999999999,995"), big);
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        if (!stored.isEmpty()) {
+            QCOMPARE(TypedAmount(typed).toText(), stored);
+            return;
+        }
+        try {
+            TypedAmount(typed);
+            QFAIL("accepted");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), refusal);
+        }
+    }
+
+    // The key just typed: only the point and the Russian-layout separator keys turn, and only
+    // into the first comma of the field.
+    void separatorKeysAsTheyAreTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("point") << S(u"12.") << 3 << S(u"12,");
+        QTest::newRow("ю") << S(u"12ю") << 3 << S(u"12,");
+        QTest::newRow("Б") << S(u"12Б") << 3 << S(u"12,");
+        QTest::newRow("in the middle") << S(u"125") << 2 << S(u"125");
+        QTest::newRow("point in the middle") << S(u"1.25") << 2 << S(u"1,25");
+        QTest::newRow("a second separator stays") << S(u"12,5.") << 5 << S(u"12,5.");
+        QTest::newRow("a blank stays") << S(u"1 ") << 2 << S(u"1 ");
+        QTest::newRow("a letter stays") << S(u"1о") << 2 << S(u"1о");
+        QTest::newRow("the minus stays") << S(u"-") << 1 << S(u"-");
+    }
+    void separatorKeysAsTheyAreTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, shown);
+        QCOMPARE(AmountKeyTyped(text, position), shown);
     }
 
     void productsThatWouldOverflowAreRefused()

@@ -44,11 +44,15 @@ QLabel *field(QWidget *parent, const char *name)
     return l;
 }
 
-// An empty field counts as zero; an amount is taken in kopecks.
-Money moneyOf(const QString &text)
+// An empty field counts as zero; an amount is read by the one rule of typed amounts.
+Money moneyOf(const QLineEdit *field, const QString &caption)
 {
-    return text.trimmed().isEmpty() ? Money() : Money::parseAmount(text.trimmed());
+    return AccountDesk::AmountOfField(caption, field->text());
 }
+
+const QString ChargeCaption = QStringLiteral("К оплате");
+const QString PaymentCaption = QStringLiteral("Оплачено");
+const QString RefundCaption = QStringLiteral("Возврат");
 
 } // namespace
 
@@ -152,7 +156,7 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
     connect(receipt, &QPushButton::clicked, this, [this] {
         guarded([&] {
             ReportDataFile report(m_session);
-            Bills::printRefundReceipt(report, m_session, m_card, moneyOf(m_refund->text()));
+            Bills::printRefundReceipt(report, m_session, m_card, moneyOf(m_refund, RefundCaption));
         });
     });
     const QList<QPushButton *> all = {total, settleBtn, recalc, m_saveOps, m_annul, m_cashProgram, order, turnover, receipt};
@@ -171,14 +175,24 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
         m_saveOps->setEnabled(true);
     });
     for (QLineEdit *amount : {m_charge, m_payment, m_refund}) {
-        // A point or any other last character that is not a digit becomes the comma.
+        // The point and the Russian-layout keys of the point and the comma become the comma as
+        // they are typed; anything else stays as typed, to be refused quoting it.
         connect(amount, &QLineEdit::textEdited, this, [amount](const QString &text) {
-            if (!text.isEmpty() && !text.back().isDigit() && text.back() != QLatin1Char(',') && text.back() != QLatin1Char('-'))
-                amount->setText(text.left(text.size() - 1) + QLatin1Char(','));
+            const int cursor = amount->cursorPosition();
+            const QString turned = AmountKeyTyped(text, cursor);
+            if (turned == text)
+                return;
+            amount->setText(turned);
+            amount->setCursorPosition(cursor);
         });
+        // Once per text: the field left again as it was (the refusal's box takes the focus,
+        // Tab after Enter) refuses nothing a second time.
         connect(amount, &QLineEdit::editingFinished, this, [this, amount] {
             if (amount->text().trimmed().isEmpty())
                 amount->setText(QStringLiteral("0"));
+            if (m_left.value(amount) == amount->text())
+                return;
+            m_left[amount] = amount->text();
             amountsChanged();
         });
     }
@@ -192,6 +206,7 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
 void AccountPayments::setAmount(QLineEdit *field, Money value)
 {
     field->setText(value.toFixed2());
+    m_left[field] = field->text();
 }
 
 void AccountPayments::setClipboard(const QString &amount)
@@ -232,12 +247,18 @@ void AccountPayments::showOutgoing(Money balance)
     m_outgoing->setToolTip(SettlementText(balance.toFixed2()));
 }
 
+QString AccountPayments::typedNow() const
+{
+    return m_charge->text() + QLatin1Char('\n') + m_payment->text() + QLatin1Char('\n') + m_refund->text();
+}
+
 void AccountPayments::amountsChanged()
 {
-    guarded([&] {
-        const Money charge = Money::parseAmount(m_charge->text());
-        const Money payment = Money::parseAmount(m_payment->text());
-        const Money refund = Money::parseAmount(m_refund->text());
+    m_refusedTyped.clear();
+    const bool taken = guarded([&] {
+        const Money charge = moneyOf(m_charge, ChargeCaption);
+        const Money payment = moneyOf(m_payment, PaymentCaption);
+        const Money refund = moneyOf(m_refund, RefundCaption);
         showOutgoing(Payments::outgoingBalance(m_tapeModel->state().incoming, charge, payment));
         if (!charge.isZero() || !payment.isZero())
             m_saveOps->setEnabled(true);
@@ -246,6 +267,8 @@ void AccountPayments::amountsChanged()
         if (!refund.isZero())
             setClipboard(refund.toFixed2());
     });
+    if (!taken)
+        m_refusedTyped = typedNow();
 }
 
 void AccountPayments::show(const TAnketa &card)
@@ -294,7 +317,7 @@ void AccountPayments::settleBalance()
 void AccountPayments::refundWithRecalculation()
 {
     guarded([&] {
-        const Money refund = Money::parseAmount(m_refund->text());
+        const Money refund = moneyOf(m_refund, RefundCaption);
         const Payments::TapeState &tape = m_tapeModel->state();
         const auto r = Payments::refundRecalculation(tape.debit, tape.credit, refund);
         setAmount(m_payment, r.payment);
@@ -308,15 +331,14 @@ void AccountPayments::refundWithRecalculation()
 
 void AccountPayments::saveOperations()
 {
-    Money charge, payment, refund;
-    if (!guarded([&] {
-            charge = Money::parseAmount(m_charge->text());
-            payment = Money::parseAmount(m_payment->text());
-            refund = Money::parseAmount(m_refund->text());
-        }))
+    // Leaving a field for this button has just refused what it holds: that box was the answer
+    // to the press, not a second one with the same words.
+    const bool justRefused = !m_refusedTyped.isNull() && m_refusedTyped == typedNow();
+    m_refusedTyped.clear();
+    if (justRefused)
         return;
-    const AccountDesk::Amounts amounts{charge,           payment,           m_pendingBalance, m_docDate->date(),
-                                       m_docNo->text(), m_moneyKind->text(), refund};
+    const AccountDesk::TypedAmounts amounts{m_charge->text(), m_payment->text(), m_refund->text(), m_pendingBalance,
+                                            m_docDate->date(), m_docNo->text(),  m_moneyKind->text()};
     const QString shownMark = m_shownMark();
     const QDateTime now = QDateTime::currentDateTime();
     // Nothing is claimed before the tape has it: a failed write keeps the amounts on screen.

@@ -3,6 +3,7 @@
 #include "accounts/AccountDesk.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <functional>
 
 class Prompter;
@@ -48,6 +49,7 @@ signals:
 
 private:
     void amountsChanged();
+    QString typedNow() const;
     void showOutgoing(Money balance);
     void setAmount(QLineEdit *field, Money value);
     bool guarded(const std::function<void()> &work);
@@ -65,6 +67,11 @@ private:
     QDateEdit *m_docDate;
     QPushButton *m_moneyKind, *m_saveOps, *m_annul, *m_cashProgram;
     int m_tapeRow = -1;
+    // The text of each amount field when it was last taken: leaving it unchanged takes nothing.
+    QHash<const QLineEdit *, QString> m_left;
+    // The three fields as they stood when their amounts were last refused; null when they were
+    // taken.
+    QString m_refusedTyped;
     // IshSaldo: the balance the next save of the operations writes, as the field shows it.
     Money m_pendingBalance;
 };

@@ -1,5 +1,6 @@
 #include "accounts/screens/ServiceEditWindow.h"
 
+#include "accounts/AccountDesk.h"
 #include "accounts/PriceList.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
@@ -26,10 +27,11 @@ QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
     return e;
 }
 
-// An empty cell of the edit window counts as zero; an amount is taken in kopecks.
-Money moneyOf(const QString &text)
+// An empty cell of the edit window counts as zero; an amount is read by the one rule of typed
+// amounts, its caption named when it is none.
+Money moneyOf(const QLineEdit *field, const QString &caption)
 {
-    return text.trimmed().isEmpty() ? Money() : Money::parseAmount(text.trimmed());
+    return AccountDesk::AmountOfField(caption, field->text());
 }
 
 bool askedFor(const QLineEdit *tax)
@@ -126,12 +128,12 @@ Line ServiceEditWindow::line() const
     l.to = m_to->date();
     // Typed amounts are kopecks (the quantity hundredths) at once: what the table shows is
     // what is stored and summed.
-    l.quantity = moneyOf(m_qty->text());
-    l.price = moneyOf(m_price->text());
-    l.sum = moneyOf(m_sum->text());
-    l.vat = moneyOf(m_vat->text());
-    l.salesTax = moneyOf(m_tax->text());
-    l.total = moneyOf(m_total->text());
+    l.quantity = moneyOf(m_qty, QStringLiteral("Шт."));
+    l.price = moneyOf(m_price, QStringLiteral("Цена"));
+    l.sum = moneyOf(m_sum, QStringLiteral("Сумма"));
+    l.vat = moneyOf(m_vat, QStringLiteral("НДС"));
+    l.salesTax = moneyOf(m_tax, QStringLiteral("НСП"));
+    l.total = moneyOf(m_total, QStringLiteral("Всего"));
     return l;
 }
 
@@ -147,6 +149,7 @@ QDate ServiceEditWindow::to() const { return m_to->date(); }
 void ServiceEditWindow::setPrice(Money price)
 {
     m_price->setText(price.toFixed2());
+    recompute([&](Line &l) { reprice(l, price, PriceList::recordsOf(m_session.prices.entries), m_session.settings); });
 }
 
 void ServiceEditWindow::chooseService(const QString &name)

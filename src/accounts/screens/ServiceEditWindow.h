@@ -33,6 +33,7 @@ public:
     void setDates(const QDate &from, const QDate &to);
     QDate from() const;
     QDate to() const;
+    // A price handed over (the tariff): the sum, VAT and sales tax follow it.
     void setPrice(Money price);
 
 private:

@@ -1,5 +1,6 @@
 #include "accounts/screens/TarifScreen.h"
 
+#include "accounts/AccountDesk.h"
 #include "accounts/TariffCalculationModel.h"
 #include "accounts/TariffTableModel.h"
 #include "core/Conversions.h"
@@ -36,11 +37,17 @@ QLabel *value(QWidget *parent, const char *name)
     return l;
 }
 
-// What the clerk typed into a figure of the calculation; an empty field is zero.
-Money typedMoney(const QLineEdit *e)
+// What the clerk typed into a figure of the calculation, by the one rule of typed amounts; an
+// empty field is zero.
+Money typedMoney(const QLineEdit *e, const QString &caption)
 {
-    return e->text().trimmed().isEmpty() ? Money() : Money::parse(e->text());
+    return AccountDesk::AmountOfField(caption, e->text());
 }
+
+const QString DaysCaption = QStringLiteral("Дней");
+const QString PlaceCaption = QStringLiteral("Место в сутки");
+const QString RoomCaption = QStringLiteral("Номер в сутки");
+const QString TariffCaption = QStringLiteral("Тариф");
 
 // The headings of the table (the dates, the codes and names) stand out; the model has no fonts
 // to give, being QtCore.
@@ -259,15 +266,16 @@ void TarifScreen::build()
     for (QTimeEdit *t : {m_t1, m_t2})
         connect(t, &QTimeEdit::timeChanged, this, stayChanged);
     connect(m_days, &QLineEdit::editingFinished, this, [this] {
-        if (!guarded([&] { m_stayDays = typedMoney(m_days); }))
+        if (!guarded([&] { m_stayDays = typedMoney(m_days, DaysCaption); }))
             return;
         refreshTotals();
         recalculate();
     });
-    connect(m_dayRule, &QButtonGroup::idClicked, this, [this](int id) {
-        // The rule chosen here holds for the whole program until it ends.
+    connect(m_dayRule, &QButtonGroup::idClicked, this, [this, stayChanged](int id) {
+        // The rule chosen here holds for the whole program until it ends; the days it counts
+        // price the stay again, so that no stale price goes to the account.
         m_session.settings.DayCountAdd = id;
-        refreshStay();
+        stayChanged();
     });
     connect(m_choiceGroup, &QButtonGroup::idClicked, this, [this](int id) {
         const QLineEdit *from = id ? m_perDayRoom : m_perDayPlace;
@@ -277,20 +285,20 @@ void TarifScreen::build()
     connect(roomPrice, &QPushButton::clicked, this, [this] { setTariff(m_room.CenaNom, m_room.CenaNom.toFixed2()); });
     connect(m_perDayPlace, &QLineEdit::editingFinished, this, [this] {
         guarded([&] {
-            m_choice.perDayPlace = typedMoney(m_perDayPlace);
+            m_choice.perDayPlace = typedMoney(m_perDayPlace, PlaceCaption);
             m_periodPlace->setText(PriceForDays(m_choice.perDayPlace, m_stayDays).toFixed2());
             setTariff(m_choice.perDayPlace, m_perDayPlace->text());
         });
     });
     connect(m_perDayRoom, &QLineEdit::editingFinished, this, [this] {
         guarded([&] {
-            m_choice.perDayRoom = typedMoney(m_perDayRoom);
+            m_choice.perDayRoom = typedMoney(m_perDayRoom, RoomCaption);
             m_periodRoom->setText(PriceForDays(m_choice.perDayRoom, m_stayDays).toFixed2());
             setTariff(m_choice.perDayRoom, m_perDayRoom->text());
         });
     });
     connect(m_tariff, &QLineEdit::editingFinished, this, [this] {
-        guarded([&] { setTariff(typedMoney(m_tariff), m_tariff->text()); });
+        guarded([&] { setTariff(typedMoney(m_tariff, TariffCaption), m_tariff->text()); });
     });
     connect(plusRow, &QPushButton::clicked, this, [this] { reshape([this](TariffTable &t) { return t.insertRowAfter(m_row); }); });
     connect(minusRow, &QPushButton::clicked, this, [this] {
@@ -358,8 +366,11 @@ void TarifScreen::refreshStay()
 
 void TarifScreen::refreshTotals()
 {
-    m_totalPlace->setText(PriceForDays(m_stayDays, m_room.Cena).toFixed2());
-    m_totalRoom->setText(PriceForDays(m_stayDays, m_room.CenaNom).toFixed2());
+    // Days typed beyond reason make a product beyond the largest amount: refused, not wrapped.
+    guarded([&] {
+        m_totalPlace->setText(PriceForDays(m_stayDays, m_room.Cena).toFixed2());
+        m_totalRoom->setText(PriceForDays(m_stayDays, m_room.CenaNom).toFixed2());
+    });
 }
 
 void TarifScreen::selectCell(int column, int row)
@@ -374,7 +385,13 @@ void TarifScreen::selectCell(int column, int row)
     showRow();
     recalculate();
     if (column >= 2)
-        guarded([&] { setTariff(Money::parse(t.cell(column, row)), t.cell(column, row)); });
+        guarded([&] {
+            // The price in kopecks, as the day loop takes it; the cell's own text when it is
+            // already that.
+            const QString cell = t.cell(column, row);
+            const Money price = Money::parseAmount(cell);
+            setTariff(price, Money::parse(cell) == price ? cell : price.toFixed2());
+        });
 }
 
 void TarifScreen::recalculate()
@@ -432,7 +449,7 @@ Money TarifScreen::perDayRoom() const { return m_choice.perDayRoom; }
 // if the clerk did not leave it.
 Money TarifScreen::chosenTariff() const
 {
-    return m_tariff->text() == m_choice.tariffText ? m_choice.tariff : typedMoney(m_tariff);
+    return m_tariff->text() == m_choice.tariffText ? m_choice.tariff : typedMoney(m_tariff, TariffCaption);
 }
 QString TarifScreen::tariffText() const { return m_tariff->text(); }
 QString TarifScreen::chosenCode() const { return m_choice.code; }

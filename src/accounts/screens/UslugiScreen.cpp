@@ -250,7 +250,7 @@ void UslugiScreen::build()
         const TAnketa &c = m_card;
         TarifScreen screen(m_session, m_prompter, *m_room, m_edit->from(), c.T1.left(5), m_edit->to(), c.T2.left(5),
                            QStringLiteral("Тарификация проживания. Задайте каким-либо образом значение в клетке Тариф"), this);
-        screen.exec();
+        runDialog(screen);
         // The account takes the day prices and the tariff chosen.
         m_placePrice->setText(screen.perDayPlace().toFixed2());
         m_roomPriceLabel->setText(screen.perDayRoom().toFixed2());
@@ -258,7 +258,7 @@ void UslugiScreen::build()
     });
     connect(prais, &QPushButton::clicked, this, [this] {
         PraisScreen screen(m_session, m_prompter, this);
-        screen.exec();
+        runDialog(screen);
         m_edit->reloadServices();
     });
     connect(colour, &QPushButton::clicked, this, [this] {
@@ -336,7 +336,7 @@ void UslugiScreen::selectResident(int index)
     // Another resident's account: the screen's card is his from now on, his stored lines shown.
     const auto opened = m_prompter.carryOut([&](const Answers &) {
         return AccountDesk::Open(m_session.cards, m_session.roomFile, m_session.accounts.lines(), m_session.prices,
-                                 m_session.settings, ref, AccountOpening::Stored);
+                                 m_session.settings, ref, AccountOpening::Stored, QDateTime::currentDateTime());
     });
     if (!opened)
         return;
@@ -348,6 +348,8 @@ void UslugiScreen::selectResident(int index)
     m_entryTotal = totalsOf(m_lines).total;
     m_entryTotalLabel->setText(m_entryTotal.toFixed2());
     m_payments->show(m_card);
+    // The list shows the resident's key and total as the file has them now.
+    buildResidents();
     m_joint->setEnabled(true);
     m_changed = false;
 }
@@ -358,7 +360,8 @@ void UslugiScreen::jointAccount()
     m_joint->setEnabled(false);
     const qint32 shownKey = m_card.Klu4;
     for (const AccountDesk::Resident &r : m_residentsModel->residents()) {
-        if (r.card.Klu4 == shownKey)
+        // A resident without a key has no lines of his own yet: key 0 would bring in another's.
+        if (r.card.Klu4 == shownKey || r.card.Klu4 == 0)
             continue;
         guarded([&] { joinResidentLines(m_lines, AccountDesk::StoredLines(m_session.accounts.lines(), r.card.Klu4)); });
     }
@@ -369,7 +372,7 @@ void UslugiScreen::open()
 {
     const auto opened = m_prompter.carryOut([&](const Answers &) {
         return AccountDesk::Open(m_session.cards, m_session.roomFile, m_session.accounts.lines(), m_session.prices,
-                                 m_session.settings, m_ref, m_opening);
+                                 m_session.settings, m_ref, m_opening, QDateTime::currentDateTime());
     });
     if (opened) {
         m_card = opened->card;
@@ -519,7 +522,8 @@ void UslugiScreen::exactStay()
 {
     if (m_lines.empty())
         return;
-    m_edit->show(exactStayLine(m_lines.front(), m_exactStay, m_session.settings));
+    if (!guarded([&] { m_edit->show(exactStayLine(m_lines.front(), m_exactStay, m_session.settings)); }))
+        return;
     addOrChange();
 }
 

@@ -39,6 +39,10 @@ public:
     const TAnketa &card() const { return m_card; }
 
     const std::vector<AccountRules::Line> &lines() const { return m_lines; }
+
+    // How a window opened from here (the tariffs, the price list) runs: modal for the clerk,
+    // driven by the tests.
+    std::function<int(QDialog &)> runDialog = [](QDialog &d) { return d.exec(); };
     bool tableChanged() const { return m_changed; }
 
     void addOrChange();
