@@ -18,6 +18,9 @@
 // length of every file it appends to is noted, and every file it replaces whole is kept aside,
 // so that when any write fails all of them are put back and every file is byte for byte as it
 // was. A retry then writes once. Not committed, a change is undone when it goes out of scope.
+// What it keeps is also written, before each write it protects, into a journal beside the first
+// file it touches: when the program is killed half-way (or the power goes), the next start
+// finds the journal and puts the files back (settleJournals), as a database rolls back.
 //
 //     Change::run([&](Change &change) {
 //         change.write(cards, n, oldPart);
@@ -95,6 +98,13 @@ public:
 
     static QString halfWrittenMessage(const QString &failure, const QStringList &files);
 
+    // What a change that never ended left in these folders: every file put back as it was
+    // before it, newest change first, and the journals removed. Returns the files put back.
+    // Throws FileError naming a file it cannot put back (the journal stays for the next try).
+    static QStringList settleJournals(const QStringList &folders);
+    // The name a journal has, for the clean-up of leftovers.
+    static bool isJournalName(const QString &fileName);
+
 private:
     enum class Kind { Record, Tail, Length, Aside, Text };
     struct Kept
@@ -111,7 +121,14 @@ private:
     ChangedFile &changedOf(const QString &path);
     bool lengthNoted(const RecordFile &file) const;
 
+    // Keeps what a write will replace: in the journal first, then in memory.
+    void keep(Kept kept);
+    void journal(const Kept &kept, const QString &forPath);
+    void endJournal() noexcept;
+
     std::vector<Kept> m_kept;
     std::vector<ChangedFile> m_changed;
     bool m_done = false;
+    int m_journalFd = -1;
+    QString m_journalPath;
 };

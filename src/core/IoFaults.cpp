@@ -5,6 +5,7 @@
 namespace {
 std::atomic<int> g_countdown{-1};
 std::atomic<bool> g_kill{false};
+std::atomic<bool> g_killed{false};
 }
 
 namespace IoFaults {
@@ -25,7 +26,10 @@ void clear()
 {
     g_countdown = -1;
     g_kill = false;
+    g_killed = false;
 }
+
+bool killed() { return g_killed; }
 
 bool writeShouldFail()
 {
@@ -34,8 +38,10 @@ bool writeShouldFail()
         return false;
     if (c == 0) {
         g_countdown = -1;
-        if (g_kill.exchange(false))
+        if (g_kill.exchange(false)) {
+            g_killed = true;
             throw Killed{};
+        }
         return true;
     }
     g_countdown = c - 1;

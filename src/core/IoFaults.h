@@ -11,6 +11,8 @@ void failAfter(int writes);
 // cleaned up or rolled back after it.
 void killAfter(int writes);
 void clear();
+// True from a simulated kill until clear(): nothing may be cleaned up or rolled back after it.
+bool killed();
 // Called by the file layer before each write; true when this write must fail.
 bool writeShouldFail();
 

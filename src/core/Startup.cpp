@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/ColourFile.h"
 #include "core/Errors.h"
+#include "core/Change.h"
 #include "core/RestoreJournal.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,8 @@ bool prepareInstallFolder(const QString &root, const QString &content)
 bool isLeftoverTemporary(const QString &fileName)
 {
     return fileName.startsWith(QLatin1String(".restore.")) || fileName.startsWith(QLatin1String(".restore-old."))
-        || fileName == QLatin1String(".restore-journal") || fileName.endsWith(QLatin1String(".new"));
+        || fileName == QLatin1String(".restore-journal") || fileName.endsWith(QLatin1String(".new"))
+        || fileName.endsWith(QLatin1String(".undo"));
 }
 
 void removeLeftoverTemporaries(const QString &folderPath)
@@ -152,8 +154,10 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
         throw FileError(baza, QStringLiteral("открытие"),
                         QStringLiteral("нет папки данных Baza. Ничего не записано: верните папку на место "
                                        "или восстановите её из резервной копии (kvartan-tool restore)"));
-    // A restore stopped in its replace step is finished or undone before anything reads Baza.
+    // A restore stopped in its replace step is finished or undone before anything reads Baza,
+    // and so is a desk operation the program was killed in.
     RestoreJournal::settle(baza);
+    Change::settleJournals({folder.root(), baza, folder.path(QStringLiteral("Temp"))});
     for (const char *sub : {"Baza", "Temp", "report", "Modem", "Backup", "Help", "Foto"})
         QDir().mkpath(folder.path(QString::fromLatin1(sub)));
     // What an interrupted rewrite or restore left beside the files: the files themselves are

@@ -9,6 +9,7 @@
 #include "core/Startup.h"
 #include "core/StartupSummary.h"
 #include "core/Records.h"
+#include "core/Change.h"
 #include "core/RestoreJournal.h"
 
 #include <QDateTime>
@@ -180,7 +181,18 @@ bool settleInterruptedRestore(const QString &home, FILE *err)
 {
     const QString baza = InstallFolder(home).path(QStringLiteral("Baza"));
     try {
-        if (!RecordFile::pathExists(baza) || !RestoreJournal::pending(baza))
+        if (!RecordFile::pathExists(baza))
+            return true;
+        const InstallFolder folder(home);
+        const QStringList changeFolders{folder.root(), baza, folder.path(QStringLiteral("Temp"))};
+        const auto changeLeft = [&] {
+            for (const QString &f : changeFolders)
+                for (const QString &name : QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                    if (Change::isJournalName(name))
+                        return true;
+            return false;
+        };
+        if (!RestoreJournal::pending(baza) && !changeLeft())
             return true;
         SingleInstance lock(home);
         if (!lockForWriting(lock, home, err))
@@ -188,6 +200,10 @@ bool settleInterruptedRestore(const QString &home, FILE *err)
         const QString note = RestoreJournal::settle(baza);
         if (!note.isEmpty())
             print(err, QStringLiteral("kvartan-tool: ") + note + QLatin1Char('\n'));
+        const QStringList restored = Change::settleJournals(changeFolders);
+        if (!restored.isEmpty())
+            print(err, QStringLiteral("kvartan-tool: прерванная операция отменена, возвращены к прежнему виду: ")
+                           + restored.join(QStringLiteral(", ")) + QLatin1Char('\n'));
     } catch (const KvError &e) {
         fail(err, e.message());
         return false;

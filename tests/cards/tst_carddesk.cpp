@@ -3,6 +3,7 @@
 #include "accounts/AccountDesk.h"
 #include "cards/CardDesk.h"
 #include "core/CardFiles.h"
+#include "core/Change.h"
 #include "core/IoFaults.h"
 #include "core/Session.h"
 
@@ -205,6 +206,32 @@ private slots:
             QCOMPARE(h.files(), clean);
         }
         QVERIFY2(failing >= 2, "the deletion writes the working file and the account lines at least");
+    }
+
+    // Killed at each point of the deletion: the next start puts every file back as before it,
+    // so that no card is ever both in the card file and in the archive.
+    void aKilledDeletionIsPutBackAtTheNextStart_data() { aFailedDeletionLeavesEveryFileAsItWas_data(); }
+    void aKilledDeletionIsPutBackAtTheNextStart()
+    {
+        QFETCH(int, answer);
+        const Answers answers{{CardDesk::DeleteQuestion, Answer(answer)}};
+        for (int killed = 0;; ++killed) {
+            DeletionHotel h;
+            const QByteArray before = h.files();
+            IoFaults::killAfter(killed);
+            bool died = false;
+            try {
+                h.remove(answers);
+            } catch (const IoFaults::Killed &) {
+                died = true;
+            }
+            IoFaults::clear();
+            if (!died)
+                break;
+            const InstallFolder &folder = h.s.folder;
+            Change::settleJournals({folder.root(), folder.path(QStringLiteral("Baza")), folder.path(QStringLiteral("Temp"))});
+            QCOMPARE(h.files(), before);
+        }
     }
 
     void newCardsAreNumberedKeyedAndStayAsLongAsTheDesk()

@@ -138,6 +138,50 @@ private slots:
         }
     }
 
+    // Killed at every write: nothing is put back by the dying program, and the next start's
+    // settling of the journal leaves every file as before; then the change runs as new.
+    void killedChangeIsPutBackAtTheNextStart_data() { failingWriteLeavesEveryFileAsItWas_data(); }
+    void killedChangeIsPutBackAtTheNextStart()
+    {
+        QFETCH(int, variant);
+        QByteArray clean;
+        {
+            QTemporaryDir dir;
+            Files f(dir.path());
+            Change::run([&](Change &c) { writeAll(c, f, variant); });
+            clean = f.snapshot();
+        }
+        for (int killed = 0;; ++killed) {
+            QTemporaryDir dir;
+            QByteArray before, mid;
+            {
+                Files f(dir.path());
+                before = f.snapshot();
+                IoFaults::killAfter(killed);
+                bool died = false;
+                try {
+                    Change::run([&](Change &c) { writeAll(c, f, variant); });
+                } catch (const IoFaults::Killed &) {
+                    died = true;
+                }
+                mid = f.snapshot();
+                IoFaults::clear();
+                if (!died) {
+                    QCOMPARE(mid, clean);
+                    QVERIFY(Change::settleJournals({dir.path()}).isEmpty());
+                    break;
+                }
+            }
+            const QStringList put = Change::settleJournals({dir.path()});
+            QVERIFY(killed == 0 || !put.isEmpty());
+            RecordFile a(dir.path() + QStringLiteral("/a.dat"), 4), b(dir.path() + QStringLiteral("/b.dat"), 4);
+            const QByteArray after = Bytes::readFile(a.path()) + '|' + Bytes::readFile(b.path()) + '|'
+                                     + Bytes::readFile(dir.path() + QStringLiteral("/t.txt"));
+            QCOMPARE(after, before);
+            QVERIFY(QDir(dir.path()).entryList({QStringLiteral(".change-journal-*")}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+
     void noticeTellsWhatWasWrittenOnceCommitted()
     {
         QTemporaryDir dir;
