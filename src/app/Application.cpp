@@ -6,6 +6,7 @@
 #include "cards/screens/MainWindow.h"
 #include "core/FirstPassword.h"
 #include "core/Prompter.h"
+#include "core/ChangeNotices.h"
 #include "core/RestoreJournal.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -70,6 +71,13 @@ int Application::start()
     m_main = std::make_unique<MainWindow>(*m_session, m_cardState, m_gridState, m_prompter);
     connect(m_main.get(), &MainWindow::exitRequested, this, &Application::exitProgram);
     connect(m_main.get(), &MainWindow::restoreRequested, this, &Application::restoreFromBackup);
+    // A screen that could not read back what an operation wrote: said once the operation has
+    // ended, not in the middle of it.
+    connect(&ChangeNotices::instance(), &ChangeNotices::refreshFailed, this, [this](const QString &message) {
+        m_prompter.message(QStringLiteral("Экран не обновлён"),
+                           message + QStringLiteral("\n\nЗапись сделана; на экране может быть прежнее. Закройте окно и откройте снова."),
+                           Prompter::Icon::Warning);
+    }, Qt::QueuedConnection);
     m_main->setEnabled(false);
     m_main->show();
 

@@ -1,5 +1,7 @@
 #include "core/ChangeNotices.h"
 
+#include "core/Errors.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -24,8 +26,13 @@ ChangeNotices &ChangeNotices::instance()
 
 void ChangeNotices::publish(const std::vector<ChangedFile> &files)
 {
-    if (!files.empty())
+    if (files.empty())
+        return;
+    try {
         emit changed(QList<ChangedFile>(files.begin(), files.end()));
+    } catch (const KvError &e) {
+        emit refreshFailed(e.message());
+    }
 }
 
 bool NoticeTouches(const QList<ChangedFile> &files, const QString &path)

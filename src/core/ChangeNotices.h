@@ -25,12 +25,16 @@ public:
     static ChangeNotices &instance();
 
     // Tells every listener; called by Change::commit, and by writes that need no change of
-    // their own (a single record written in place).
+    // their own (a single record written in place). A listener's failure to read does not
+    // undo the change that is already made: it goes out as refreshFailed.
     void publish(const std::vector<ChangedFile> &files);
     static void tell(const std::vector<ChangedFile> &files) { instance().publish(files); }
 
 signals:
     void changed(const QList<ChangedFile> &files);
+    // A listener could not read what changed (the file is gone, the disk failed): the change
+    // itself is made; the program tells the user that a screen shows what was there before.
+    void refreshFailed(const QString &message);
 };
 
 // Whether a notice concerns the file: the names are compared as the install folder matches

@@ -1,5 +1,7 @@
 #include "lists/CardListModel.h"
 
+#include "core/ChangeNotices.h"
+
 #include "core/Conversions.h"
 #include "core/Cp1251.h"
 #include "core/DayCount.h"
@@ -13,6 +15,22 @@
 CardListModel::CardListModel(const AgentTable &agents, const Settings &settings, QObject *parent)
     : QAbstractTableModel(parent), m_agents(agents), m_settings(settings)
 {
+    // Whatever writes the file shown, the list shows it at once: a card rewritten in place is
+    // read again where it stands, anything more and the whole list is.
+    connect(&ChangeNotices::instance(), &ChangeNotices::changed, this, [this](const QList<ChangedFile> &files) {
+        if (!m_file)
+            return;
+        for (const ChangedFile &f : files) {
+            if (!f.touches(m_file->path()))
+                continue;
+            if (f.whole || f.records.empty() || m_file->count() != m_rows) {
+                refresh();
+                return;
+            }
+            for (qint64 record : f.records)
+                recordChanged(record);
+        }
+    });
 }
 
 CardListModel::~CardListModel() = default;
