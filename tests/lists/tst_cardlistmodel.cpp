@@ -2,6 +2,7 @@
 
 #include "lists/CardListModel.h"
 #include "core/CardFiles.h"
+#include "core/Change.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -201,6 +202,27 @@ private slots:
         model.refresh();
         QCOMPARE(model.rowCount(), 601);
         QCOMPARE(cell(model, 600, CardListModel::Name), QStringLiteral("Новиков И.."));
+    }
+
+    // An operation elsewhere writes the file shown: the list follows without being told.
+    void followsTheChangesOfItsFile()
+    {
+        writeCards(*m_file, 10, [](int i) { return numbered(i + 1); });
+        CardListModel model(m_agents, m_settings);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setFile(m_file.get());
+        const QPersistentModelIndex chosen = model.index(3, 0);
+        Change::run([&](Change &c) { c.write(*m_file, 3, numbered(4, QStringLiteral("СМИРНОВА"))); });
+        QCOMPARE(cell(model, 3, CardListModel::Name), QStringLiteral("Смирнова И.."));
+        QCOMPARE(chosen.row(), 3);
+        Change::run([&](Change &c) { c.append(*m_file, numbered(11, QStringLiteral("Новиков"))); });
+        QCOMPARE(model.rowCount(), 11);
+        QCOMPARE(cell(model, 10, CardListModel::Name), QStringLiteral("Новиков И.."));
+        // Another file's change leaves the list alone.
+        RecordFile other(m_dir->filePath(QStringLiteral("ArhAnket.dat")), TAnketa::Size);
+        other.openOrCreate();
+        Change::run([&](Change &c) { c.append(other, numbered(1)); });
+        QCOMPARE(model.rowCount(), 11);
     }
 
     void survivesDamagedRecords()
