@@ -193,6 +193,10 @@ private slots:
         start->findChild<QPushButton *>(QStringLiteral("Kartoteka"))->click();
         QVERIFY(start->asksNewPassword());
         QVERIFY(!m_app->mainWindow()->isEnabled());
+        // The clerk types on: the new password's field is there and has the focus.
+        auto *newPassword = start->findChild<QLineEdit *>(QStringLiteral("NewParol"));
+        QVERIFY(newPassword->isVisible());
+        QCOMPARE(start->focusWidget(), newPassword);
         // Refused, and asked again: the two differ, the installation's own, another user's.
         const QByteArray users = Bytes::readFile(m_dir->filePath(QStringLiteral("hotel/Dostup.dat")));
         for (const auto &[typed, again, said] : std::vector<std::tuple<QString, QString, QString>>{

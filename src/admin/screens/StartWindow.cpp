@@ -135,11 +135,17 @@ void StartWindow::askForNewPassword(const QString &userName)
             e->setEchoMode(QLineEdit::Password);
             e->setMaxLength(6);
         }
-        form->addWidget(new QLabel(QStringLiteral("Новый пароль:"), this), 0, 0);
+        auto *newLabel = new QLabel(QStringLiteral("Новый пароль:"), this);
+        auto *againLabel = new QLabel(QStringLiteral("Ещё раз:"), this);
+        form->addWidget(newLabel, 0, 0);
         form->addWidget(m_newPassword, 0, 1);
-        form->addWidget(new QLabel(QStringLiteral("Ещё раз:"), this), 1, 0);
+        form->addWidget(againLabel, 1, 0);
         form->addWidget(m_repeatedPassword, 1, 1);
         static_cast<QVBoxLayout *>(layout())->insertLayout(layout()->count() - 1, form);
+        // Shown at once, not at the next turn of the event loop: the focus goes to the new
+        // password, and a hidden field would not take it.
+        for (QWidget *w : std::initializer_list<QWidget *>{newLabel, m_newPassword, againLabel, m_repeatedPassword})
+            w->show();
         connect(m_newPassword, &QLineEdit::returnPressed, m_repeatedPassword, qOverload<>(&QWidget::setFocus));
         connect(m_repeatedPassword, &QLineEdit::returnPressed, this, [this] {
             if (m_kartoteka->isEnabled())
