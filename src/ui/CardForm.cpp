@@ -192,6 +192,19 @@ QPushButton *CardForm::addCopyHomeButton(const char *name) const
     return b;
 }
 
+void CardForm::layMeals(QGroupBox *box, const QString &typeCaption, MealControls &to)
+{
+    auto *grid = new QGridLayout(box);
+    to.m_tpit = Controls::combo(box, "TPit", 25, QStringLiteral("Тип питания"));
+    to.m_smena = Controls::lineEdit(box, "Smenaf", 1, QStringLiteral("Смена"));
+    to.m_zal = Controls::lineEdit(box, "Zalf", 1, QStringLiteral("Зал"));
+    to.m_stol = Controls::lineEdit(box, "Stol", 5, QStringLiteral("Стол"));
+    Controls::labelled(grid, 0, 0, typeCaption, to.m_tpit, 5);
+    Controls::labelled(grid, 1, 0, QStringLiteral("Смена"), to.m_smena);
+    Controls::labelled(grid, 1, 2, QStringLiteral("Зал"), to.m_zal);
+    Controls::labelled(grid, 1, 4, QStringLiteral("Стол"), to.m_stol);
+}
+
 void CardForm::addBindings(CardBindings &b) const
 {
     for (const auto &[member, w] : m_controls) {

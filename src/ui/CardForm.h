@@ -3,6 +3,7 @@
 #include "core/Records.h"
 #include "ui/CardFields.h"
 #include "ui/GuestControls.h"
+#include "ui/MealControls.h"
 
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     void hand(GuestControls &to) const;
     // The button that copies the previous card's home address, at the foot of the home group.
     QPushButton *addCopyHomeButton(const char *name) const;
+    // The meal fields in a screen's meals group, the type captioned `typeCaption`.
+    static void layMeals(QGroupBox *box, const QString &typeCaption, MealControls &to);
 
     QGroupBox *person, *document, *home, *contact, *stayAddress;
     QGridLayout *personGrid, *documentGrid, *homeGrid, *contactGrid, *stayAddressGrid;

@@ -186,15 +186,7 @@ void CardEditorUi::setupUi(QWidget *editor)
     auto *serviceGroup = group(editor, "GroupService", QStringLiteral("Обслуживание"));
     auto *service = new QGridLayout(serviceGroup);
     m_mealsGroup = group(serviceGroup, "GroupMeals", QStringLiteral("Питание"));
-    auto *meals = new QGridLayout(m_mealsGroup);
-    m_tpit = combo(m_mealsGroup, "TPit", 25, QStringLiteral("Тип питания"));
-    m_smena = lineEdit(m_mealsGroup, "Smenaf", 1, QStringLiteral("Смена"));
-    m_zal = lineEdit(m_mealsGroup, "Zalf", 1, QStringLiteral("Зал"));
-    m_stol = lineEdit(m_mealsGroup, "Stol", 5, QStringLiteral("Стол"));
-    labelled(meals, 0, 0, QStringLiteral("Тип питания"), m_tpit, 5);
-    labelled(meals, 1, 0, QStringLiteral("Смена"), m_smena);
-    labelled(meals, 1, 2, QStringLiteral("Зал"), m_zal);
-    labelled(meals, 1, 4, QStringLiteral("Стол"), m_stol);
+    CardForm::layMeals(m_mealsGroup, QStringLiteral("Тип питания"), *this);
     m_trazm = combo(serviceGroup, "TRazm", 25, QStringLiteral("Тип размещения"));
     m_cel = combo(serviceGroup, "CelPriezda", 13, QStringLiteral("Цели поездки"));
     m_cel->addItems({QStringLiteral("отдых"), QStringLiteral("деловая"), QStringLiteral("лечение"),

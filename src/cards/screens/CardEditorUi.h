@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "ui/CardFields.h"
 #include "ui/GuestControls.h"
+#include "ui/MealControls.h"
 
 #include <QList>
 #include <utility>
@@ -22,15 +23,15 @@ class QWidget;
 // The controls of the card editor and where they stand, as a Designer form would hold them:
 // the guest's fields from the card form both card screens share, then the editor's own
 // navigation, stay, service, bookkeeping and commands. The editor's behaviour is in CardEditor.
-struct CardEditorUi : GuestControls
+struct CardEditorUi : GuestControls, MealControls
 {
     void setupUi(QWidget *editor);
     // The field groups the hotel works with, as the settings say.
     void showFields(const Settings &settings);
 
-    QLineEdit *m_kart, *m_nomPut, *m_otmetka, *m_estViza, *m_mesto, *m_smena, *m_zal, *m_stol;
+    QLineEdit *m_kart, *m_nomPut, *m_otmetka, *m_estViza, *m_mesto;
     QLineEdit *m_klu4, *m_s4et, *m_adminFio, *m_created, *m_changed;
-    QComboBox *m_firma, *m_status, *m_oplat, *m_cel, *m_tpit, *m_trazm, *m_kv;
+    QComboBox *m_firma, *m_status, *m_oplat, *m_cel, *m_trazm, *m_kv;
     QDateEdit *m_d1, *m_d2, *m_operDay;
     QTimeEdit *m_t1, *m_t2;
     QLabel *m_koiDni, *m_modeIcon;

@@ -160,15 +160,7 @@ void PoselUi::setupUi(QDialog *dialog)
     right->addWidget(m_razmTarif);
 
     m_pitan = group(dialog, "Pitan", QStringLiteral("Питание"));
-    auto *mg = new QGridLayout(m_pitan);
-    m_tpit = combo(m_pitan, "TPit", 25, QStringLiteral("Тип питания"));
-    m_smena = lineEdit(m_pitan, "Smenaf", 1, QStringLiteral("Смена"));
-    m_zal = lineEdit(m_pitan, "Zalf", 1, QStringLiteral("Зал"));
-    m_stol = lineEdit(m_pitan, "Stol", 5, QStringLiteral("Стол"));
-    labelled(mg, 0, 0, QStringLiteral("Тип"), m_tpit, 5);
-    labelled(mg, 1, 0, QStringLiteral("Смена"), m_smena);
-    labelled(mg, 1, 2, QStringLiteral("Зал"), m_zal);
-    labelled(mg, 1, 4, QStringLiteral("Стол"), m_stol);
+    CardForm::layMeals(m_pitan, QStringLiteral("Тип"), *this);
     right->addWidget(m_pitan);
 
     m_celi = group(dialog, "Celi", QStringLiteral("Цели поездки"));
