@@ -7,6 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return rc == 0;
+}
+
+bool syncFolderOf(const QString &path)
+{
+    return syncFolder(QFileInfo(path).absolutePath());
+}
+
 void writeFileAtomically(const QString &path, const QByteArray &content, std::optional<QFileDevice::Permissions> permissions)
 {
     const QString tmpPath = path + QStringLiteral(".new");

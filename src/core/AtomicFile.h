@@ -15,6 +15,13 @@ void writeFileAtomically(const QString &path, const QByteArray &content,
 // Read and write for the owner only: the users file and the settings.
 inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// Puts a folder's entries (a file made, renamed or removed in it) on the disk, so that the
+// change outlives a power cut. False, with errno set, when the folder cannot be opened or
+// synced.
+bool syncFolder(const QString &folder);
+// The same for the folder that holds `path`.
+bool syncFolderOf(const QString &path);
+
 // Reads a whole file; throws FileError naming it.
 QByteArray readWholeFile(const QString &path);
 

@@ -24,15 +24,6 @@ const QString JournalPrefix = QStringLiteral(".change-journal-");
 const QByteArray JournalMagic = QByteArrayLiteral("KVCJ1\n");
 const QString opJournal = QStringLiteral("запись журнала изменения");
 
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 quint64 fnv1a(const char *p, qsizetype n)
 {
     quint64 h = 1469598103934665603ull;
@@ -149,7 +140,7 @@ void Change::endJournal() noexcept
     ::close(m_journalFd);
     m_journalFd = -1;
     QFile::remove(m_journalPath);
-    syncFolder(QFileInfo(m_journalPath).absolutePath());
+    syncFolderOf(m_journalPath);
 }
 
 bool Change::isJournalName(const QString &fileName)
@@ -253,7 +244,7 @@ QStringList Change::settleJournals(const QStringList &folders)
         }
         if (!QFile::remove(journalPath))
             throw FileError(journalPath, QStringLiteral("удаление"), errno);
-        syncFolder(QFileInfo(journalPath).absolutePath());
+        syncFolderOf(journalPath);
     }
     return restored;
 }

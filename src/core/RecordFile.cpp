@@ -1,5 +1,6 @@
 #include "core/RecordFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/IoFaults.h"
 
@@ -21,16 +22,6 @@ const QString opWrite = QStringLiteral("запись");
 const QString opTruncate = QStringLiteral("усечение");
 const QString opSync = QStringLiteral("сброс на диск");
 const QString opRename = QStringLiteral("переименование");
-
-void syncFolderOf(const QString &path)
-{
-    const QByteArray dir = nativePath(QFileInfo(path).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 } // namespace
 

@@ -57,16 +57,11 @@ bool present(const QString &path)
     return false;
 }
 
-void syncFolder(const QString &baza)
+// A restore that cannot put its renames on the disk stops: the journal must not run ahead of them.
+void syncBaza(const QString &baza)
 {
-    const int fd = ::open(native(baza).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (!syncFolder(baza))
         throw FileError(baza, QStringLiteral("сброс на диск"), errno);
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw FileError(baza, QStringLiteral("сброс на диск"), err);
 }
 
 void move(const QString &from, const QString &to)
@@ -92,7 +87,7 @@ void write(const QString &baza, const Journal &j)
     for (const Item &i : j.items)
         text += "file\t" + i.name.toUtf8().toPercentEncoding() + '\t' + (i.hadOld ? '1' : '0') + '\n';
     writeFileAtomically(journalPath(baza), text);
-    syncFolder(baza);
+    syncBaza(baza);
 }
 
 Journal read(const QString &baza)
@@ -146,7 +141,7 @@ void rollBack(const QString &baza, const std::vector<Item> &items)
         }
         removeIfPresent(staged);
     }
-    syncFolder(baza);
+    syncBaza(baza);
     removeIfPresent(journalPath(baza));
 }
 
@@ -189,7 +184,7 @@ void replace(const QString &bazaPath, const QStringList &names, const QString &a
                 move(target, oldPath(bazaPath, i.name));
             move(stagedPath(bazaPath, i.name), target);
         }
-        syncFolder(bazaPath);
+        syncBaza(bazaPath);
         j.state = stateDone;
         write(bazaPath, j);
     } catch (const KvError &) {

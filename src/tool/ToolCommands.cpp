@@ -109,6 +109,19 @@ bool parseFolderOptions(const QStringList &args, FolderOptions &out, bool allowN
     return true;
 }
 
+// The options of a command on an installation folder that is there already: 0 to go on, else
+// the command's exit code (2 for a wrong option, 1 for no folder).
+int parseExistingFolder(const QStringList &args, FolderOptions &out, FILE *err)
+{
+    if (!parseFolderOptions(args, out, false, err))
+        return 2;
+    if (!QFileInfo(out.home).isDir()) {
+        fail(err, QStringLiteral("нет папки установки %1").arg(out.home));
+        return 1;
+    }
+    return 0;
+}
+
 // The installer's note: the first passwords, said to whoever installs, never written into
 // the hotel's folder or its help.
 void printFirstPasswords(FILE *out)
@@ -389,12 +402,8 @@ int init(const QStringList &args, FILE *out, FILE *err)
 int resetUsers(const QStringList &args, FILE *out, FILE *err)
 {
     FolderOptions o;
-    if (!parseFolderOptions(args, o, false, err))
-        return 2;
-    if (!QFileInfo(o.home).isDir()) {
-        fail(err, QStringLiteral("нет папки установки %1").arg(o.home));
-        return 1;
-    }
+    if (const int rc = parseExistingFolder(args, o, err))
+        return rc;
     SingleInstance lock(o.home);
     if (!lockForWriting(lock, o.home, err))
         return 1;
@@ -464,12 +473,8 @@ int summary(const QStringList &args, FILE *out, FILE *err)
 int check(const QStringList &args, FILE *out, FILE *err)
 {
     FolderOptions o;
-    if (!parseFolderOptions(args, o, false, err))
-        return 2;
-    if (!QFileInfo(o.home).isDir()) {
-        fail(err, QStringLiteral("нет папки установки %1").arg(o.home));
-        return 1;
-    }
+    if (const int rc = parseExistingFolder(args, o, err))
+        return rc;
     if (!settleInterruptedRestore(o.home, err))
         return 1;
     const InstallFolder folder(o.home);

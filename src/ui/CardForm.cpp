@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 using K = GuestField::Kind;
 using A = TAnketa;
@@ -155,6 +156,53 @@ QLineEdit *CardForm::text(QString TAnketa::*member) const
 QDateEdit *CardForm::date(QString TAnketa::*member) const
 {
     return qobject_cast<QDateEdit *>(control(member));
+}
+
+void CardForm::hand(GuestControls &to) const
+{
+    to.m_fam = list(&A::Fam);
+    to.m_nam = list(&A::Nam);
+    to.m_otec = list(&A::Otec);
+    to.m_drogd = date(&A::DRogd);
+    to.m_pol = text(&A::Pol);
+    to.m_rogd = list(&A::MesRog);
+    to.m_gragdan = list(&A::Gragdan);
+    to.m_td = list(&A::TipDoc);
+    to.m_ser = text(&A::Ser);
+    to.m_nom = text(&A::Nom);
+    to.m_kogda = date(&A::Kogda);
+    to.m_kem = text(&A::Kem);
+    to.m_np = list(&A::OtkNP);
+    to.m_obl = list(&A::OtkObl);
+    to.m_gos = list(&A::OtkGos);
+    to.m_wseUl = list(&A::OtkUl);
+    to.m_dkk = text(&A::OtkDKK);
+    to.m_telefon = text(&A::Telefon);
+    to.m_mailAddress = text(&A::Email);
+    to.m_kurNP = list(&A::PrebNP);
+    to.m_ulG = list(&A::PrebUl);
+    to.m_dom = text(&A::PrebDom);
+    to.m_kor = text(&A::Kor);
+}
+
+QPushButton *CardForm::addCopyHomeButton(const char *name) const
+{
+    QPushButton *b = Controls::button(home, name, QStringLiteral("Копия"), QStringLiteral("Копия предыдущей анкеты"));
+    homeGrid->addWidget(b, 2, 3, Qt::AlignRight);
+    return b;
+}
+
+void CardForm::layMeals(QGroupBox *box, const QString &typeCaption, MealControls &to)
+{
+    auto *grid = new QGridLayout(box);
+    to.m_tpit = Controls::combo(box, "TPit", 25, QStringLiteral("Тип питания"));
+    to.m_smena = Controls::lineEdit(box, "Smenaf", 1, QStringLiteral("Смена"));
+    to.m_zal = Controls::lineEdit(box, "Zalf", 1, QStringLiteral("Зал"));
+    to.m_stol = Controls::lineEdit(box, "Stol", 5, QStringLiteral("Стол"));
+    Controls::labelled(grid, 0, 0, typeCaption, to.m_tpit, 5);
+    Controls::labelled(grid, 1, 0, QStringLiteral("Смена"), to.m_smena);
+    Controls::labelled(grid, 1, 2, QStringLiteral("Зал"), to.m_zal);
+    Controls::labelled(grid, 1, 4, QStringLiteral("Стол"), to.m_stol);
 }
 
 void CardForm::addBindings(CardBindings &b) const

@@ -2,6 +2,8 @@
 
 #include "core/Records.h"
 #include "ui/CardFields.h"
+#include "ui/GuestControls.h"
+#include "ui/MealControls.h"
 
 #include <vector>
 
@@ -10,6 +12,7 @@ class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The two screens that show a guest's card: the card editor and the check-in form.
@@ -49,6 +52,12 @@ public:
     QComboBox *list(QString TAnketa::*member) const;
     QLineEdit *text(QString TAnketa::*member) const;
     QDateEdit *date(QString TAnketa::*member) const;
+    // The guest's controls into the screen's own members.
+    void hand(GuestControls &to) const;
+    // The button that copies the previous card's home address, at the foot of the home group.
+    QPushButton *addCopyHomeButton(const char *name) const;
+    // The meal fields in a screen's meals group, the type captioned `typeCaption`.
+    static void layMeals(QGroupBox *box, const QString &typeCaption, MealControls &to);
 
     QGroupBox *person, *document, *home, *contact, *stayAddress;
     QGridLayout *personGrid, *documentGrid, *homeGrid, *contactGrid, *stayAddressGrid;

@@ -3,6 +3,7 @@
 #include "accounts/AccountRules.h"
 #include "accounts/Bills.h"
 #include "accounts/TapeModel.h"
+#include "accounts/screens/AmountField.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -42,12 +43,6 @@ QLabel *field(QWidget *parent, const char *name)
     l->setObjectName(QLatin1String(name));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-// An empty field counts as zero; an amount is read by the one rule of typed amounts.
-Money moneyOf(const QLineEdit *field, const QString &caption)
-{
-    return AccountDesk::AmountOfField(caption, field->text());
 }
 
 const QString ChargeCaption = QStringLiteral("К оплате");

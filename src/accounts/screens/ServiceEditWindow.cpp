@@ -1,6 +1,7 @@
 #include "accounts/screens/ServiceEditWindow.h"
 
 #include "accounts/AccountDesk.h"
+#include "accounts/screens/AmountField.h"
 #include "accounts/PriceList.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
@@ -25,13 +26,6 @@ QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
     e->setAlignment(Qt::AlignRight);
     e->setMinimumWidth(60);
     return e;
-}
-
-// An empty cell of the edit window counts as zero; an amount is read by the one rule of typed
-// amounts, its caption named when it is none.
-Money moneyOf(const QLineEdit *field, const QString &caption)
-{
-    return AccountDesk::AmountOfField(caption, field->text());
 }
 
 bool askedFor(const QLineEdit *tax)

@@ -3,6 +3,7 @@
 #include "accounts/AccountDesk.h"
 #include "accounts/TariffCalculationModel.h"
 #include "accounts/TariffTableModel.h"
+#include "accounts/screens/AmountField.h"
 #include "core/Conversions.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -35,13 +36,6 @@ QLabel *value(QWidget *parent, const char *name)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(70);
     return l;
-}
-
-// What the clerk typed into a figure of the calculation, by the one rule of typed amounts; an
-// empty field is zero.
-Money typedMoney(const QLineEdit *e, const QString &caption)
-{
-    return AccountDesk::AmountOfField(caption, e->text());
 }
 
 const QString DaysCaption = QStringLiteral("Дней");
@@ -266,7 +260,7 @@ void TarifScreen::build()
     for (QTimeEdit *t : {m_t1, m_t2})
         connect(t, &QTimeEdit::timeChanged, this, stayChanged);
     connect(m_days, &QLineEdit::editingFinished, this, [this] {
-        if (!guarded([&] { m_stayDays = typedMoney(m_days, DaysCaption); }))
+        if (!guarded([&] { m_stayDays = moneyOf(m_days, DaysCaption); }))
             return;
         refreshTotals();
         recalculate();
@@ -285,20 +279,20 @@ void TarifScreen::build()
     connect(roomPrice, &QPushButton::clicked, this, [this] { setTariff(m_room.CenaNom, m_room.CenaNom.toFixed2()); });
     connect(m_perDayPlace, &QLineEdit::editingFinished, this, [this] {
         guarded([&] {
-            m_choice.perDayPlace = typedMoney(m_perDayPlace, PlaceCaption);
+            m_choice.perDayPlace = moneyOf(m_perDayPlace, PlaceCaption);
             m_periodPlace->setText(PriceForDays(m_choice.perDayPlace, m_stayDays).toFixed2());
             setTariff(m_choice.perDayPlace, m_perDayPlace->text());
         });
     });
     connect(m_perDayRoom, &QLineEdit::editingFinished, this, [this] {
         guarded([&] {
-            m_choice.perDayRoom = typedMoney(m_perDayRoom, RoomCaption);
+            m_choice.perDayRoom = moneyOf(m_perDayRoom, RoomCaption);
             m_periodRoom->setText(PriceForDays(m_choice.perDayRoom, m_stayDays).toFixed2());
             setTariff(m_choice.perDayRoom, m_perDayRoom->text());
         });
     });
     connect(m_tariff, &QLineEdit::editingFinished, this, [this] {
-        guarded([&] { setTariff(typedMoney(m_tariff, TariffCaption), m_tariff->text()); });
+        guarded([&] { setTariff(moneyOf(m_tariff, TariffCaption), m_tariff->text()); });
     });
     connect(plusRow, &QPushButton::clicked, this, [this] { reshape([this](TariffTable &t) { return t.insertRowAfter(m_row); }); });
     connect(minusRow, &QPushButton::clicked, this, [this] {
@@ -449,7 +443,7 @@ Money TarifScreen::perDayRoom() const { return m_choice.perDayRoom; }
 // if the clerk did not leave it.
 Money TarifScreen::chosenTariff() const
 {
-    return m_tariff->text() == m_choice.tariffText ? m_choice.tariff : typedMoney(m_tariff, TariffCaption);
+    return m_tariff->text() == m_choice.tariffText ? m_choice.tariff : moneyOf(m_tariff, TariffCaption);
 }
 QString TarifScreen::tariffText() const { return m_tariff->text(); }
 QString TarifScreen::chosenCode() const { return m_choice.code; }

@@ -88,29 +88,7 @@ void CardEditorUi::setupUi(QWidget *editor)
     // The guest, as the passport shows it, laid out as on the check-in form.
     const CardForm form(editor, CardScreen::Editor);
     m_nameGroup = form.person;
-    m_fam = form.list(&TAnketa::Fam);
-    m_nam = form.list(&TAnketa::Nam);
-    m_otec = form.list(&TAnketa::Otec);
-    m_drogd = form.date(&TAnketa::DRogd);
-    m_pol = form.text(&TAnketa::Pol);
-    m_rogd = form.list(&TAnketa::MesRog);
-    m_gragdan = form.list(&TAnketa::Gragdan);
-    m_td = form.list(&TAnketa::TipDoc);
-    m_ser = form.text(&TAnketa::Ser);
-    m_nom = form.text(&TAnketa::Nom);
-    m_kogda = form.date(&TAnketa::Kogda);
-    m_kem = form.text(&TAnketa::Kem);
-    m_np = form.list(&TAnketa::OtkNP);
-    m_obl = form.list(&TAnketa::OtkObl);
-    m_gos = form.list(&TAnketa::OtkGos);
-    m_wseUl = form.list(&TAnketa::OtkUl);
-    m_dkk = form.text(&TAnketa::OtkDKK);
-    m_telefon = form.text(&TAnketa::Telefon);
-    m_mail = form.text(&TAnketa::Email);
-    m_kurNP = form.list(&TAnketa::PrebNP);
-    m_ulG = form.list(&TAnketa::PrebUl);
-    m_dom = form.text(&TAnketa::PrebDom);
-    m_kor = form.text(&TAnketa::Kor);
+    form.hand(*this);
     m_contactGroup = form.contact;
     m_stayAddressGroup = form.stayAddress;
     const int extra = CardForm::ExtraColumn;
@@ -125,8 +103,7 @@ void CardEditorUi::setupUi(QWidget *editor)
     m_visa->setEnabled(false);
     labelled(form.documentGrid, 3, 0, QStringLiteral("Виза"), m_estViza);
     form.documentGrid->addWidget(m_visa, 3, 2, 1, 2);
-    m_copyPred = button(form.home, "CopyPred", QStringLiteral("Копия"), QStringLiteral("Копия предыдущей анкеты"));
-    form.homeGrid->addWidget(m_copyPred, 2, 3, Qt::AlignRight);
+    m_copyPred = form.addCopyHomeButton("CopyPred");
     m_email = button(form.contact, "EMail", QStringLiteral("Послать письмо"));
     form.contactGrid->addWidget(m_email, 0, extra);
     m_copyKur = button(form.stayAddress, "CopyKur", QStringLiteral("Копия"), QStringLiteral("Копия адреса временной регистрации"));
@@ -209,15 +186,7 @@ void CardEditorUi::setupUi(QWidget *editor)
     auto *serviceGroup = group(editor, "GroupService", QStringLiteral("Обслуживание"));
     auto *service = new QGridLayout(serviceGroup);
     m_mealsGroup = group(serviceGroup, "GroupMeals", QStringLiteral("Питание"));
-    auto *meals = new QGridLayout(m_mealsGroup);
-    m_tpit = combo(m_mealsGroup, "TPit", 25, QStringLiteral("Тип питания"));
-    m_smena = lineEdit(m_mealsGroup, "Smenaf", 1, QStringLiteral("Смена"));
-    m_zal = lineEdit(m_mealsGroup, "Zalf", 1, QStringLiteral("Зал"));
-    m_stol = lineEdit(m_mealsGroup, "Stol", 5, QStringLiteral("Стол"));
-    labelled(meals, 0, 0, QStringLiteral("Тип питания"), m_tpit, 5);
-    labelled(meals, 1, 0, QStringLiteral("Смена"), m_smena);
-    labelled(meals, 1, 2, QStringLiteral("Зал"), m_zal);
-    labelled(meals, 1, 4, QStringLiteral("Стол"), m_stol);
+    CardForm::layMeals(m_mealsGroup, QStringLiteral("Тип питания"), *this);
     m_trazm = combo(serviceGroup, "TRazm", 25, QStringLiteral("Тип размещения"));
     m_cel = combo(serviceGroup, "CelPriezda", 13, QStringLiteral("Цели поездки"));
     m_cel->addItems({QStringLiteral("отдых"), QStringLiteral("деловая"), QStringLiteral("лечение"),
@@ -277,7 +246,7 @@ void CardEditorUi::setupUi(QWidget *editor)
     // the commands: the order of the check-in form. Each date is one stop.
     const QList<QWidget *> order = {m_nomPut, m_fam, m_nam, m_otec, m_drogd, m_pol, m_rogd, m_gragdan, m_td, m_ser,
                                     m_nom, m_kogda, m_kem, m_estViza, m_np, m_obl, m_gos, m_wseUl, m_dkk, m_telefon,
-                                    m_mail, m_d1, m_t1, m_d2, m_t2, m_kv, m_mesto, m_dom, m_kor, m_kurNP, m_ulG,
+                                    m_mailAddress, m_d1, m_t1, m_d2, m_t2, m_kv, m_mesto, m_dom, m_kor, m_kurNP, m_ulG,
                                     m_status, m_firma, m_oplat, m_tpit, m_smena, m_zal, m_stol, m_trazm, m_cel,
                                     m_otmetka, m_save, m_new, m_copy, m_cancel, m_delete, m_search, m_iskat, m_copyPred,
                                     m_copyKur, m_email, m_colour, m_operDay};

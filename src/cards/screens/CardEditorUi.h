@@ -3,6 +3,8 @@
 #include "core/Records.h"
 #include "core/Settings.h"
 #include "ui/CardFields.h"
+#include "ui/GuestControls.h"
+#include "ui/MealControls.h"
 
 #include <QList>
 #include <utility>
@@ -21,18 +23,16 @@ class QWidget;
 // The controls of the card editor and where they stand, as a Designer form would hold them:
 // the guest's fields from the card form both card screens share, then the editor's own
 // navigation, stay, service, bookkeeping and commands. The editor's behaviour is in CardEditor.
-struct CardEditorUi
+struct CardEditorUi : GuestControls, MealControls
 {
     void setupUi(QWidget *editor);
     // The field groups the hotel works with, as the settings say.
     void showFields(const Settings &settings);
 
-    QLineEdit *m_kart, *m_nomPut, *m_otmetka, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza;
-    QLineEdit *m_telefon, *m_mail, *m_dkk, *m_dom, *m_kor, *m_mesto, *m_smena, *m_zal, *m_stol;
+    QLineEdit *m_kart, *m_nomPut, *m_otmetka, *m_estViza, *m_mesto;
     QLineEdit *m_klu4, *m_s4et, *m_adminFio, *m_created, *m_changed;
-    QComboBox *m_firma, *m_status, *m_oplat, *m_fam, *m_nam, *m_otec, *m_rogd, *m_cel, *m_tpit, *m_trazm;
-    QComboBox *m_td, *m_gragdan, *m_np, *m_obl, *m_gos, *m_wseUl, *m_kurNP, *m_ulG, *m_kv;
-    QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2, *m_operDay;
+    QComboBox *m_firma, *m_status, *m_oplat, *m_cel, *m_trazm, *m_kv;
+    QDateEdit *m_d1, *m_d2, *m_operDay;
     QTimeEdit *m_t1, *m_t2;
     QLabel *m_koiDni, *m_modeIcon;
     QGroupBox *m_nameGroup, *m_navGroup, *m_voucherGroup, *m_statusGroup, *m_agentGroup, *m_stayGroup, *m_mealsGroup;

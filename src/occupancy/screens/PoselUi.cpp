@@ -70,32 +70,9 @@ void PoselUi::setupUi(QDialog *dialog)
 
     // The guest, as the passport shows it, laid out as in the card editor.
     const CardForm form(dialog, CardScreen::CheckIn);
-    m_fam = form.list(&TAnketa::Fam);
-    m_nam = form.list(&TAnketa::Nam);
-    m_otec = form.list(&TAnketa::Otec);
-    m_pol = form.text(&TAnketa::Pol);
-    m_drogd = form.date(&TAnketa::DRogd);
-    m_rogd = form.list(&TAnketa::MesRog);
-    m_td = form.list(&TAnketa::TipDoc);
-    m_ser = form.text(&TAnketa::Ser);
-    m_nom = form.text(&TAnketa::Nom);
-    m_kogda = form.date(&TAnketa::Kogda);
-    m_kem = form.text(&TAnketa::Kem);
-    m_gragdan = form.list(&TAnketa::Gragdan);
-    m_np = form.list(&TAnketa::OtkNP);
-    m_obl = form.list(&TAnketa::OtkObl);
-    m_gos = form.list(&TAnketa::OtkGos);
-    m_wseUl = form.list(&TAnketa::OtkUl);
-    m_dkk = form.text(&TAnketa::OtkDKK);
-    m_telef = form.text(&TAnketa::Telefon);
-    m_email = form.text(&TAnketa::Email);
-    m_kurNP = form.list(&TAnketa::PrebNP);
-    m_ulG = form.list(&TAnketa::PrebUl);
-    m_dom = form.text(&TAnketa::PrebDom);
-    m_kor = form.text(&TAnketa::Kor);
+    form.hand(*this);
     m_wrRegistr = form.stayAddress;
-    m_copyReg = button(form.home, "CopyReg", QStringLiteral("Копия"), QStringLiteral("Копия предыдущей анкеты"));
-    form.homeGrid->addWidget(m_copyReg, 2, 3, Qt::AlignRight);
+    m_copyReg = form.addCopyHomeButton("CopyReg");
     m_mail = button(form.contact, "MailE", QStringLiteral("@"), QStringLiteral("Послать письмо"));
     form.contactGrid->addWidget(m_mail, 0, CardForm::ExtraColumn);
     for (QGroupBox *g : {form.person, form.document, form.home, form.contact, form.stayAddress})
@@ -183,15 +160,7 @@ void PoselUi::setupUi(QDialog *dialog)
     right->addWidget(m_razmTarif);
 
     m_pitan = group(dialog, "Pitan", QStringLiteral("Питание"));
-    auto *mg = new QGridLayout(m_pitan);
-    m_tpit = combo(m_pitan, "TPit", 25, QStringLiteral("Тип питания"));
-    m_smena = lineEdit(m_pitan, "Smenaf", 1, QStringLiteral("Смена"));
-    m_zal = lineEdit(m_pitan, "Zalf", 1, QStringLiteral("Зал"));
-    m_stol = lineEdit(m_pitan, "Stol", 5, QStringLiteral("Стол"));
-    labelled(mg, 0, 0, QStringLiteral("Тип"), m_tpit, 5);
-    labelled(mg, 1, 0, QStringLiteral("Смена"), m_smena);
-    labelled(mg, 1, 2, QStringLiteral("Зал"), m_zal);
-    labelled(mg, 1, 4, QStringLiteral("Стол"), m_stol);
+    CardForm::layMeals(m_pitan, QStringLiteral("Тип"), *this);
     right->addWidget(m_pitan);
 
     m_celi = group(dialog, "Celi", QStringLiteral("Цели поездки"));
@@ -311,7 +280,7 @@ void PoselUi::setupUi(QDialog *dialog)
 
     // The passport order; Enter goes on as Tab does.
     const QList<QWidget *> order = {m_fam, m_nam, m_otec, m_pol, m_drogd, m_rogd, m_td, m_ser, m_nom, m_kogda, m_kem,
-                                    m_gragdan, m_np, m_obl, m_gos, m_wseUl, m_dkk, m_telef, m_email, m_kurNP, m_ulG,
+                                    m_gragdan, m_np, m_obl, m_gos, m_wseUl, m_dkk, m_telefon, m_mailAddress, m_kurNP, m_ulG,
                                     m_dom, m_kor, m_d1, m_t1, m_d2, m_t2, m_nomPut, m_firma, m_status, m_oplat,
                                     m_trazm, m_kodTarif, m_cena, m_tpit, m_smena, m_zal, m_stol, m_cel, m_sost,
                                     m_otmetka, m_save};

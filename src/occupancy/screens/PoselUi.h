@@ -3,6 +3,8 @@
 #include "core/Records.h"
 #include "core/Settings.h"
 #include "ui/CardFields.h"
+#include "ui/GuestControls.h"
+#include "ui/MealControls.h"
 
 class GuestListModel;
 class QComboBox;
@@ -18,19 +20,18 @@ class QTimeEdit;
 // The controls of the check-in form "Карточка клиента" and where they stand, as a Designer
 // form would hold them: the guest's fields from the card form both card screens share, then
 // the room, the stay, the services and the commands. The form's behaviour is in TPosel.
-struct PoselUi
+struct PoselUi : GuestControls, MealControls
 {
     void setupUi(QDialog *dialog);
     // The controls the settings hide on the card editor are hidden here too.
     void showFields(const Settings &settings);
 
-    QLineEdit *m_kart, *m_pol, *m_ser, *m_nom, *m_kem, *m_estViza, *m_dkk, *m_telef, *m_email, *m_dom, *m_kor;
-    QLineEdit *m_mesto, *m_nomPut, *m_s4et, *m_klu4, *m_otmetka, *m_smena, *m_zal, *m_stol, *m_kodTarif, *m_cena;
+    QLineEdit *m_kart, *m_estViza;
+    QLineEdit *m_mesto, *m_nomPut, *m_s4et, *m_klu4, *m_otmetka, *m_kodTarif, *m_cena;
     QLineEdit *m_adminFio, *m_created, *m_changed, *m_sumUsl, *m_sumZak, *m_deb, *m_kred, *m_saldo;
     QLineEdit *m_etag, *m_klas, *m_konstr, *m_kat, *m_san, *m_vid;
-    QComboBox *m_fam, *m_nam, *m_otec, *m_rogd, *m_td, *m_gragdan, *m_np, *m_obl, *m_gos, *m_wseUl, *m_kurNP, *m_ulG;
-    QComboBox *m_kv, *m_firma, *m_status, *m_oplat, *m_tpit, *m_trazm, *m_cel, *m_sost;
-    QDateEdit *m_drogd, *m_kogda, *m_d1, *m_d2;
+    QComboBox *m_kv, *m_firma, *m_status, *m_oplat, *m_trazm, *m_cel, *m_sost;
+    QDateEdit *m_d1, *m_d2;
     QTimeEdit *m_t1, *m_t2;
     QLabel *m_koiDni;
     QListView *m_spUsl, *m_zakazy;
