@@ -51,7 +51,9 @@ int main(int argc, char **argv)
     KvartanApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Квартан"));
 
-    // Qt's own buttons and dialogs in Russian, like the rest of the program.
+    // Qt's own buttons and dialogs in Russian, like the rest of the program: the translation
+    // gives their words, the locale their dates, sizes and kinds of file.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

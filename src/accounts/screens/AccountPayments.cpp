@@ -16,10 +16,12 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -71,9 +73,19 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
     m_tape->setModel(m_tapeModel);
     m_tape->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tape->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tape->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_tape->horizontalHeader()->setMinimumSectionSize(48);
+    // Every heading reads whole, «Документ оформил» too: each column is at least as wide as
+    // its heading, the last one takes what is left, and the tape is never narrower than the
+    // headings together (the payment half scrolls on a small screen instead).
+    QHeaderView *headings = m_tape->horizontalHeader();
+    headings->setMinimumSectionSize(48);
+    headings->setSectionResizeMode(QHeaderView::ResizeToContents);
+    headings->setStretchLastSection(true);
     m_tape->verticalHeader()->setDefaultSectionSize(m_tape->fontMetrics().height() + 6);
+    int headingsWidth = 0;
+    for (int c = 0; c < m_tapeModel->columnCount(); ++c)
+        headingsWidth += headings->sectionSizeHint(c);
+    m_tape->setMinimumWidth(headingsWidth + m_tape->verticalHeader()->sizeHint().width() + 2 * m_tape->frameWidth()
+                            + m_tape->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tape));
     layout->addWidget(m_tape, 1);
 
     auto *grid = new QGridLayout;
@@ -139,6 +151,8 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
     QPushButton *settleBtn = button(parent, "BitBtn4", QStringLiteral("Опл,Воз <-Ис."), QStringLiteral("Исходящий остаток -> в Оплачено или  Возврат"));
     QPushButton *recalc = button(parent, "Wozwr", QStringLiteral("Возврат"), QStringLiteral("Пересчитать без записи"));
     m_saveOps = button(parent, "ZapBalans", QStringLiteral("Запомнить оплату"), QStringLiteral("Запомнить операции по счету"));
+    // The payment is saved from the keyboard too, as the account's lines are with F2.
+    Controls::setShortcut(m_saveOps, QKeySequence(Qt::Key_F4));
     m_annul = button(parent, "Anulir", QStringLiteral("Д->А"), QStringLiteral("Дебет анулировать"));
     m_cashProgram = button(parent, "WklFR", QStringLiteral("Кассовая программа"), QStringLiteral("Запустить"));
     QPushButton *order = button(parent, "KreditPrKO", QStringLiteral("Ордер"), QStringLiteral("Приходный и Расходный"));
