@@ -61,10 +61,13 @@ ZipHandle openZip(const QString &path, int flags, const QString &operation, cons
     return zip;
 }
 
-// An archive of this program by its look: b….zip.
+// An archive of this program by its name: "b", seven digits, ".zip". Any other zip there
+// (bogus.zip, a copy the hotel put aside) is the hotel's own: it neither carries the
+// numbering nor is rotated away.
 bool looksLikeArchive(const QString &name)
 {
-    return name.startsWith(QLatin1Char('b'), Qt::CaseInsensitive) && name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+    static const QRegularExpression re(QStringLiteral("^b\\d{7}\\.zip$"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
 }
 
 // A name that would land outside Baza, or in a folder of it, when extracted there. Every
@@ -514,6 +517,39 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
         throw KvError(e.message() + QStringLiteral(" Папка Baza осталась прежней."));
     }
     return int(entries.size());
+}
+
+QString BackupFolderPath(const InstallFolder &folder, const QString &stored)
+{
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return folder.path(QStringLiteral("Backup"));
+    if (QDir::isAbsolutePath(text))
+        return text;
+    return text == QLatin1String(".") ? folder.root() : folder.path(text);
+}
+
+QString StoredBackupFolder(const InstallFolder &folder, const QString &chosen)
+{
+    const QString text = chosen.trimmed();
+    if (text.isEmpty() || !QDir::isAbsolutePath(text))
+        return chosen;
+    // Inside by its spelling, or by the real folders when a link leads there.
+    const auto inside = [](const QString &root, const QString &path) -> std::optional<QString> {
+        if (root.isEmpty() || path.isEmpty())
+            return std::nullopt;
+        if (path == root)
+            return QStringLiteral(".");
+        if (path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')))
+            return QDir::toNativeSeparators(QDir(root).relativeFilePath(path));
+        return std::nullopt;
+    };
+    const QString root = QDir::cleanPath(QDir(folder.root()).absolutePath());
+    if (auto relative = inside(root, QDir::cleanPath(text)))
+        return *relative;
+    if (auto relative = inside(QFileInfo(root).canonicalFilePath(), QFileInfo(text).canonicalFilePath()))
+        return *relative;
+    return chosen;
 }
 
 } // namespace Backup

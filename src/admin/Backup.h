@@ -42,4 +42,12 @@ QString nextArchiveName(const QStringList &archiveNames);
 int RestoreBackup(const InstallFolder &folder, const QString &archivePath,
                   const std::function<void()> &beforeReplacing = {}, int waitMs = 60000);
 
+// The folder the restore starts in, from the settings' `BackupFolder`: a relative one lies
+// in the install folder, so that a copied install folder restores from its own archives;
+// none stored is the folder Backup.
+QString BackupFolderPath(const InstallFolder &folder, const QString &stored);
+// How a chosen backup folder is stored: relative to the install folder when it lies inside
+// it ("Backup"), else as chosen.
+QString StoredBackupFolder(const InstallFolder &folder, const QString &chosen);
+
 } // namespace Backup

@@ -204,7 +204,8 @@ void Application::endForRestart()
 void Application::restoreFromBackup()
 {
     const auto archive = m_prompter.chooseFile(QStringLiteral("Укажите файл резерва для восстановления"),
-                                               m_session->settings.BackupFolder, QStringLiteral("Резерв Архив zip (*.zip)"));
+                                               Backup::BackupFolderPath(m_session->folder, m_session->settings.BackupFolder),
+                                               QStringLiteral("Резерв Архив zip (*.zip)"));
     if (!archive || !QFileInfo(*archive).isFile())
         return;
     if (!m_prompter.run([&] { Backup::RestoreBackup(m_session->folder, *archive, [this] { m_session->closeDataFiles(); }); },

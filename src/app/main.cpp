@@ -44,14 +44,35 @@ private:
     }
 };
 
+// Qt's file dialog gives sizes and dates in the system's locale, read from the environment
+// once, when the application starts; the kinds of file and the words follow the default
+// locale and the translation. So that all of them are Russian on any desktop, the system's
+// dates (LC_TIME) and words (LC_MESSAGES, which also names the sizes' units) are Russian
+// from the start. Numbers keep the desktop's own locale: nothing here reads a number
+// through it, and the C library's decimal point must stay what every library expects.
+void speakRussianInQtDialogs()
+{
+    // LC_ALL would override the two; what it said stays for every other category.
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        qputenv("LANG", all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "ru_RU.UTF-8");
+    qputenv("LC_MESSAGES", "ru_RU.UTF-8");
+    qunsetenv("LANGUAGE");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    speakRussianInQtDialogs();
     KvartanApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Квартан"));
 
-    // Qt's own buttons and dialogs in Russian, like the rest of the program.
+    // Qt's own buttons and dialogs in Russian, like the rest of the program: the translation
+    // gives their words, the locale their dates, sizes and kinds of file.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

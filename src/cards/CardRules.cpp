@@ -316,33 +316,6 @@ QString toggledMark(const QString &otmetka)
     return otmetka.isEmpty() ? DeletionMark : QString();
 }
 
-const DictionaryFile *dictionaryFileOf(const QString &menuItem)
-{
-    using D = Dictionaries;
-    static const std::vector<DictionaryFile> files = {
-        {QStringLiteral("Фамилия"), QStringLiteral("Baza\\Familiy.txt"), {&D::familiy}},
-        {QStringLiteral("Имя"), QStringLiteral("Baza\\Imena.txt"), {&D::imena}},
-        {QStringLiteral("Отчество"), QStringLiteral("Baza\\Otchest.txt"), {&D::otchest}},
-        {QStringLiteral("Место рождения"), QStringLiteral("Baza\\Mestorog.txt"), {&D::mestorog}},
-        {QStringLiteral("Тип документа"), QStringLiteral("Baza\\Document.txt"), {&D::document}},
-        {QStringLiteral("Город СНГ"), QStringLiteral("Baza\\Goroda.txt"), {&D::goroda}},
-        {QStringLiteral("Обл/кр/респ"), QStringLiteral("Baza\\Oblasti.txt"), {&D::oblasti}},
-        {QStringLiteral("Государство"), QStringLiteral("Baza\\Gosudar.txt"), {&D::gosudar}},
-        {QStringLiteral("Улица"), QStringLiteral("Baza\\Ulici.txt"), {&D::ulici, &D::kurUlicW}},
-        {QStringLiteral("Город/Поселок"), QStringLiteral("Baza\\Kurnpw.txt"), {&D::kurNPW}},
-        {QStringLiteral("Статус клиента"), QStringLiteral("Baza\\StatusKl.txt"), {&D::statusKl}},
-        {QStringLiteral("Адреса ФМС"), QStringLiteral("Modem\\adresa.txt"), {}},
-        {QStringLiteral("Номер Конструкция"), QStringLiteral("Baza\\Konstruk.txt"), {}},
-        {QStringLiteral("Номер Вид из окна"), QStringLiteral("Baza\\VidOkna.txt"), {}},
-        {QStringLiteral("Тип размещения"), QStringLiteral("Baza\\TipRazm.txt"), {&D::tipRazm}},
-        {QStringLiteral("Тип питания"), QStringLiteral("Baza\\TipPitan.txt"), {&D::tipPitan}},
-    };
-    for (const DictionaryFile &f : files)
-        if (f.menuItem == menuItem)
-            return &f;
-    return nullptr;
-}
-
 std::pair<int, int> registerBookRange(int cardCount)
 {
     if (cardCount < 40)

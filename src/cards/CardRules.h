@@ -117,17 +117,6 @@ QString positionText(qint64 p, qint64 n);
 bool kindCodeNeedsWarning(const QString &pol);
 QString toggledMark(const QString &otmetka);
 
-// A dictionary the card editor's menu opens for editing: the menu item, its file in the
-// install folder, and the input lists it fills when it is loaded again (none for the files
-// other screens read).
-struct DictionaryFile
-{
-    QString menuItem;
-    QString file;
-    std::vector<QStringList Dictionaries::*> lists;
-};
-const DictionaryFile *dictionaryFileOf(const QString &menuItem);
-
 // The register book proposes the last 39 cards by number (1 to 39 while there are fewer
 // than 40).
 std::pair<int, int> registerBookRange(int cardCount);

@@ -36,6 +36,11 @@ ConversionError ConversionError::notMoney(const QString &text)
     return ConversionError(QStringLiteral("«%1» — это не денежная сумма").arg(text));
 }
 
+ConversionError ConversionError::notPercent(const QString &text)
+{
+    return ConversionError(QStringLiteral("«%1» — это не процент").arg(text));
+}
+
 ConversionError ConversionError::notDate(const QString &text)
 {
     return ConversionError(QStringLiteral("«%1» — это не дата").arg(text));

@@ -37,6 +37,7 @@ public:
     using KvError::KvError;
     static ConversionError notInteger(const QString &text);
     static ConversionError notMoney(const QString &text);
+    static ConversionError notPercent(const QString &text);
     static ConversionError notDate(const QString &text);
     static ConversionError notTime(const QString &text);
 };

@@ -225,7 +225,8 @@ void run(Session &s, const QString &content, const QDateTime &now, Observer *obs
         const QString reqPath = installationFile(s, content, QStringLiteral("Rekvizit.tvn"));
         if (RecordFile::pathExists(reqPath))
             requisites = readTextLines(reqPath);
-        const Settings defaults = Settings::defaults(requisites, QDir::toNativeSeparators(folder.path(QStringLiteral("Backup"))));
+        // The folder Backup of this install folder, wherever it is copied to.
+        const Settings defaults = Settings::defaults(requisites, QStringLiteral("Backup"));
         const QString path = s.settingsPath();
         if (!RecordFile::pathExists(path))
             writeTextLines(path, defaults.toLines(), OwnerOnly);

@@ -268,7 +268,7 @@ TUslugaRec StandardLine(const TPraisRec &item, const StandardCharge &ch, const S
     l.DataPo = DayCount::fromDate(ch.departure.addDays(item.SdwigPo));
     if (item.NaimUsl.trimmed() == Accommodation) {
         l.Kolvo = Money::parse(StayDays(ch.departureTime, ch.arrivalTime, ch.arrival, ch.departure, settings));
-        l.CenaUsl = Money::parseAmount(ch.roomPrice);
+        l.CenaUsl = TypedAmount(ch.roomPrice);
     } else {
         l.Kolvo = Money::parse(Nights(DateText(ch.departure), DateText(ch.arrival), settings));
         // Prices in kopecks, as the account screen takes them: the bill's quantity × price is

@@ -1,5 +1,6 @@
 #include "occupancy/CheckInDesk.h"
 
+#include "accounts/AccountDesk.h"
 #include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "core/Change.h"
@@ -35,9 +36,9 @@ Outcome<Saved> Save(CardFiles &cards, RecordFile &carFile, const LoggedUser &use
         return *refusal;
     card.Admin = user.code;
     card.DWKorr = DayCount::fromDateTime(now);
-    // A card without a tariff yet is still the guest's card: an empty price is none.
-    const QString price = r.roomPrice.trimmed();
-    card.CenaNomera = price.isEmpty() ? Money() : Money::parse(price);
+    // A card without a tariff yet is still the guest's card: an empty price is none. What is
+    // typed is read as every amount field of the desk reads it.
+    card.CenaNomera = AccountDesk::AmountOfField(QStringLiteral("Тариф"), r.roomPrice);
 
     // Days another card holds on this place would be hidden under this stay in the grid.
     const bool placed = !r.record || card.Kv != r.opened.Kv || card.Mesto != r.opened.Mesto || card.D1 != r.opened.D1

@@ -5,7 +5,10 @@
 #include "core/Cp1251.h"
 #include "core/Session.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -90,6 +93,70 @@ private slots:
         QVERIFY(lines.startsWith(QStringLiteral("Запомнить ")));
         QVERIFY(payments.startsWith(QStringLiteral("Запомнить ")));
         QVERIFY(lines != payments);
+    }
+
+    // The keys of the card screens, pressed wherever the clerk is typing: F2 saves the lines,
+    // F4 the payment just typed (without leaving its field first), F9 prints the bill 3-Г.
+    void keysOfTheCardScreens_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("F2 in the quantity") << QStringLiteral("ShtUs") << QString() << int(Qt::Key_F2) << QStringLiteral("lines");
+        QTest::newRow("F2 in the table") << QStringLiteral("UslTab") << QString() << int(Qt::Key_F2) << QStringLiteral("lines");
+        QTest::newRow("F4 in the payment typed") << QStringLiteral("Plateg") << QStringLiteral("1200") << int(Qt::Key_F4)
+                                                 << QStringLiteral("payment");
+        QTest::newRow("F9 in the price") << QStringLiteral("CenaUs") << QString() << int(Qt::Key_F9) << QStringLiteral("bill");
+        QTest::newRow("F9 in the table") << QStringLiteral("UslTab") << QString() << int(Qt::Key_F9) << QStringLiteral("bill");
+    }
+    void keysOfTheCardScreens()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, done);
+        UslugiScreen screen(session(), m_prompter, Guest);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *target = screen.findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        if (auto *edit = qobject_cast<QLineEdit *>(target); edit && !typed.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY2(m_prompter.asked.isEmpty(), qPrintable(m_prompter.asked.join(QLatin1Char('\n'))));
+        const QString bill = m_hotel->root + QStringLiteral("/report/SChekDat.txt");
+        QCOMPARE(LoadAccountLines(session().accounts.lines(), 900000001).size(), done == QLatin1String("lines") ? size_t(4) : size_t(0));
+        QCOMPARE(screen.tableChanged(), done != QLatin1String("lines"));
+        QStringList tape;
+        for (const TapeEntry &t : ReadTape(session().accounts.tape(), QStringLiteral("900000001")))
+            tape << t.entry.TipOp + t.entry.SumOp.toText();
+        QCOMPARE(tape.contains(QStringLiteral("К1200")), done == QLatin1String("payment"));
+        QCOMPARE(QFileInfo::exists(bill) && !Bytes::readFile(bill).isEmpty(), done == QLatin1String("bill"));
+    }
+
+    // Every heading of the tape and of the account reads whole at 1280 pixels: no column is
+    // narrower than its heading («Документ оформил» was cut to «кумент оформ»).
+    void headingsReadWholeAt1280()
+    {
+        UslugiScreen screen(session(), m_prompter, Guest);
+        screen.resize(1280 - 16, 800 - 40);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        for (const char *name : {"TPlategei", "UslTab"}) {
+            auto *view = screen.findChild<QTableView *>(QLatin1String(name));
+            const QHeaderView *h = view->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c) {
+                const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+                const int needed = h->fontMetrics().horizontalAdvance(title);
+                QVERIFY2(h->sectionSize(c) >= needed,
+                         qPrintable(QStringLiteral("%1 «%2»: %3 < %4").arg(QLatin1String(name), title).arg(h->sectionSize(c)).arg(needed)));
+            }
+        }
     }
 
     void savedAccountOpensAsStored()

@@ -129,13 +129,35 @@ private slots:
         QVERIFY(left.contains(QStringLiteral("notes.txt")));
     }
 
-    void aNameWithoutSevenDigitsStopsTheBackup()
+    // Only "b", seven digits and ".zip" is an archive of ours: any other zip in the folder is
+    // the hotel's own, neither continuing the numbering nor blocking it, and kept.
+    void otherZipsNeitherNumberNorBlock_data()
     {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("bogus.zip") << QStringLiteral("bogus.zip");
+        QTest::newRow("too few digits") << QStringLiteral("b12.zip");
+        QTest::newRow("too many digits") << QStringLiteral("b00000012.zip");
+        QTest::newRow("a letter after the digits") << QStringLiteral("b0000009x.zip");
+        QTest::newRow("another name") << QStringLiteral("backup.zip");
+    }
+    void otherZipsNeitherNumberNorBlock()
+    {
+        QFETCH(QString, other);
         QDir().mkpath(backups());
         Bytes::writeFile(backups() + QStringLiteral("/b0000001.zip"), "old");
-        Bytes::writeFile(backups() + QStringLiteral("/b12.zip"), "odd");
-        QVERIFY_THROWS_EXCEPTION(ConversionError, Backup::MakeBackup(folder()));
-        QCOMPARE(filesIn(backups()), strings({"b0000001.zip", "b12.zip"}));
+        Bytes::writeFile(backups() + QLatin1Char('/') + other, "the hotel's own");
+        QCOMPARE(QFileInfo(Backup::MakeBackup(folder())).fileName(), QStringLiteral("b0000002.zip"));
+        QStringList left = filesIn(backups()), expected{QStringLiteral("b0000001.zip"), QStringLiteral("b0000002.zip"), other};
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(Bytes::readFile(backups() + QLatin1Char('/') + other), QByteArray("the hotel's own"));
+    }
+
+    void aNameWithoutSevenDigitsCannotBeContinued()
+    {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, Backup::nextArchiveName({backups() + QStringLiteral("/b12.zip")}));
+        QCOMPARE(Backup::nextArchiveName({backups() + QStringLiteral("/b0000009.zip")}), QStringLiteral("b0000010.zip"));
     }
 
     void listFilesNamesFoldersWithABackslash()

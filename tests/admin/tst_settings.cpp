@@ -1,4 +1,5 @@
 #include "admin/screens/SettingsScreen.h"
+#include "admin/Backup.h"
 #include "core/AtomicFile.h"
 #include "core/IoFaults.h"
 #include "core/Session.h"
@@ -7,6 +8,7 @@
 #include "ui/TestPrompter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +48,10 @@ private slots:
     void badNumberInFileIsNamed_data();
     void badNumberInFileIsNamed();
     void folderAndProgramChoices();
+    void backupFolderInsideIsStoredRelative_data();
+    void backupFolderInsideIsStoredRelative();
+    void percentsAreTypedAmounts_data();
+    void percentsAreTypedAmounts();
     void kppBesideTheInn();
 };
 
@@ -135,16 +141,22 @@ void TestSettingsScreen::refusesNonNumbers_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Мест") << QStringLiteral("MestAvto") << QStringLiteral("abc");
-    QTest::newRow("Мест дробью") << QStringLiteral("MestAvto") << QStringLiteral("5,5");
-    QTest::newRow("НДС") << QStringLiteral("EditNDS") << QStringLiteral("18%");
-    QTest::newRow("НсП") << QStringLiteral("EditNP") << QStringLiteral("x");
+    QTest::addColumn<QString>("says");
+    const QString integer = QStringLiteral("— это не целое число"), percent = QStringLiteral("— это не процент");
+    QTest::newRow("Мест") << QStringLiteral("MestAvto") << QStringLiteral("abc") << integer;
+    QTest::newRow("Мест дробью") << QStringLiteral("MestAvto") << QStringLiteral("5,5") << integer;
+    QTest::newRow("НДС") << QStringLiteral("EditNDS") << QStringLiteral("18%") << percent;
+    QTest::newRow("НДС буквой о") << QStringLiteral("EditNDS") << QStringLiteral("1о") << percent;
+    QTest::newRow("НДС больше всего") << QStringLiteral("EditNDS") << QStringLiteral("118") << percent;
+    QTest::newRow("НДС меньше нуля") << QStringLiteral("EditNDS") << QStringLiteral("-5") << percent;
+    QTest::newRow("НсП") << QStringLiteral("EditNP") << QStringLiteral("x") << percent;
 }
 
 void TestSettingsScreen::refusesNonNumbers()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
+    QFETCH(QString, says);
     Hotel h;
     TestPrompter p;
     const QByteArray before = Bytes::readFile(h.session->settingsPath());
@@ -156,7 +168,8 @@ void TestSettingsScreen::refusesNonNumbers()
 
     QCOMPARE(p.asked.size(), 1);
     QVERIFY2(p.last().startsWith(QStringLiteral("Настройки не записаны|")), qPrintable(p.last()));
-    QVERIFY2(p.last().contains(text), qPrintable(p.last()));
+    QVERIFY2(p.last().contains(QStringLiteral("«") + text + QStringLiteral("» ") + says), qPrintable(p.last()));
+    QVERIFY2(!p.last().contains(QStringLiteral("денежная")), qPrintable(p.last()));
     QCOMPARE(Bytes::readFile(h.session->settingsPath()), before);
     QVERIFY(screen.isVisible());
 }
@@ -218,6 +231,79 @@ void TestSettingsScreen::folderAndProgramChoices()
     QCOMPARE(Bytes::readFile(h.session->settingsPath()), before);
 }
 
+// A backup folder inside the install folder is stored relative to it, so that a copy of the
+// whole install folder restores from its own archives; one outside is stored as chosen.
+void TestSettingsScreen::backupFolderInsideIsStoredRelative_data()
+{
+    QTest::addColumn<QString>("chosen"); // "@" is the install folder, "~" the folder beside it
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Backup") << QStringLiteral("@/Backup") << QStringLiteral("Backup");
+    QTest::newRow("deeper") << QStringLiteral("@/Backup/старые") << QStringLiteral("Backup/старые");
+    QTest::newRow("typed with a dot") << QStringLiteral("@/./Backup/") << QStringLiteral("Backup");
+    QTest::newRow("outside") << QStringLiteral("~/копии") << QStringLiteral("~/копии");
+    QTest::newRow("a name that begins alike") << QStringLiteral("@2/Backup") << QStringLiteral("@2/Backup");
+}
+
+void TestSettingsScreen::backupFolderInsideIsStoredRelative()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    Hotel h;
+    const auto real = [&](QString text) {
+        return text.replace(QLatin1Char('@'), h.root).replace(QLatin1Char('~'), h.dir.path());
+    };
+    QDir().mkpath(real(QStringLiteral("@/Backup/старые")));
+    const QString expected = real(stored);
+
+    // Chosen in the folder dialog: in use at once as it is stored.
+    TestPrompter p;
+    SettingsScreen screen(*h.session, p, nullptr);
+    screen.show();
+    p.files.push_back(real(chosen));
+    child<QPushButton>(screen, QStringLiteral("RezKop"))->click();
+    QCOMPARE(child<QLineEdit>(screen, QStringLiteral("DirRezKop"))->text(), expected);
+    QCOMPARE(h.session->settings.BackupFolder, expected);
+
+    // Typed as a whole path and saved: the file holds the same.
+    child<QLineEdit>(screen, QStringLiteral("DirRezKop"))->setText(real(chosen));
+    child<QPushButton>(screen, QStringLiteral("ZapNastr"))->click();
+    QVERIFY2(p.asked.size() == 2, qPrintable(p.last()));
+    const QStringList lines = readTextLines(h.session->settingsPath());
+    QCOMPARE(lines.value(48), expected);
+
+    // Read back: the folder chosen; in a copy of the install folder elsewhere, the copy's own
+    // folder when it lay inside.
+    QCOMPARE(QDir::cleanPath(Backup::BackupFolderPath(h.session->folder, lines.value(48))), QDir::cleanPath(real(chosen)));
+    const QString copy = h.dir.path() + QStringLiteral("/copy");
+    QDir().mkpath(copy + QStringLiteral("/Backup/старые"));
+    const QString inCopy = QDir::isAbsolutePath(expected) ? expected : copy + QLatin1Char('/') + expected;
+    QCOMPARE(QDir::cleanPath(Backup::BackupFolderPath(InstallFolder(copy), lines.value(48))), QDir::cleanPath(inCopy));
+}
+
+// The percentages are read as every amount the desk types: the point and the Russian keys of
+// the point and the comma are the decimal comma.
+void TestSettingsScreen::percentsAreTypedAmounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("whole") << QStringLiteral("18") << QStringLiteral("18");
+    QTest::newRow("point") << QStringLiteral("12.5") << QStringLiteral("12,5");
+    QTest::newRow("ю for the comma") << QStringLiteral("12ю5") << QStringLiteral("12,5");
+    QTest::newRow("all of it") << QStringLiteral("100") << QStringLiteral("100");
+}
+
+void TestSettingsScreen::percentsAreTypedAmounts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Hotel h;
+    TestPrompter p;
+    SettingsScreen screen(*h.session, p, nullptr);
+    screen.show();
+    child<QLineEdit>(screen, QStringLiteral("EditNDS"))->setText(typed);
+    const Settings s = screen.fromScreen();
+    QCOMPARE(s.VatRate, Money::parse(stored));
+}
 
 // The КПП is the settings file's 51st line: a file of the earlier program ends after line 50
 // and still reads, with no КПП; typed on the screen, it is written after the parking places.

@@ -909,6 +909,38 @@ private slots:
         QCOMPARE(int(m_prompter->asked.size()), asked);
     }
 
+    // Every file of the dictionary menu, as the one table of dictionary files gives it, is
+    // opened and loaded again into the lists that table names.
+    void everyDictionaryOfTheMenuReloadsItsLists_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const Dictionaries::File &f : Dictionaries::files())
+            if (f.menuItem && !f.reloads.empty())
+                QTest::newRow(qPrintable(QString::fromUtf16(f.menuItem))) << QString::fromUtf16(f.menuItem);
+    }
+    void everyDictionaryOfTheMenuReloadsItsLists()
+    {
+        QFETCH(QString, item);
+        start({guest(1, "А")});
+        const Dictionaries::File *file = Dictionaries::menuFile(item);
+        QVERIFY(file);
+        const QString path = m_app->session().folder.path(QString::fromLatin1(file->path));
+        const QString entry = QStringLiteral("Яснополянская");
+        writeTextLines(path, readTextLines(path) << entry);
+        m_prompter->answers = {Prompter::Answer::Yes};
+        bool found = false;
+        for (QAction *a : m_app->mainWindow()->menuNamed(QStringLiteral("Словари"))->actions())
+            if (a->text() == item) {
+                found = true;
+                a->trigger();
+            }
+        QVERIFY(found);
+        QCOMPARE(m_prompter->last(), QStringLiteral("Операция со словарем|Загрузить измененный словарь?"));
+        for (QStringList Dictionaries::*list : file->reloads)
+            QVERIFY((m_app->session().dictionaries.*list).contains(entry));
+        QVERIFY(m_app->session().dictionaries.changed);
+    }
+
     void operatingDayPicker()
     {
         start({guest(1, "А")});

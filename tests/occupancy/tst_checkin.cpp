@@ -174,6 +174,46 @@ private slots:
         QCOMPARE(h.files(), before);
     }
 
+    // The room price is read as every amount field of the desk reads it: the point and the
+    // Russian keys of the point and the comma, thousands grouped by blanks, kopecks rounded;
+    // what is no amount is refused under the field's name, quoting what was typed.
+    void theRoomPriceIsATypedAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("whole") << QStringLiteral("1500") << QStringLiteral("1500");
+        QTest::newRow("point") << QStringLiteral("1500.5") << QStringLiteral("1500,5");
+        QTest::newRow("б for the comma") << QStringLiteral("1500б25") << QStringLiteral("1500,25");
+        QTest::newRow("grouped") << QStringLiteral("1 500,00") << QStringLiteral("1500");
+        QTest::newRow("kopecks rounded") << QStringLiteral("1500,125") << QStringLiteral("1500,12");
+        QTest::newRow("none yet") << QStringLiteral("  ") << QStringLiteral("0");
+        QTest::newRow("a letter о for the zero") << QStringLiteral("15о0") << QString();
+        QTest::newRow("two separators") << QStringLiteral("1,500.00") << QString();
+    }
+    void theRoomPriceIsATypedAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        SaveHotel h;
+        const QByteArray before = h.files();
+        CheckInDesk::SaveRequest r = h.moved();
+        r.roomPrice = typed;
+        if (stored.isEmpty()) {
+            try {
+                h.save(r);
+                QFAIL("saved");
+            } catch (const ConversionError &e) {
+                QCOMPARE(e.message(), QStringLiteral("Тариф: «%1» — это не денежная сумма").arg(typed));
+            }
+            QCOMPARE(h.files(), before);
+            return;
+        }
+        QVERIFY(h.save(r));
+        TAnketa c;
+        ReadCard(h.s.cards.main(), 0, c);
+        QCOMPARE(c.CenaNomera, Money::parse(stored));
+    }
+
     // A write failing at each write of the save (the card, the car's record): both files as
     // before; the retry writes once, as a save that never failed.
     void aFailedSaveLeavesEveryFileAsItWas_data()

@@ -532,6 +532,10 @@ private slots:
         const QByteArray bill = Bytes::readFile(m_hotel->root + QStringLiteral("/report/SChekDat.txt"));
         QVERIFY(bill.contains(Cp1251::encode(QStringLiteral("|1:naimen:Итого"))));
         QVERIFY(bill.contains(Cp1251::encode(QStringLiteral("|0:fioinic:Смирнов А.В."))));
+        // «(Ф.И.О., страна)»: the guest's citizenship as the form shows it.
+        const QString country = cardAt(2).Gragdan.trimmed();
+        QVERIFY(!country.isEmpty());
+        QVERIFY(bill.contains(Cp1251::encode(QStringLiteral("|0:gr:Смирнов А.В., ") + country + QStringLiteral("\r\n"))));
     }
 
     void anOldCardGetsAKeyBeforeItsAccount()

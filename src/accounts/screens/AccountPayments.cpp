@@ -17,10 +17,13 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -66,9 +69,19 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
     m_tape->setModel(m_tapeModel);
     m_tape->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tape->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tape->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_tape->horizontalHeader()->setMinimumSectionSize(48);
+    // Every heading reads whole, «Документ оформил» too: each column is at least as wide as
+    // its heading, the last one takes what is left, and the tape is never narrower than the
+    // headings together (the payment half scrolls on a small screen instead).
+    QHeaderView *headings = m_tape->horizontalHeader();
+    headings->setMinimumSectionSize(48);
+    headings->setSectionResizeMode(QHeaderView::ResizeToContents);
+    headings->setStretchLastSection(true);
     m_tape->verticalHeader()->setDefaultSectionSize(m_tape->fontMetrics().height() + 6);
+    int headingsWidth = 0;
+    for (int c = 0; c < m_tapeModel->columnCount(); ++c)
+        headingsWidth += headings->sectionSizeHint(c);
+    m_tape->setMinimumWidth(headingsWidth + m_tape->verticalHeader()->sizeHint().width() + 2 * m_tape->frameWidth()
+                            + m_tape->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tape));
     layout->addWidget(m_tape, 1);
 
     auto *grid = new QGridLayout;
@@ -134,6 +147,21 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
     QPushButton *settleBtn = button(parent, "BitBtn4", QStringLiteral("Опл,Воз <-Ис."), QStringLiteral("Исходящий остаток -> в Оплачено или  Возврат"));
     QPushButton *recalc = button(parent, "Wozwr", QStringLiteral("Возврат"), QStringLiteral("Пересчитать без записи"));
     m_saveOps = button(parent, "ZapBalans", QStringLiteral("Запомнить оплату"), QStringLiteral("Запомнить операции по счету"));
+    // The payment is saved from the keyboard too, as the account's lines are with F2. The key
+    // leaves the field typed in first, as a click on the button does: the amount just typed
+    // is read (and the save enabled) before the save runs. The key belongs to the payment half,
+    // not to the button: a disabled button's key would never reach it.
+    auto *saveKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(saveKey, &QShortcut::activated, this, [this] {
+        if (!m_saveOps->isVisible())
+            return;
+        for (QLineEdit *amount : {m_charge, m_payment, m_refund})
+            if (amount->hasFocus())
+                amountLeft(amount);
+        if (m_saveOps->isEnabled())
+            m_saveOps->click();
+    });
+    m_saveOps->setToolTip(m_saveOps->toolTip() + QStringLiteral(" (F4)"));
     m_annul = button(parent, "Anulir", QStringLiteral("Д->А"), QStringLiteral("Дебет анулировать"));
     m_cashProgram = button(parent, "WklFR", QStringLiteral("Кассовая программа"), QStringLiteral("Запустить"));
     QPushButton *order = button(parent, "KreditPrKO", QStringLiteral("Ордер"), QStringLiteral("Приходный и Расходный"));
@@ -182,14 +210,7 @@ AccountPayments::AccountPayments(Session &session, Prompter &prompter, std::func
         });
         // Once per text: the field left again as it was (the refusal's box takes the focus,
         // Tab after Enter) refuses nothing a second time.
-        connect(amount, &QLineEdit::editingFinished, this, [this, amount] {
-            if (amount->text().trimmed().isEmpty())
-                amount->setText(QStringLiteral("0"));
-            if (m_left.value(amount) == amount->text())
-                return;
-            m_left[amount] = amount->text();
-            amountsChanged();
-        });
+        connect(amount, &QLineEdit::editingFinished, this, [this, amount] { amountLeft(amount); });
     }
     connect(m_cashProgram, &QPushButton::clicked, this, [this] {
         const QString program = m_session.settings.CashProgramPath;
@@ -245,6 +266,16 @@ void AccountPayments::showOutgoing(Money balance)
 QString AccountPayments::typedNow() const
 {
     return m_charge->text() + QLatin1Char('\n') + m_payment->text() + QLatin1Char('\n') + m_refund->text();
+}
+
+void AccountPayments::amountLeft(QLineEdit *amount)
+{
+    if (amount->text().trimmed().isEmpty())
+        amount->setText(QStringLiteral("0"));
+    if (m_left.value(amount) == amount->text())
+        return;
+    m_left[amount] = amount->text();
+    amountsChanged();
 }
 
 void AccountPayments::amountsChanged()

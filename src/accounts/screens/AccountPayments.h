@@ -49,6 +49,8 @@ signals:
 
 private:
     void amountsChanged();
+    // An amount field left (or a key pressed for a button while typing in it): read once per text.
+    void amountLeft(QLineEdit *amount);
     QString typedNow() const;
     void showOutgoing(Money balance);
     void setAmount(QLineEdit *field, Money value);

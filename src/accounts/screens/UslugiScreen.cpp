@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -198,6 +199,9 @@ void UslugiScreen::build()
     connect(act, &QPushButton::clicked, this, [this, print] {
         print([&](ReportDataFile &r) { Bills::printAct(r, m_session, m_card, m_header[QStringLiteral("FirmaP")]->text(), m_lines); });
     });
+    // The keys of the card screens: F2 saves; F9 prints the bill 3-Г (the payment is F4).
+    Controls::setShortcut(m_saveButton, QKeySequence(Qt::Key_F2));
+    Controls::setShortcut(bill, QKeySequence(Qt::Key_F9));
     m_joint = joint;
     m_joint->setEnabled(m_opening == AccountOpening::NewCard);
     for (QPushButton *b : {add, del, zero, only, m_undoButton, one, all, m_exactButton})

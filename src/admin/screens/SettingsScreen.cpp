@@ -1,7 +1,9 @@
 #include "admin/screens/SettingsScreen.h"
 
 #include "core/ColourFile.h"
+#include "core/Conversions.h"
 
+#include "admin/Backup.h"
 #include "admin/screens/UsersTableScreen.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -55,13 +59,21 @@ void readItems(const QListWidget *list, Array &values)
         values[size_t(i)] = list->item(i)->checkState() == Qt::Checked;
 }
 
-// A number typed into a field, with the field's name before the conversion's message.
-Money moneyOf(const QLineEdit *edit, const QString &field)
+// A percentage typed into a field (the VAT, the sales tax), read by the one rule of typed
+// amounts, as the account screens read theirs. What is no number, or no share of a whole,
+// is named a percentage that is not one, under the field's name.
+Money percentOf(const QLineEdit *edit, const QString &field)
 {
-    const auto m = Money::tryParse(edit->text());
-    if (!m)
-        throw ConversionError(field + QStringLiteral(": ") + ConversionError::notMoney(edit->text()).message());
-    return *m;
+    const QString typed = edit->text();
+    std::optional<Money> rate;
+    try {
+        rate = TypedAmount(typed);
+    } catch (const ConversionError &) {
+        // The amount's own words («не денежная сумма») would send the clerk looking for money.
+    }
+    if (!rate || *rate < Money() || *rate > Money::fromUnits(100))
+        throw ConversionError(field + QStringLiteral(": ") + ConversionError::notPercent(typed.trimmed()).message());
+    return *rate;
 }
 
 int integerOf(const QLineEdit *edit, const QString &field)
@@ -402,8 +414,8 @@ Settings SettingsScreen::fromScreen() const
     s.PvsAgentMode = m_agentMode->checkedId() == 1 ? QStringLiteral("Net") : QStringLiteral("Odna");
     s.PvsUserCode = m_pvsUser->text();
     readItems(m_suggest, s.SuggestLists);
-    s.VatRate = moneyOf(m_vat, QStringLiteral("НДС"));
-    s.SalesTaxRate = moneyOf(m_salesTax, QStringLiteral("НсП"));
+    s.VatRate = percentOf(m_vat, QStringLiteral("НДС"));
+    s.SalesTaxRate = percentOf(m_salesTax, QStringLiteral("НсП"));
     s.SalesTaxOnVat = m_taxOnVat->checkedId() == 0 ? 0 : 1;
     s.DayCountAdd = m_dayCount->checkedId() == 1 ? 1 : 0;
     readItems(m_visible, s.VisibleFields);
@@ -420,7 +432,7 @@ Settings SettingsScreen::fromScreen() const
     s.HotelInn = m_inn->text();
     s.HotelKpp = m_kpp->text();
     s.HotelTown = m_town->text();
-    s.BackupFolder = m_backup->text();
+    s.BackupFolder = Backup::StoredBackupFolder(m_session.folder, m_backup->text());
     s.ParkingPlaces = integerOf(m_parking, QStringLiteral("Мест на автостоянке"));
     return s;
 }
@@ -440,9 +452,12 @@ void SettingsScreen::chooseBackupFolder()
     const auto folder = m_prompter.chooseFolder(QStringLiteral("Папка для резервных копий"), m_backup->text());
     if (!folder)
         return;
-    m_backup->setText(*folder);
+    // Stored inside the install folder as a relative path: a copied install folder keeps
+    // its own archives.
+    const QString stored = Backup::StoredBackupFolder(m_session.folder, *folder);
+    m_backup->setText(stored);
     // The backup folder is the one setting used at once: the restore takes it from here on.
-    m_session.settings.BackupFolder = *folder;
+    m_session.settings.BackupFolder = stored;
 }
 
 void SettingsScreen::chooseCashProgram()

@@ -735,32 +735,18 @@ void CardEditor::addToDictionary(QComboBox *box)
 
 void CardEditor::editDictionary(const QString &item)
 {
-    const CardRules::DictionaryFile *e = CardRules::dictionaryFileOf(item);
-    if (!e)
+    const Dictionaries::File *file = Dictionaries::menuFile(item);
+    if (!file)
         return;
-    const QString path = m_session.folder.path(e->file);
-    if (!Desktop::openFile(path, m_prompter) || e->lists.empty())
+    const QString path = m_session.folder.path(QString::fromLatin1(file->path));
+    if (!Desktop::openFile(path, m_prompter) || file->reloads.empty())
         return;
     if (m_prompter.ask(QStringLiteral("Операция со словарем"), QStringLiteral("Загрузить измененный словарь?"),
                        Prompter::Buttons::YesNo, Prompter::Default::No)
         != Prompter::Answer::Yes)
         return;
     writeGuarded([&] {
-        QStringList lines = readTextLines(path);
-        lines.removeAll(QString());
-        Dictionaries &d = m_session.dictionaries;
-        for (QStringList Dictionaries::*list : e->lists) {
-            if (list == &Dictionaries::kurUlicW) {
-                // The streets of stay keep their own entries and take the new ones too:
-                // their file is written from this list at the exit.
-                for (const QString &line : lines)
-                    if (!d.kurUlicW.contains(line))
-                        insertSorted(d.kurUlicW, line);
-            } else {
-                d.*list = lines;
-            }
-        }
-        d.changed = true;
+        m_session.dictionaries.reload(m_session.folder, *file);
         loadLists();
     });
 }

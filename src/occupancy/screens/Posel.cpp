@@ -519,7 +519,7 @@ void TPosel::printBill()
     const Bills::FormBill form{m_kart->text(), m_fam->currentText().trimmed(), m_nam->currentText().trimmed(),
                                m_otec->currentText().trimmed(), m_kv->currentText(), m_etag->text(),
                                m_d1->date(), m_d2->date(), DateTexts::timeText(m_t1->time()),
-                               DateTexts::timeText(m_t2->time()), m_roomType};
+                               DateTexts::timeText(m_t2->time()), m_roomType, m_gragdan->currentText().trimmed()};
     guarded([&] {
         ReportDataFile report(m_session);
         Bills::printFormBill(report, m_session, form, m_klu4->text().toInt());
