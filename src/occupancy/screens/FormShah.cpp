@@ -34,6 +34,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
@@ -47,6 +49,12 @@
 namespace {
 
 const std::array<Grid::View, 4> ViewNames = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
+
+QRect screenGeometryFor(const QWidget *parent)
+{
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1260, 760);
+}
 
 int viewIndex(Grid::View view)
 {
@@ -84,7 +92,9 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
             [this](const QString &message) { m_prompter.message(QStringLiteral("Операция не выполнена"), message, Prompter::Icon::Critical); });
     m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
     m_ui.korNom->setEditText(QString());
-    resize(1260, 760);
+    // The grid's wanted size, but never beyond the screen it opens on (1024×768 as well).
+    const QRect screen = screenGeometryFor(parent);
+    resize(std::min(1260, screen.width()), std::min(760, screen.height()));
 }
 
 void FormShah::connectView(QTableView *v)
@@ -186,8 +196,36 @@ std::optional<Grid::View> FormShah::viewOf(QObject *viewport) const
 
 void FormShah::setModelTable(Grid::View name, const TextTable &t)
 {
-    m_ui.models[size_t(viewIndex(name))]->setTable(t, m_shah.dayDate, m_session.OperDay,
-                                                name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
+    GridTableModel *model = m_ui.models[size_t(viewIndex(name))];
+    model->setTable(t, m_shah.dayDate, m_session.OperDay,
+                    name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
+    // The range dragged is marked where its places and days stand in the table now.
+    const Grid::MarkedCells m = Grid::MarkedRange(m_sel, name, t, m_shah.dayDate);
+    model->setMarked(m.rows, m.firstColumn, m.lastColumn);
+}
+
+void FormShah::showDrag(Grid::View name, int column, int row)
+{
+    const Grid::MarkedCells m = column < 0 ? Grid::MarkedRange(m_sel, name, table(name), m_shah.dayDate)
+                                           : Grid::MarkedDrag(m_sel.DragStartCol, m_sel.DragStartRow, column, row);
+    // One range at a time: a drag in one view is the range of no other.
+    for (GridTableModel *model : m_ui.models)
+        if (model == m_ui.models[size_t(viewIndex(name))])
+            model->setMarked(m.rows, m.firstColumn, m.lastColumn);
+        else
+            model->setMarked({}, -1, -1);
+}
+
+void FormShah::followOperDay()
+{
+    const QDate day = m_session.OperDay;
+    {
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(day);
+    }
+    for (GridTableModel *m : m_ui.models)
+        m->setOperDay(day);
+    emit operDayChanged(day);
 }
 
 void FormShah::showTable(Grid::View name, const TextTable &t)
@@ -266,12 +304,35 @@ void FormShah::reloadShah()
 void FormShah::onBarsRebuilt()
 {
     m_ui.zapisei->setText(QString::number(m_shah.cardCount));
+    rebuildShownView();
+}
+
+void FormShah::rebuildShownView()
+{
+    // Every view counts again from the bars read from the file, the free view by the filter
+    // that made it.
     switch (m_grid.GridMode) {
     case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
-    case Grid::Svob: showFree(); break;
+    case Grid::Svob: rebuildFree(); break;
     case Grid::Zan: showOccupied(); break;
     case Grid::Nomera: showRooms(); break;
     }
+}
+
+void FormShah::showFreeBy(std::function<TextTable()> build)
+{
+    m_freeBuild = std::move(build);
+    rebuildFree();
+}
+
+void FormShah::rebuildFree()
+{
+    TextTable t;
+    if (!m_freeBuild || !m_prompter.run([&] { t = m_freeBuild(); }, Prompter::Icon::Critical))
+        return;
+    m_svob = std::move(t);
+    showTable(Grid::Svob, m_svob);
+    fillRoomKeys(m_svob);
 }
 
 void FormShah::showGrid()
@@ -301,12 +362,12 @@ void FormShah::showFree()
     m_grid.GridMode = Grid::Svob;
     m_menus->filterMenu()->setEnabled(true);
     m_menus->reportsMenu()->setEnabled(false);
-    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
-    m_ui.gilci->setEditText(s.caption);
-    m_svob = std::move(s.svob);
-    m_zan = std::move(s.zan);
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    m_ui.gilci->setEditText(Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).caption);
+    showFreeBy([this] {
+        Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
+        m_zan = std::move(s.zan);
+        return std::move(s.svob);
+    });
 }
 
 void FormShah::showOccupied()
@@ -342,6 +403,7 @@ void FormShah::refreshScreen()
     setModelTable(Grid::Nomera, m_nomera);
     if (mode == Grid::Nomera)
         showRooms();
+    emit operDayChanged(m_session.OperDay);
 }
 
 void FormShah::applyRoomFilter(Grid::RoomFilter filter)
@@ -352,9 +414,10 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
         m_ui.korNom->setEditText(chooseBuilding());
         building = m_ui.korNom->currentText();
     }
-    m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_grid.StayPeriod, filter, building);
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    const QDate day = m_session.OperDay;
+    showFreeBy([this, day, filter, building] {
+        return Grid::FilterRooms(m_shah.table, m_shah.dayDate, day, m_grid.StayPeriod, filter, building);
+    });
     if (filter == Grid::RoomFilter::FreeAny)
         printFreeRooms();
 }
@@ -369,13 +432,11 @@ void FormShah::printFreeRooms()
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
 {
     m_ui.gilci->setEditText(filter.caption);
-    if (!m_prompter.run([&] {
-            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_ui.picker->date(), m_ui.period->value(), filter.upper,
-                                       filter.lower);
-        }, Prompter::Icon::Critical))
-        return;
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    const QDate day = m_ui.picker->date();
+    const int period = m_ui.period->value();
+    showFreeBy([this, day, period, filter] {
+        return Grid::FilterBySex(m_shah.table, m_session.cards.main(), day, period, filter.upper, filter.lower);
+    });
 }
 
 void FormShah::onTab(int index)
@@ -423,8 +484,7 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     if (!info.dayCell)
         return false;
     m_ui.showPressed(info);
-    for (GridTableModel *m : m_ui.models)
-        m->setOperDay(m_session.OperDay);
+    followOperDay();
     // In every view: the commands on "this guest" follow the cell actually pressed.
     setGuestCommands(info.found);
     return true;
@@ -480,6 +540,7 @@ void FormShah::onResidentChosen(const QString &text)
 void FormShah::onPickerChanged(const QDate &date)
 {
     m_session.OperDay = date;
+    emit operDayChanged(date);
     const Grid::View mode = m_grid.GridMode;
     if (mode == Grid::Nomera)
         return;
@@ -589,12 +650,12 @@ void FormShah::bookThisPlace()
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
     if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}))
         return;
-    FormBron dialog(m_session, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
-                    QStringLiteral("Номер ") + m_sel.CellRoom + QStringLiteral(" м ") + m_sel.CellPlace,
+    const Booking::Place place{m_sel.CellRoom, m_sel.CellPlace};
+    FormBron dialog(m_session.agents, m_session.settings, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
+                    QStringLiteral("Номер ") + place.roomKey + QStringLiteral(" м ") + place.place,
                     GridDesk::NextCardNumber(m_session.cards.main()), this);
-    if (runBookingDialog(dialog) != QDialog::Accepted)
-        return;
-    bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
+    dialog.setAction([&] { return bookPlaces(dialog.request(), {place}, dialog.kart()); });
+    runBookingDialog(dialog);
 }
 
 void FormShah::moveGuest()
@@ -652,7 +713,9 @@ void FormShah::settleHere()
         return;
     TPosel &form = posel();
     form.prepareNew(*placement);
+    followOperDay();
     runPosel(form);
+    followOperDay();
 }
 
 void FormShah::sellFurtherStay()
@@ -668,6 +731,7 @@ void FormShah::sellFurtherStay()
     TPosel &form = posel();
     if (!form.prepareFurtherStay(sale->guest, sale->place.roomKey, sale->place.place, sale->kart, sale->key, m_grid.StayPeriod))
         return;
+    followOperDay();
     form.show();
     form.raise();
 }
@@ -678,13 +742,13 @@ void FormShah::showGuestCard()
     if (m_sel.CellCardRec < 0 || poselBusy())
         return;
     TPosel &form = posel();
-    if (form.prepareShow({CardFileCode::Gla, m_sel.CellCardRec}))
-        runPosel(form);
-}
-
-TextTable &FormShah::tableOf(Grid::View view)
-{
-    return const_cast<TextTable &>(std::as_const(*this).table(view));
+    if (!form.prepareShow({CardFileCode::Gla, m_sel.CellCardRec}))
+        return;
+    // The card opened moves the operating day to its arrival: the grid and the main window
+    // show that day.
+    followOperDay();
+    runPosel(form);
+    followOperDay();
 }
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)
@@ -698,42 +762,18 @@ GridSpot FormShah::selectedSpot() const
     return {m_grid.GridMode, m_sel.CurRow, m_sel.BarRow, m_sel.BarStartCol, m_sel.BarEndCol, m_sel.SelArrCol, m_sel.SelDepCol};
 }
 
-GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot &spot)
+GridSpot FormShah::redrawStay(const TAnketa &card, bool, const GridSpot &spot)
 {
     const CheckIn::Columns stay = CheckIn::StayColumns(m_shah.dayDate, card);
     GridSpot drawn = spot;
     drawn.barRow = spot.row;
     drawn.barStart = drawn.arrCol = stay.first;
     drawn.barEnd = drawn.depCol = stay.last;
-    // Another view is shown now: its rows are not the spot's, and the bar comes with the next
-    // rebuild of the grid.
-    if (spot.view != m_grid.GridMode)
-        return drawn;
-    // The card is in the file now: its bar is read back with the others, and the places' view
-    // shows it exactly. The other views keep their rows and get the stay drawn into the row.
+    // The card is in the file now: every view is read back from it, its free and occupied
+    // counts with it, rather than a bar sketched into the rows shown.
     reloadShah();
-    if (spot.view == Grid::Shah) {
-        setModelTable(Grid::Shah, m_shah.table);
-        return drawn;
-    }
-    TextTable &t = tableOf(spot.view);
-    if (spot.row < Grid::HeadingRows || spot.row >= t.rowCount())
-        return drawn;
-    if (spot.view == Grid::Nomera) {
-        m_prompter.run([&] {
-            CheckIn::CountInRoomRow(t, spot.row, !entered,
-                                    entered ? std::nullopt : std::optional(CheckIn::Columns{spot.arrCol, spot.depCol}), stay);
-        });
-    } else {
-        std::optional<CheckIn::RecordedBar> erase;
-        if (!entered)
-            erase = CheckIn::RecordedBar{spot.barRow, {spot.barStart, spot.barEnd}};
-        CheckIn::DrawPlaceBar(t, spot.row, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
-    }
-    // The free counts follow the bar, not the next recompute.
-    if (spot.view == Grid::Nomera)
-        Grid::CountFreeRooms(t);
-    setModelTable(spot.view, t);
+    rebuildShownView();
+    followOperDay();
     return drawn;
 }
 
@@ -744,35 +784,49 @@ void FormShah::showCardCount(qint64 count)
 
 void FormShah::groupOperation(BronGrup::Operation operation)
 {
-    const auto group = carry([&](const Answers &) { return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode)); });
+    const auto group = carry([&](const Answers &) {
+        return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode), m_shah.dayDate);
+    });
     if (!group)
         return;
+    // A place dragged that a card cannot hold is told before anything is typed for it.
+    if (operation == BronGrup::Operation::Book)
+        for (int i = 0; i < group->dragged; ++i)
+            if (!placeFits(group->rows[size_t(i)]))
+                return;
     QStringList names;
     for (const Booking::Place &p : group->rows)
         names << p.roomKey + QLatin1Char('m') + p.place;
-    BronGrup dialog(m_session, operation, group->range.from, group->range.to, names, group->dragged, this);
-    if (runBookingDialog(dialog) != QDialog::Accepted)
-        return;
-    const Booking::Request r = dialog.request();
-    const int count = std::clamp(dialog.places(), 0, int(group->rows.size()));
-    const std::vector<Booking::Place> places(group->rows.begin(), group->rows.begin() + count);
+    BronGrup dialog(m_session.agents, m_session.settings, operation, group->range.from, group->range.to, names, group->dragged, this);
+    dialog.setAction([&] { return carryGroup(operation, *group, dialog.request(), dialog.places()); });
+    runBookingDialog(dialog);
+}
+
+bool FormShah::carryGroup(BronGrup::Operation operation, const GridDesk::GroupRange &group, const Booking::Request &r, int count)
+{
+    count = std::clamp(count, 0, int(group.rows.size()));
+    const std::vector<Booking::Place> places(group.rows.begin(), group.rows.begin() + count);
     if (places.empty())
-        return;
+        return true;
     if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
         m_prompter.refuse(*bad);
-        return;
+        return false;
     }
-    GridDesk::TakeRange(m_sel, *group, count, r.arrival, r.departure, m_shah.dayDate);
     if (operation == BronGrup::Operation::Cancel) {
+        GridDesk::TakeRange(m_sel, group, count, r.arrival, r.departure, m_shah.dayDate);
         m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
         carry([&](const Answers &) { return GridDesk::CancelBlock(m_session.cards.main(), places, r.arrival, r.departure); });
         refreshScreen();
-        return;
+        return true;
     }
-    bookPlaces(r, places, -1);
+    for (const Booking::Place &p : places)
+        if (!placeFits(p))
+            return false;
+    GridDesk::TakeRange(m_sel, group, count, r.arrival, r.departure, m_shah.dayDate);
+    return bookPlaces(r, places, -1);
 }
 
-void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
+bool FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
     RecordFile &main = m_session.cards.main();
     const GridDesk::Desk desk{m_session.agents, m_session.settings, m_session.user, QDateTime::currentDateTime()};
@@ -781,10 +835,11 @@ void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::
                                               : GridDesk::BookBlock(main, desk, r, places, a);
     });
     if (!booked)
-        return;
+        return false;
     m_session.OperDay = r.arrival;
     // The exact bars at once.
     refreshScreen();
+    return true;
 }
 
 void FormShah::showInCardIndex()
