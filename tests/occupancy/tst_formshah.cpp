@@ -485,6 +485,90 @@ private slots:
         QVERIFY2(m_prompter->last().contains(QStringLiteral("длиннее 6 знаков")), qPrintable(m_prompter->last()));
     }
 
+    // A check-in saved while a free, occupied or rooms view is shown: the view is counted
+    // again from the file, as a grid opened afresh counts it.
+    void everyViewCountsAgainAfterACheckIn_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Фильтр Свободные") << 1;
+        QTest::newRow("Места Занятые") << 2;
+        QTest::newRow("the rooms") << 3;
+    }
+    void everyViewCountsAgainAfterACheckIn()
+    {
+        QFETCH(int, tab);
+        const std::array<Grid::View, 4> views = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
+        const Grid::View view = views[size_t(tab)];
+        QTabWidget *tabs = get<QTabWidget>("PageControl1");
+        tabs->setCurrentIndex(tab == 3 ? 3 : 1);
+        if (tab == 3) {
+            QTableView *v = get<QTableView>("SGNomera");
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centreOf(v, 7, rowOf(m_form->table(Grid::Nomera), QStringLiteral("1к3"), QString())));
+        } else {
+            clickCell("StringGridSvob", 7, rowOf(m_form->table(Grid::Svob), QStringLiteral("1к3"), QStringLiteral("1")));
+        }
+        tabs->setCurrentIndex(tab); // the occupied places are looked at while the form is open
+        const QStringList before = GridFixture::cells(m_form->table(view), 0, 3, 97);
+        bool saved = false;
+        m_form->runPosel = [&](TPosel &form) {
+            const auto type = [&](const char *name, const QString &text) {
+                if (auto *box = form.findChild<QComboBox *>(QLatin1String(name)))
+                    box->setEditText(text);
+                else
+                    form.findChild<QLineEdit *>(QLatin1String(name))->setText(text);
+            };
+            type("ComboBoxFam", QStringLiteral("Смирнов"));
+            type("ComboBoxNam", QStringLiteral("Алексей"));
+            type("ComboBoxOtec", QStringLiteral("Викторович"));
+            type("EditPol", QStringLiteral("М"));
+            form.findChild<QDateEdit *>(QStringLiteral("DRogdK"))->setDate(QDate(1975, 3, 14));
+            type("ComboBoxRogd", QStringLiteral("Тверь Тверская Россия"));
+            type("ComboBoxTD", QStringLiteral("Паспорт"));
+            type("EditSer", QStringLiteral("2803"));
+            type("EditNom", QStringLiteral("456123"));
+            form.findChild<QDateEdit *>(QStringLiteral("DWDok"))->setDate(QDate(2003, 5, 20));
+            type("EditKem", QStringLiteral("ОВД Заволжского р-на г.Твери"));
+            type("ComboBoxNP", QStringLiteral("Тверь"));
+            type("ComboBoxObl", QStringLiteral("Тверская"));
+            type("ComboBoxGos", QStringLiteral("Россия"));
+            type("ComboBoxWseUl", QStringLiteral("Советская"));
+            type("EditDKK", QStringLiteral("12-1-45"));
+            saved = form.save();
+            form.leave();
+            return int(QDialog::Accepted);
+        };
+        (tab == 3 ? roomMenuAction(QStringLiteral("Разместить на это место")) : m_form->action(QStringLiteral("Разместить на это место")))
+            ->trigger();
+        QVERIFY2(saved, qPrintable(m_prompter->asked.join(QLatin1Char('\n'))));
+        QCOMPARE(m_gridState.GridMode, view);
+        CardState cardState;
+        GridState gridState;
+        FormShah fresh(session(), cardState, gridState, *m_prompter);
+        fresh.showGrid();
+        fresh.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+        const QStringList after = GridFixture::cells(m_form->table(view), 0, 3, 97);
+        QVERIFY(after != before);
+        QCOMPARE(after, GridFixture::cells(fresh.table(view), 0, 3, 97));
+        QCOMPARE(m_form->table(view).rowCount(), fresh.table(view).rowCount());
+    }
+
+    // The card opened moves the operating day to its arrival: the picker, the day marked and
+    // whoever listens follow.
+    void openingACardShowsItsArrivalAsTheDay()
+    {
+        QDate told;
+        connect(m_form.get(), &FormShah::operDayChanged, this, [&](const QDate &d) { told = d; });
+        clickCell("StringGridShah", 12, Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к2"), QStringLiteral("2")));
+        m_form->runPosel = [](TPosel &) { return int(QDialog::Rejected); };
+        m_form->action(QStringLiteral("Показать эту Анкету"))->trigger();
+        QCOMPARE(session().OperDay, QDate(2008, 7, 1));
+        QCOMPARE(told, QDate(2008, 7, 1));
+        QCOMPARE(get<QDateEdit>("DateTimePicker1")->date(), QDate(2008, 7, 1));
+        QAbstractItemModel *m = get<QTableView>("StringGridShah")->model();
+        QVERIFY(m->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid()); // 1 July
+        QVERIFY(!m->headerData(9, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    }
+
     void noDragNoGroup()
     {
         rightPress(13, 12);
