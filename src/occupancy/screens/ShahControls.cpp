@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "occupancy/GridSelection.h"
+#include "occupancy/screens/GridHeader.h"
 #include "occupancy/screens/GridTable.h"
 #include "ui/Controls.h"
 
@@ -50,6 +51,7 @@ QTableView *gridView(QWidget *parent, const char *name, GridTableModel *model)
 {
     auto *v = new QTableView(parent);
     v->setObjectName(QLatin1String(name));
+    v->setHorizontalHeader(new GridHeader(v));
     v->setModel(model);
     v->setItemDelegate(new GridCellDelegate(v));
     v->setShowGrid(false);
