@@ -1,9 +1,6 @@
 #include "occupancy/screens/FormShah.h"
 
 #include "accounts/screens/PraisScreen.h"
-#include "accounts/screens/TarifScreen.h"
-#include "accounts/screens/UslugiScreen.h"
-#include "cards/CardDesk.h"
 #include "cards/CardState.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
@@ -14,9 +11,8 @@
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
 #include "occupancy/screens/GridViewEvents.h"
+#include "occupancy/screens/ShahCommands.h"
 #include "occupancy/screens/ShahMenus.h"
-#include "occupancy/screens/SpisKorp.h"
-#include "ui/DataDialog.h"
 #include "ui/Desktop.h"
 #include "ui/WindowColour.h"
 
@@ -24,37 +20,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QProgressBar>
-#include <QScreen>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <utility>
 
 namespace {
 
 const std::array<Grid::View, 4> ViewNames = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
-
-QRect screenGeometryFor(const QWidget *parent)
-{
-    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1260, 760);
-}
 
 int viewIndex(Grid::View view)
 {
@@ -75,17 +55,8 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
     WindowColour::apply(this, m_session.SecondaryColour);
     setWindowTitle(QStringLiteral("Портье Шахматка мест"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    chooseBuilding = [this] {
-        SpisKorp dialog(m_session.roomFund.BuildingNames, this);
-        dialog.exec();
-        return dialog.choice();
-    };
-    askMoveTime = [this] {
-        DataDialog dialog(this);
-        dialog.askTime(QTime::currentTime(), QStringLiteral("Уточните время переселения."));
-        dialog.exec();
-        return dialog.time().toString(QStringLiteral("HH:mm"));
-    };
+    chooseBuilding = [this] { return ShahCommands::chooseBuilding(this, m_session.roomFund.BuildingNames); };
+    askMoveTime = [this] { return ShahCommands::askMoveTime(this); };
     build();
     connect(&m_bars, &GridBars::rebuilt, this, &FormShah::onBarsRebuilt);
     connect(&m_bars, &GridBars::failed, this,
@@ -93,7 +64,7 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
     m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
     m_ui.korNom->setEditText(QString());
     // The grid's wanted size, but never beyond the screen it opens on (1024×768 as well).
-    const QRect screen = screenGeometryFor(parent);
+    const QRect screen = ShahCommands::screenArea(parent);
     resize(std::min(1260, screen.width()), std::min(760, screen.height()));
 }
 
@@ -130,7 +101,7 @@ void FormShah::build()
     connect(m_ui.okazano, &QPushButton::clicked, this, [this] {
         // The services of a guest pressed, not of a free place ("Сюда можно …").
         if (!m_ui.gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_ui.okazano->text().isEmpty())
-            openAccount();
+            ShahCommands::openAccount(this, m_session, m_prompter, m_sel.CellCardRec, runAccount);
     });
     connect(m_ui.ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
     for (QTableView *v : m_ui.views)
@@ -149,7 +120,7 @@ void FormShah::buildMenus()
     c.exit = [this] { reject(); };
     c.roomFilter = [this](Grid::RoomFilter f) { applyRoomFilter(f); };
     c.sexFilter = [this](const Grid::SexFilter &f) { applySexFilter(f); };
-    c.tariffs = [this] { openTariffs(); };
+    c.tariffs = [this] { ShahCommands::openTariffs(this, m_session, m_prompter, m_shah.rooms, m_sel, m_grid.StayPeriod, runScreen); };
     c.prices = [this] {
         PraisScreen screen(m_session, m_prompter, this);
         runScreen(screen);
@@ -161,10 +132,10 @@ void FormShah::buildMenus()
     c.groupBook = [this] { groupOperation(BronGrup::Operation::Book); };
     c.groupCancel = [this] { groupOperation(BronGrup::Operation::Cancel); };
     c.showCard = [this] { showGuestCard(); };
-    c.account = [this] { openAccount(); };
+    c.account = [this] { ShahCommands::openAccount(this, m_session, m_prompter, m_sel.CellCardRec, runAccount); };
     c.inIndex = [this] { showInCardIndex(); };
-    c.roomState = [this] { roomState(); };
-    c.roomPhoto = [this] { roomPhoto(); };
+    c.roomState = [this] { ShahCommands::showRoomState(this, m_session, m_prompter, m_shah.rooms, m_sel); };
+    c.roomPhoto = [this] { ShahCommands::openRoomPhoto(m_session, m_prompter, m_sel); };
     c.freeMarks = [this] { m_ui.models[3]->setFreePlaceMarks(true); };
     c.findName = [this] { findByName(); };
     m_menus = std::make_unique<ShahMenus>(this, m_ui.menuBar, m_ui.fioMenu, c);
@@ -578,53 +549,6 @@ void FormShah::findByName()
     m_ui.korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
 }
 
-void FormShah::roomState()
-{
-    const QDate day = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
-    QStringList lines;
-    if (!m_prompter.run([&] {
-            lines = Grid::RoomStateLines(m_session.cards.main(), m_shah.rooms, m_sel.SelRoomKey, day, m_session.settings);
-        }, Prompter::Icon::Critical))
-        return;
-    auto *window = new QDialog(this);
-    window->setObjectName(QStringLiteral("RoomState"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Номер ") + m_sel.SelRoomKey + QStringLiteral(" Проживающие и оборудование"));
-    auto *list = new QListWidget(window);
-    list->setObjectName(QStringLiteral("RoomStateList"));
-    list->addItems(lines);
-    (new QVBoxLayout(window))->addWidget(list);
-    window->resize(420, 420);
-    window->show();
-}
-
-void FormShah::roomPhoto()
-{
-    if (m_sel.PrevStartRow <= 0) {
-        m_prompter.message(QStringLiteral("Номер не указан мышью"), QStringLiteral("Щелкните левой кнопкой"));
-        return;
-    }
-    if (const std::optional<QString> path = Grid::RoomPhotoPath(m_session.folder, m_sel.SelRoomKey))
-        Desktop::openFile(*path, m_prompter);
-    else
-        m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
-                           QStringLiteral("Поместите его туда"));
-}
-
-void FormShah::openAccount()
-{
-    if (m_sel.CellCardRec < 0)
-        return;
-    const CardRef ref{CardFileCode::Gla, m_sel.CellCardRec};
-    bool ready = false;
-    m_prompter.run([&] { ready = m_prompter.shown(CardDesk::EnsureClientKey(m_session, ref, QDateTime::currentDateTime())); },
-                   Prompter::Icon::Critical);
-    if (!ready)
-        return;
-    UslugiScreen screen(m_session, m_prompter, ref, AccountOpening::Stored, this);
-    runAccount(screen);
-}
-
 bool FormShah::placeFits(const Booking::Place &place)
 {
     if (const std::optional<Refusal> r = Booking::placeRefusal(place)) {
@@ -632,17 +556,6 @@ bool FormShah::placeFits(const Booking::Place &place)
         return false;
     }
     return true;
-}
-
-void FormShah::openTariffs()
-{
-    const TNomerRec *found = Grid::RoomOfKey(m_shah.rooms, m_sel.SelRoomKey);
-    const TNomerRec room = found ? *found : TNomerRec();
-    const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
-    const QString hour = m_session.settings.SettleHour;
-    TarifScreen screen(m_session, m_prompter, room, from, hour, GridDesk::StayEnd(from, m_grid.StayPeriod), hour,
-                       QStringLiteral("Настройка системы тарифов проживания"), this);
-    runScreen(screen);
 }
 
 void FormShah::bookThisPlace()

@@ -47,8 +47,6 @@ public:
     bool pressCell(Grid::View view, int column, int row) override;
     void releaseCell(Grid::View view, int column, int row) override;
     void findByName();
-    void roomState();
-    void roomPhoto();
     void showInCardIndex();
 
     // Shown modally by the building filter; the tests answer it.
@@ -118,7 +116,6 @@ private:
     void reloadShah();
     // The place fits a card; else the clerk is told the limit.
     bool placeFits(const Booking::Place &place);
-    void openTariffs();
     void moveTo(Grid::View view, int row, int column);
     void onTab(int index);
     void onRoomKeyTyped(const QString &text);
@@ -142,7 +139,6 @@ private:
     ShahControls m_ui;
     GridViewEvents m_events;
     void printFreeRooms();
-    void openAccount();
     void bookThisPlace();
     void groupOperation(BronGrup::Operation operation);
     // The group dialog's button: false after a refusal or a "Нет", the dialog staying open.
