@@ -248,13 +248,7 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     m_ui.gauge->setValue(0);
     showTable(Grid::Shah, m_shah.table);
 
-    {
-        const QSignalBlocker block(m_ui.fio);
-        m_ui.fio->clear();
-        m_ui.fio->addItems(m_shah.residents);
-        m_ui.fio->setEditText(QString());
-    }
-    m_ui.givet->setText(QString::number(m_shah.residents.size()));
+    m_ui.showResidents(m_shah.residents);
     if (showing) {
         // Back to the room typed or pressed last ("1к2 3"), or the first row.
         const QString text = m_ui.korNom->currentText();
@@ -535,18 +529,10 @@ void FormShah::findByName()
     const TAnketa &c = found->card;
     // The card found is the card the commands on "this guest" work on.
     m_sel.CellCardRec = found->recordNo;
-    m_ui.fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
-                       + DayMonth(c.D2));
-    m_ui.korNom->setEditText(c.Kv);
-    const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate());
-    if (d1.isValid()) {
-        const QSignalBlocker block(m_ui.picker);
-        m_ui.picker->setDate(d1);
-    }
+    m_ui.showFound(c);
     const int row = Grid::RowOfPlace(m_shah.table, c.Kv, c.Mesto);
     if (row >= 0)
-        moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, d1));
-    m_ui.korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
+        moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, DateTexts::parseDate(c.D1).value_or(QDate())));
 }
 
 bool FormShah::placeFits(const Booking::Place &place)

@@ -205,3 +205,24 @@ void ShahControls::setRoomKeys(const QStringList &keys)
     korNom->addItems(keys);
     korNom->setEditText(text);
 }
+
+void ShahControls::showResidents(const QStringList &residents)
+{
+    {
+        const QSignalBlocker block(fio);
+        fio->clear();
+        fio->addItems(residents);
+        fio->setEditText(QString());
+    }
+    givet->setText(QString::number(residents.size()));
+}
+
+void ShahControls::showFound(const TAnketa &c)
+{
+    fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-') + DayMonth(c.D2));
+    if (const std::optional<QDate> d1 = DateTexts::parseDate(c.D1)) {
+        const QSignalBlocker block(picker);
+        picker->setDate(*d1);
+    }
+    korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
+}
