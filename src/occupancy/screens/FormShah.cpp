@@ -279,7 +279,7 @@ void FormShah::rebuildShownView()
     switch (m_grid.GridMode) {
     case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
     case Grid::Svob: rebuildFree(); break;
-    case Grid::Zan: showOccupied(); break;
+    case Grid::Zan: rebuildOccupied(); break;
     case Grid::Nomera: showRooms(); break;
     }
 }
@@ -328,11 +328,7 @@ void FormShah::showFree()
     m_menus->filterMenu()->setEnabled(true);
     m_menus->reportsMenu()->setEnabled(false);
     m_ui.gilci->setEditText(Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).caption);
-    showFreeBy([this] {
-        Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
-        m_zan = std::move(s.zan);
-        return std::move(s.svob);
-    });
+    showFreeBy([this] { return Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).svob; });
 }
 
 void FormShah::showOccupied()
@@ -341,6 +337,13 @@ void FormShah::showOccupied()
     m_grid.GridMode = Grid::Zan;
     m_menus->filterMenu()->setEnabled(false);
     m_menus->reportsMenu()->setEnabled(false);
+    rebuildOccupied();
+}
+
+void FormShah::rebuildOccupied()
+{
+    // The information line keeps what it shows (the guest just saved, say).
+    m_zan = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).zan;
     Grid::CountOccupied(m_zan);
     showTable(Grid::Zan, m_zan);
     fillRoomKeys(m_zan);

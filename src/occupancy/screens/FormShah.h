@@ -110,6 +110,7 @@ private:
     // The free view made by `build` (the split or a filter), made the same way after a change.
     void showFreeBy(std::function<TextTable()> build);
     void rebuildFree();
+    void rebuildOccupied();
     // The picker, the highlighted day and the main window show the operating day.
     void followOperDay();
     // The bars of the month shown read again from the files.
