@@ -7,13 +7,19 @@
 #include <vector>
 
 // The agent names and codes of FirmKod.dat in file order, held for the code-to-name and
-// name-to-code lookups of every screen. The table has 301 slots.
+// name-to-code lookups of every screen, with how to reach each agent (the booking dialogs
+// fill them in when an agent is chosen). The table has 301 slots.
 struct AgentTable
 {
     static constexpr int MaxAgents = 301;
     static constexpr int SlotCapacity = 50;
     std::vector<QString> names;
     std::vector<QString> codes;
+    struct Contact
+    {
+        QString phone, mail, town;
+    };
+    std::vector<Contact> contacts{}; // as the file has them; none in a table made by hand
 
     int AgentCount() const { return int(names.size()); }
 };

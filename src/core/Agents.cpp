@@ -34,6 +34,7 @@ AgentTable buildTable(RecordFile &file)
         const TFirmaRec a = RecordCodec::decoded<TFirmaRec>(rec);
         table.names.push_back(a.Naim.left(AgentTable::SlotCapacity));
         table.codes.push_back(a.Kod.left(AgentTable::SlotCapacity));
+        table.contacts.push_back({a.Telefonf, a.EMailF, a.GorodF});
         return true;
     });
     return table;

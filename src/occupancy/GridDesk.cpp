@@ -5,6 +5,8 @@
 #include "core/Change.h"
 #include "core/DayCount.h"
 
+#include <algorithm>
+
 namespace GridDesk {
 
 namespace {
@@ -152,28 +154,42 @@ Outcome<FurtherStay> SellFurtherStay(RecordFile &cards, qint64 record, const Boo
     return FurtherStay{LoadCard(cards, record), place, NextCardNumber(cards), NewClientKey(now)};
 }
 
-Outcome<GroupRange> GroupOf(const GridSelection &sel, Grid::View view, const TextTable &table)
+Outcome<GroupRange> GroupOf(const GridSelection &sel, Grid::View view, const TextTable &table, const Grid::DayDates &dayDate)
 {
     // The range dragged last in this view, whatever the right press opening the menu selected.
     const std::optional<Grid::Dragged> range = Grid::DraggedRange(sel, view);
     if (!range)
         return Refusal{Refusal::Reason::NoPlace, QStringLiteral("Группа мест не выбрана"),
                        QStringLiteral("Протяните мышью с нажатой левой кнопкой по местам и дням, потом откройте меню")};
-    GroupRange g{*range, {}, range->lastRow - range->firstRow + 1};
-    for (int r = std::max(range->firstRow, Grid::HeadingRows); r < table.rowCount(); ++r)
+    const std::vector<int> rows = Grid::RowsOfPlaces(table, range->places);
+    QStringList gone;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] < Grid::HeadingRows)
+            gone << range->places[i].roomKey + QLatin1Char('m') + range->places[i].place;
+    const bool daysShown = range->from >= Grid::GridStart(dayDate) && range->to <= dayDate[Grid::LastShownColumn];
+    if (!gone.isEmpty() || !daysShown) {
+        const Booking::Place &a = range->places.front(), &b = range->places.back();
+        QString text = QStringLiteral("Протянутые места %1–%2 с %3 по %4 ")
+                           .arg(a.roomKey + QLatin1Char('m') + a.place, b.roomKey + QLatin1Char('m') + b.place, DayMonth(DateText(range->from)),
+                                DayMonth(DateText(range->to)));
+        text += gone.isEmpty() ? QStringLiteral("за пределами показанных дней.")
+                               : QStringLiteral("в этом виде уже не показаны (нет ") + gone.join(QStringLiteral(", ")) + QStringLiteral(").");
+        return Refusal{Refusal::Reason::NoPlace, QStringLiteral("Группы мест нет на экране"),
+                       text + QStringLiteral(" Протяните мышью заново по местам и дням, потом откройте меню")};
+    }
+    GroupRange g{*range, range->places, int(range->places.size())};
+    // Below the last place dragged, the rows the clerk may add in the dialog.
+    const int last = *std::max_element(rows.begin(), rows.end());
+    for (int r = last + 1; r < table.rowCount(); ++r)
         if (!table.cell(1, r).trimmed().isEmpty())
             g.rows.push_back({table.cell(1, r).trimmed(), table.cell(2, r).trimmed()});
-    if (g.rows.empty())
-        return Refusal::declined(); // nothing below the drag: no dialog to offer
-    g.dragged = std::min(g.dragged, int(g.rows.size()));
     return g;
 }
 
 void TakeRange(GridSelection &sel, const GroupRange &group, int places, const QDate &from, const QDate &to,
                const Grid::DayDates &dayDate)
 {
-    sel.DragStartRow = group.range.firstRow;
-    sel.DragEndRow = group.range.firstRow + places - 1;
+    sel.DragPlaces.assign(group.rows.begin(), group.rows.begin() + std::clamp(places, 0, int(group.rows.size())));
     sel.DragStartDate = DateText(from);
     sel.DragEndDate = DateText(to);
     sel.DragStartCol = Grid::ColumnOfDate(dayDate, from);

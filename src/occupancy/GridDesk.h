@@ -98,17 +98,19 @@ struct FurtherStay
 Outcome<FurtherStay> SellFurtherStay(RecordFile &cards, qint64 record, const Booking::Place &place, const QDateTime &now);
 
 // The range of a group command ("Группу мест Бронировать", "Группу Карточек пометить "уд""):
-// the range the clerk dragged last in the view, and the places of the view's rows from its
-// first row on, of which the drag covered `dragged`. Refused when no whole drag was made.
+// the places and days the clerk dragged last in the view, then the places of the view's rows
+// below the last of them, which the clerk may add. Refused when no whole drag was made, and
+// when a place or a day dragged is no longer shown in the view (rebuilt since for another
+// period or filter), rather than act on rows that now show other places.
 struct GroupRange
 {
     Grid::Dragged range;
     std::vector<Booking::Place> rows;
     int dragged = 0;
 };
-Outcome<GroupRange> GroupOf(const GridSelection &sel, Grid::View view, const TextTable &table);
-// The range is what the group dialog took (its first `places` rows, its dates): the next group
-// command offers it again.
+Outcome<GroupRange> GroupOf(const GridSelection &sel, Grid::View view, const TextTable &table, const Grid::DayDates &dayDate);
+// The range is what the group dialog took (its first `places` places, its dates): the next
+// group command offers it again.
 void TakeRange(GridSelection &sel, const GroupRange &group, int places, const QDate &from, const QDate &to,
                const Grid::DayDates &dayDate);
 

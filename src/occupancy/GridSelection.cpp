@@ -259,24 +259,66 @@ void BeginDrag(GridSelection &sel, View view, bool dayCell)
     sel.DragStartCol = sel.SelStartCol;
 }
 
-void EndDrag(GridSelection &sel, View view)
+void EndDrag(GridSelection &sel, View view, const TextTable &table)
 {
     if (view != sel.DragView || sel.DragStartRow < 0)
         return;
     sel.DragEndDate = sel.SelEndDate;
     sel.DragEndRow = sel.SelEndRow;
     sel.DragEndCol = sel.SelEndCol;
+    sel.DragPlaces.clear();
+    const int first = std::max(std::min(sel.DragStartRow, sel.DragEndRow), HeadingRows);
+    const int last = std::min(std::max(sel.DragStartRow, sel.DragEndRow), table.rowCount() - 1);
+    for (int r = first; r <= last; ++r)
+        if (!table.cell(1, r).trimmed().isEmpty())
+            sel.DragPlaces.push_back({table.cell(1, r).trimmed(), table.cell(2, r).trimmed()});
 }
 
 std::optional<Dragged> DraggedRange(const GridSelection &sel, View view)
 {
-    if (view != sel.DragView || sel.DragStartRow < HeadingRows || sel.DragEndRow < HeadingRows)
+    if (view != sel.DragView || sel.DragStartRow < HeadingRows || sel.DragEndRow < HeadingRows || sel.DragPlaces.empty())
         return std::nullopt;
     const QDate a = cardDate(sel.DragStartDate), b = cardDate(sel.DragEndDate);
     if (!a.isValid() || !b.isValid())
         return std::nullopt;
-    return Dragged{std::min(sel.DragStartRow, sel.DragEndRow), std::max(sel.DragStartRow, sel.DragEndRow), std::min(a, b),
-                   std::max(a, b)};
+    return Dragged{sel.DragPlaces, std::min(a, b), std::max(a, b)};
+}
+
+std::vector<int> RowsOfPlaces(const TextTable &table, const std::vector<Booking::Place> &places)
+{
+    std::vector<int> rows;
+    rows.reserve(places.size());
+    for (const Booking::Place &p : places)
+        rows.push_back(RowOfPlace(table, p.roomKey, p.place));
+    return rows;
+}
+
+MarkedCells MarkedRange(const GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate)
+{
+    // A range that no longer stands whole in the view is not shown as if it did: the group
+    // commands refuse it.
+    const std::optional<Dragged> range = DraggedRange(sel, view);
+    if (!range || range->from < GridStart(dayDate) || range->to > dayDate[LastShownColumn])
+        return {};
+    MarkedCells m;
+    m.rows = RowsOfPlaces(table, range->places);
+    if (std::any_of(m.rows.begin(), m.rows.end(), [](int r) { return r < HeadingRows; }))
+        return {};
+    m.firstColumn = ColumnOfDate(dayDate, range->from);
+    m.lastColumn = ColumnOfDate(dayDate, range->to);
+    return m;
+}
+
+MarkedCells MarkedDrag(int startColumn, int startRow, int column, int row)
+{
+    if (startRow < HeadingRows || startColumn < FirstDayColumn || row < HeadingRows || column < FirstDayColumn)
+        return {};
+    MarkedCells m;
+    for (int r = std::min(startRow, row); r <= std::max(startRow, row); ++r)
+        m.rows.push_back(r);
+    m.firstColumn = std::min(startColumn, column);
+    m.lastColumn = std::min(std::max(startColumn, column), LastShownColumn);
+    return m;
 }
 
 QString ClickCell(GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate, int column, int row)

@@ -6,6 +6,7 @@
 #include "core/Records.h"
 #include "core/Settings.h"
 #include "core/TextTable.h"
+#include "occupancy/Booking.h"
 #include "occupancy/GridModel.h"
 
 #include <QDate>
@@ -42,10 +43,14 @@ struct GridSelection
     QString CellRoom, CellPlace;
     // The range the clerk dragged last with the left button, in the view `DragView`. The right
     // press that opens the cell menu selects its cell but never ends in a release here, so the
-    // start and end of the last press and release are not the dragged range.
+    // start and end of the last press and release are not the dragged range. Its rows are
+    // only where the drag began and ended in the view as it then stood: what was dragged is
+    // `DragPlaces` (room and place of each row, top to bottom) and the two dates, which a view
+    // rebuilt for another period or filter still names.
     Grid::View DragView = Grid::View::Shah;
     QString DragStartDate, DragEndDate;
     int DragStartRow = -1, DragStartCol = -1, DragEndRow = -1, DragEndCol = -1;
+    std::vector<Booking::Place> DragPlaces;
     int SelCardRow = -1;
     int SelArrCol = 3, SelDepCol = 3;
     QString SelRoomKey, SelPlace;
@@ -109,16 +114,29 @@ void ReleaseCell(GridSelection &sel, View &gridMode, View view, const TextTable 
                  const DayDates &dayDate, int column, int row);
 // A left press on a day cell starts a drag at the cell just pressed; a heading starts none.
 void BeginDrag(GridSelection &sel, View view, bool dayCell);
-// The left release that ends the drag: the cell just released.
-void EndDrag(GridSelection &sel, View view);
-// The places and days of the range dragged last in the view, rows and dates in order; nothing
-// when no whole drag was made there.
+// The left release that ends the drag: the cell just released; the places of the rows
+// between are read from the view's table.
+void EndDrag(GridSelection &sel, View view, const TextTable &table);
+// The places and days of the range dragged last in the view, places and dates in order;
+// nothing when no whole drag was made there.
 struct Dragged
 {
-    int firstRow = -1, lastRow = -1;
+    std::vector<Booking::Place> places;
     QDate from, to;
 };
 std::optional<Dragged> DraggedRange(const GridSelection &sel, View view);
+// The rows of the table that show the places, in their order; -1 for a place the table no
+// longer shows.
+std::vector<int> RowsOfPlaces(const TextTable &table, const std::vector<Booking::Place> &places);
+// The cells to mark as the range: from a row and column to another (a drag under way) or
+// the rows of the places dragged over the columns of their days; empty when nothing stands.
+struct MarkedCells
+{
+    std::vector<int> rows;
+    int firstColumn = -1, lastColumn = -1;
+};
+MarkedCells MarkedRange(const GridSelection &sel, View view, const TextTable &table, const DayDates &dayDate);
+MarkedCells MarkedDrag(int startColumn, int startRow, int column, int row);
 
 // A keyboard move to a cell: the start cell and the room and place, without a search; no card
 // is under the cell until it is pressed. Returns the text for CBKorNom.

@@ -62,9 +62,9 @@ class TestFormShah : public QObject
         return v->visualRect(i).center();
     }
     // The clerk drags with the left button from one cell to another.
-    void drag(int fromColumn, int fromRow, int toColumn, int toRow)
+    void drag(int fromColumn, int fromRow, int toColumn, int toRow, const char *viewName = "StringGridShah")
     {
-        QTableView *v = get<QTableView>("StringGridShah");
+        QTableView *v = get<QTableView>(viewName);
         const QPoint from = centreOf(v, fromColumn, fromRow);
         QTest::mousePress(v->viewport(), Qt::LeftButton, {}, from);
         const QPoint to = centreOf(v, toColumn, toRow);
@@ -108,6 +108,29 @@ class TestFormShah : public QObject
         QString first, last;
         QDate from, to;
     };
+    // "Выполнить бронирование" pressed in the dialog: what the dialog then says of itself.
+    static int book(QDialog &d)
+    {
+        d.findChild<QPushButton *>(QStringLiteral("Bronir"))->click();
+        return d.result();
+    }
+    // Which cells of a view show the range marked, as "column:row" in table coordinates.
+    QStringList marked(const char *viewName)
+    {
+        QAbstractItemModel *m = get<QTableView>(viewName)->model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data(GridTableModel::MarkedRole).toBool())
+                    out << QStringLiteral("%1:%2").arg(c + 3).arg(r + 3);
+        return out;
+    }
+    void showFreeOn(const QDate &day)
+    {
+        get<QDateEdit>("DateTimePicker1")->setDate(day);
+        get<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        get<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    }
     Offered offered(QDialog &d)
     {
         return {d.findChild<QSpinBox *>(QStringLiteral("MestGr"))->value(), d.findChild<QLabel *>(QStringLiteral("NaNom"))->text(),
@@ -317,7 +340,7 @@ private slots:
         // Booked as offered; the count of places is the clerk's to change.
         m_form->runBookingDialog = [&](QDialog &d) {
             d.findChild<QSpinBox *>(QStringLiteral("MestGr"))->setValue(3);
-            return int(QDialog::Accepted);
+            return book(d);
         };
         rightPress(13, m2);
         m_form->action(QStringLiteral("Группу мест Бронировать"))->trigger();
@@ -331,6 +354,219 @@ private slots:
             booked << c.Kv + QLatin1Char('m') + c.Mesto + QLatin1Char(' ') + c.D1 + QLatin1Char('-') + c.D2;
         }
         QCOMPARE(booked, strings({"1к4m1 10.07.2008-12.07.2008", "1к4m2 10.07.2008-12.07.2008", "1к4m3 10.07.2008-12.07.2008"}));
+    }
+
+    // The range is the places and days dragged: a free view rebuilt for another day, whose rows
+    // now show other places, still offers what was dragged, marked where it stands now; a range
+    // whose places the view no longer shows is refused, with no dialog.
+    void theDragIsKeptAcrossARebuiltView_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("the places still shown") << false;
+        QTest::newRow("a place no longer free") << true;
+    }
+    void theDragIsKeptAcrossARebuiltView()
+    {
+        QFETCH(bool, gone);
+        const TextTable &svob = m_form->table(Grid::Svob);
+        // 1к2 м2 is booked up to the 20th: free in the view of the 21st, not of the 4th.
+        showFreeOn(gone ? QDate(2008, 7, 21) : QDate(2008, 7, 4));
+        const int first = rowOf(svob, QStringLiteral("1к3"), QStringLiteral("1"));
+        if (gone)
+            drag(24, rowOf(svob, QStringLiteral("1к2"), QStringLiteral("2")), 25, first, "StringGridSvob"); // 22-23 July
+        else
+            drag(12, first, 14, first + 1, "StringGridSvob"); // 10-12 July
+        QCOMPARE(marked("StringGridSvob").size(), 6);
+        QVERIFY(marked("StringGridShah").isEmpty());
+
+        showFreeOn(gone ? QDate(2008, 7, 4) : QDate(2008, 7, 21));
+        const int now = rowOf(svob, QStringLiteral("1к3"), QStringLiteral("1"));
+        QVERIFY(gone ? now < first : now > first); // the rows show other places now
+        Offered seen;
+        m_form->runBookingDialog = [&](QDialog &d) {
+            if (gone)
+                qFatal("no dialog for a range the view no longer shows");
+            seen = offered(d);
+            return int(QDialog::Rejected);
+        };
+        m_form->action(QStringLiteral("Группу мест Бронировать"))->trigger();
+        if (gone) {
+            QVERIFY2(m_prompter->last().startsWith(QStringLiteral("Группы мест нет на экране|Протянутые места 1к2m2–1к3m1 с 22.07 по 23.07 ")),
+                     qPrintable(m_prompter->last()));
+            QVERIFY(m_prompter->last().contains(QStringLiteral("(нет 1к2m2)")));
+            QVERIFY(marked("StringGridSvob").isEmpty()); // no half of a range is shown as the range
+            return;
+        }
+        QCOMPARE(seen.count, 2);
+        QCOMPARE(seen.first, QStringLiteral("1к3m1"));
+        QCOMPARE(seen.last, QStringLiteral("1к3m2"));
+        QCOMPARE(seen.from, QDate(2008, 7, 10));
+        QCOMPARE(seen.to, QDate(2008, 7, 12));
+        QStringList cells;
+        for (int r : {now, now + 1})
+            for (int c : {12, 13, 14})
+                cells << QStringLiteral("%1:%2").arg(c).arg(r);
+        std::sort(cells.begin(), cells.end());
+        QStringList shown = marked("StringGridSvob");
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, cells);
+    }
+
+    // A "Нет" to "Места заняты" or a refusal leaves the booking dialog open with what was
+    // typed; the next press books it as typed.
+    void aBookingDialogStaysOpenOnNo_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("one place") << false;
+        QTest::newRow("a block of places") << true;
+    }
+    void aBookingDialogStaysOpenOnNo()
+    {
+        QFETCH(bool, group);
+        RecordFile &main = session().cards.main();
+        Change::run([&](Change &c) { c.append(main, card({.kv = "1к4", .d1 = "10.07.2008", .d2 = "12.07.2008", .fam = "Орлов", .pol = "М"})); });
+        const TextTable &shah = m_form->table(Grid::Shah);
+        const int row = Grid::RowOfPlace(shah, QStringLiteral("1к4"), QStringLiteral("1"));
+        const qint64 before = main.count();
+        int firstResult = -1;
+        bool openAfterRefusal = false;
+        m_form->runBookingDialog = [&](QDialog &d) {
+            auto *phone = d.findChild<QLineEdit *>(QStringLiteral("TelAg"));
+            auto *mail = d.findChild<QLineEdit *>(QStringLiteral("MailAg"));
+            auto *to = d.findChild<QDateEdit *>(group ? QStringLiteral("DTPd2") : QStringLiteral("D2DTP"));
+            phone->setText(QStringLiteral("+7 4822 111111"));
+            mail->setText(QStringLiteral("a@b.ru"));
+            // Leaving before arriving: refused, nothing lost.
+            const QDate wanted = to->date();
+            to->setDate(QDate(2008, 7, 1));
+            openAfterRefusal = book(d) != QDialog::Accepted && phone->text() == QStringLiteral("+7 4822 111111");
+            to->setDate(wanted);
+            m_prompter->answers.push_back(Prompter::Answer::No);
+            firstResult = book(d);
+            if (phone->text() != QStringLiteral("+7 4822 111111") || mail->text() != QStringLiteral("a@b.ru") || to->date() != wanted)
+                return -1;
+            m_prompter->answers.push_back(Prompter::Answer::Yes);
+            return book(d);
+        };
+        if (group) {
+            drag(9, row, 13, row + 1); // 7 to 11 July, 1к4 м1 and м2
+            m_form->action(QStringLiteral("Группу мест Бронировать"))->trigger();
+        } else {
+            m_form->runBookingDialog = [f = m_form->runBookingDialog](QDialog &d) {
+                d.findChild<QDateEdit *>(QStringLiteral("D2DTP"))->setDate(QDate(2008, 7, 11));
+                return f(d);
+            };
+            clickCell("StringGridShah", 9, row); // 7 July
+            m_form->action(QStringLiteral("Бронировать это место"))->trigger();
+        }
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(firstResult, int(QDialog::Rejected));
+        QVERIFY(m_prompter->asked.contains(QStringLiteral("Уехал раньше чем приехал!|Запоминать не буду, пока не исправите")));
+        QCOMPARE(main.count(), before + (group ? 2 : 1));
+        TAnketa c;
+        ReadCard(main, before, c);
+        QCOMPARE(c.Telefon, QStringLiteral("+7 4822 111111"));
+        QCOMPARE(c.Email, QStringLiteral("a@b.ru"));
+        QCOMPARE(c.D2, QStringLiteral("11.07.2008"));
+    }
+
+    // A dragged place whose key a card cannot hold is refused before the dialog is filled.
+    void aGroupACardCannotHoldIsRefusedAtOpening()
+    {
+        session().roomFile.append(RecordCodec::encoded(GridFixture::room("10", "1001", 1)).constData());
+        m_form->showGrid();
+        const int row = Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("10к1001"), QStringLiteral("1"));
+        QVERIFY(row >= 3);
+        drag(8, row, 9, row);
+        m_form->runBookingDialog = [](QDialog &) -> int { qFatal("the dialog is not opened for a place a card cannot hold"); };
+        m_prompter->asked.clear();
+        m_form->action(QStringLiteral("Группу мест Бронировать"))->trigger();
+        QCOMPARE(m_prompter->asked.size(), qsizetype(1));
+        QVERIFY2(m_prompter->last().contains(QStringLiteral("длиннее 6 знаков")), qPrintable(m_prompter->last()));
+    }
+
+    // A check-in saved while a free, occupied or rooms view is shown: the view is counted
+    // again from the file, as a grid opened afresh counts it.
+    void everyViewCountsAgainAfterACheckIn_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Фильтр Свободные") << 1;
+        QTest::newRow("Места Занятые") << 2;
+        QTest::newRow("the rooms") << 3;
+    }
+    void everyViewCountsAgainAfterACheckIn()
+    {
+        QFETCH(int, tab);
+        const std::array<Grid::View, 4> views = {Grid::Shah, Grid::Svob, Grid::Zan, Grid::Nomera};
+        const Grid::View view = views[size_t(tab)];
+        QTabWidget *tabs = get<QTabWidget>("PageControl1");
+        tabs->setCurrentIndex(tab == 3 ? 3 : 1);
+        if (tab == 3) {
+            QTableView *v = get<QTableView>("SGNomera");
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centreOf(v, 7, rowOf(m_form->table(Grid::Nomera), QStringLiteral("1к3"), QString())));
+        } else {
+            clickCell("StringGridSvob", 7, rowOf(m_form->table(Grid::Svob), QStringLiteral("1к3"), QStringLiteral("1")));
+        }
+        tabs->setCurrentIndex(tab); // the occupied places are looked at while the form is open
+        const QStringList before = GridFixture::cells(m_form->table(view), 0, 3, 97);
+        bool saved = false;
+        m_form->runPosel = [&](TPosel &form) {
+            const auto type = [&](const char *name, const QString &text) {
+                if (auto *box = form.findChild<QComboBox *>(QLatin1String(name)))
+                    box->setEditText(text);
+                else
+                    form.findChild<QLineEdit *>(QLatin1String(name))->setText(text);
+            };
+            type("ComboBoxFam", QStringLiteral("Смирнов"));
+            type("ComboBoxNam", QStringLiteral("Алексей"));
+            type("ComboBoxOtec", QStringLiteral("Викторович"));
+            type("EditPol", QStringLiteral("М"));
+            form.findChild<QDateEdit *>(QStringLiteral("DRogdK"))->setDate(QDate(1975, 3, 14));
+            type("ComboBoxRogd", QStringLiteral("Тверь Тверская Россия"));
+            type("ComboBoxTD", QStringLiteral("Паспорт"));
+            type("EditSer", QStringLiteral("2803"));
+            type("EditNom", QStringLiteral("456123"));
+            form.findChild<QDateEdit *>(QStringLiteral("DWDok"))->setDate(QDate(2003, 5, 20));
+            type("EditKem", QStringLiteral("ОВД Заволжского р-на г.Твери"));
+            type("ComboBoxNP", QStringLiteral("Тверь"));
+            type("ComboBoxObl", QStringLiteral("Тверская"));
+            type("ComboBoxGos", QStringLiteral("Россия"));
+            type("ComboBoxWseUl", QStringLiteral("Советская"));
+            type("EditDKK", QStringLiteral("12-1-45"));
+            saved = form.save();
+            form.leave();
+            return int(QDialog::Accepted);
+        };
+        (tab == 3 ? roomMenuAction(QStringLiteral("Разместить на это место")) : m_form->action(QStringLiteral("Разместить на это место")))
+            ->trigger();
+        QVERIFY2(saved, qPrintable(m_prompter->asked.join(QLatin1Char('\n'))));
+        QCOMPARE(m_gridState.GridMode, view);
+        CardState cardState;
+        GridState gridState;
+        FormShah fresh(session(), cardState, gridState, *m_prompter);
+        fresh.showGrid();
+        fresh.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+        const QStringList after = GridFixture::cells(m_form->table(view), 0, 3, 97);
+        QVERIFY(after != before);
+        QCOMPARE(after, GridFixture::cells(fresh.table(view), 0, 3, 97));
+        QCOMPARE(m_form->table(view).rowCount(), fresh.table(view).rowCount());
+    }
+
+    // The card opened moves the operating day to its arrival: the picker, the day marked and
+    // whoever listens follow.
+    void openingACardShowsItsArrivalAsTheDay()
+    {
+        QDate told;
+        connect(m_form.get(), &FormShah::operDayChanged, this, [&](const QDate &d) { told = d; });
+        clickCell("StringGridShah", 12, Grid::RowOfPlace(m_form->table(Grid::Shah), QStringLiteral("1к2"), QStringLiteral("2")));
+        m_form->runPosel = [](TPosel &) { return int(QDialog::Rejected); };
+        m_form->action(QStringLiteral("Показать эту Анкету"))->trigger();
+        QCOMPARE(session().OperDay, QDate(2008, 7, 1));
+        QCOMPARE(told, QDate(2008, 7, 1));
+        QCOMPARE(get<QDateEdit>("DateTimePicker1")->date(), QDate(2008, 7, 1));
+        QAbstractItemModel *m = get<QTableView>("StringGridShah")->model();
+        QVERIFY(m->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid()); // 1 July
+        QVERIFY(!m->headerData(9, Qt::Horizontal, Qt::BackgroundRole).isValid());
     }
 
     void noDragNoGroup()
@@ -478,7 +714,7 @@ private slots:
         m_form->runBookingDialog = [&](QDialog &d) {
             if (how == u"dates")
                 d.findChild<QDateEdit *>(QStringLiteral("D2DTP"))->setDate(QDate(2008, 7, 4));
-            return int(QDialog::Accepted);
+            return book(d);
         };
         m_form->runPosel = [](TPosel &) -> int { qFatal("the form is not opened for a place a card cannot hold"); };
         if (how == u"place 12") {

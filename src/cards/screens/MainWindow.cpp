@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -229,6 +230,11 @@ void MainWindow::openGrid()
         return;
     }
     FormShah grid(m_session, m_cards, m_grid, m_prompter, this);
+    // The editor's «Операционный день» shows the day the grid moves to.
+    connect(&grid, &FormShah::operDayChanged, this, [this](const QDate &day) {
+        if (auto *shown = m_editor->findChild<QDateEdit *>(QStringLiteral("DateTimePickerOD")))
+            shown->setDate(day);
+    });
     grid.showGrid();
     // "В Картотеке показать эту Анкету" closes the grid on the card wanted.
     if (grid.exec() == QDialog::Accepted)

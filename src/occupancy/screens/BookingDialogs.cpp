@@ -2,8 +2,6 @@
 
 #include "core/Conversions.h"
 #include "core/Prompter.h"
-#include "core/Session.h"
-#include "core/TypedFile.h"
 #include "ui/Controls.h"
 
 #include <QComboBox>
@@ -19,13 +17,13 @@
 
 namespace {
 
-QComboBox *agents(QWidget *parent, const char *name, const Session &s)
+QComboBox *agentList(QWidget *parent, const char *name, const AgentTable &agents)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->addItem(QString());
-    for (const QString &n : s.agents.names)
+    for (const QString &n : agents.names)
         c->addItem(n);
     return c;
 }
@@ -55,8 +53,9 @@ bool goOnOverTakenPlaces(Prompter &prompter, RecordFile &mainCards, const std::v
         == Prompter::Answer::Yes;
 }
 
-FormBron::FormBron(const Session &session, const QDate &from, const QDate &to, const QString &place, int kart, QWidget *parent)
-    : QDialog(parent), m_session(session)
+FormBron::FormBron(const AgentTable &agents, const Settings &settings, const QDate &from, const QDate &to, const QString &place,
+                   int kart, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("FormBron"));
     setWindowTitle(QStringLiteral("Бронировать это место"));
@@ -72,7 +71,7 @@ FormBron::FormBron(const Session &session, const QDate &from, const QDate &to, c
     m_d2 = dateEdit(this, "D2DTP", to);
     m_days = new QLabel(this);
     m_days->setObjectName(QStringLiteral("KoDn"));
-    m_agent = agents(this, "ComboBoxFirmaBr", session);
+    m_agent = agentList(this, "ComboBoxFirmaBr", agents);
     m_phone = line(this, "TelAg", 20);
     m_mail = line(this, "MailAg", 20);
     m_kart = new QSpinBox(this);
@@ -93,7 +92,10 @@ FormBron::FormBron(const Session &session, const QDate &from, const QDate &to, c
     buttons->addWidget(book);
     buttons->addWidget(no);
     layout->addLayout(buttons);
-    connect(book, &QPushButton::clicked, this, &QDialog::accept);
+    connect(book, &QPushButton::clicked, this, [this] {
+        if (!m_action || m_action())
+            accept();
+    });
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_d1, &QDateEdit::dateChanged, this, &FormBron::refreshDays);
     connect(m_d2, &QDateEdit::dateChanged, this, &FormBron::refreshDays);
@@ -102,7 +104,7 @@ FormBron::FormBron(const Session &session, const QDate &from, const QDate &to, c
 
 void FormBron::refreshDays()
 {
-    m_days->setText(NightsOf(DayCount::fromDate(m_d1->date()), DayCount::fromDate(m_d2->date()), m_session.settings) + QStringLiteral(" дн"));
+    m_days->setText(NightsOf(DayCount::fromDate(m_d1->date()), DayCount::fromDate(m_d2->date()), m_settings) + QStringLiteral(" дн"));
 }
 
 Booking::Request FormBron::request() const
@@ -115,9 +117,9 @@ int FormBron::kart() const
     return m_kart->value();
 }
 
-BronGrup::BronGrup(const Session &session, Operation operation, const QDate &from, const QDate &to, const QStringList &rows,
-                   int places, QWidget *parent)
-    : QDialog(parent), m_session(session), m_rows(rows)
+BronGrup::BronGrup(const AgentTable &agents, const Settings &settings, Operation operation, const QDate &from, const QDate &to,
+                   const QStringList &rows, int places, QWidget *parent)
+    : QDialog(parent), m_agents(agents), m_settings(settings), m_rows(rows)
 {
     setObjectName(QStringLiteral("BronGrup"));
     setWindowTitle(QStringLiteral("Бронирование группы"));
@@ -136,7 +138,7 @@ BronGrup::BronGrup(const Session &session, Operation operation, const QDate &fro
     connect(m_count, &QSpinBox::valueChanged, this, showLast);
     m_d1 = dateEdit(this, "DTPd1", from);
     m_d2 = dateEdit(this, "DTPd2", to);
-    m_agent = agents(this, "CBFirma", session);
+    m_agent = agentList(this, "CBFirma", agents);
     m_phone = line(this, "TelAg", 20);
     m_mail = line(this, "MailAg", 20);
     m_town = line(this, "Gorod", 20);
@@ -144,7 +146,7 @@ BronGrup::BronGrup(const Session &session, Operation operation, const QDate &fro
     m_t1 = Controls::timeEdit(this, "Time1", QStringLiteral("время приезда"));
     m_t2 = Controls::timeEdit(this, "Time2", QStringLiteral("время отъезда"));
     for (QTimeEdit *t : {m_t1, m_t2})
-        t->setTime(DateTexts::parseTime(session.settings.SettleHour).value_or(QTime(12, 0)));
+        t->setTime(DateTexts::parseTime(settings.SettleHour).value_or(QTime(12, 0)));
     m_days = new QLabel(this);
     m_days->setObjectName(QStringLiteral("Dnei"));
     form->addRow(QStringLiteral("Мест"), m_count);
@@ -174,18 +176,22 @@ BronGrup::BronGrup(const Session &session, Operation operation, const QDate &fro
     for (QPushButton *b : {book, cancel, refuse})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(book, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::accept);
+    for (QPushButton *b : {book, cancel})
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (!m_action || m_action())
+                accept();
+        });
     connect(refuse, &QPushButton::clicked, this, &QDialog::reject);
     // Leaving the agent fills what the agent file knows of it.
     connect(m_agent, &QComboBox::textActivated, this, [this](const QString &name) {
-        const QString code = AgentCodeOf(m_session.agents, name);
-        RecordFile &file = const_cast<Session &>(m_session).agentFile;
-        for (const TFirmaRec &a : readAllRecords<TFirmaRec>(file))
-            if (a.Kod.trimmed() == code.trimmed() && !code.isEmpty()) {
-                m_phone->setText(a.Telefonf);
-                m_mail->setText(a.EMailF);
-                m_town->setText(a.GorodF.left(20));
+        const QString code = AgentCodeOf(m_agents, name).trimmed();
+        if (code.isEmpty())
+            return;
+        for (size_t i = 0; i < m_agents.codes.size() && i < m_agents.contacts.size(); ++i)
+            if (m_agents.codes[i].trimmed() == code) {
+                m_phone->setText(m_agents.contacts[i].phone);
+                m_mail->setText(m_agents.contacts[i].mail);
+                m_town->setText(m_agents.contacts[i].town.left(20));
                 break;
             }
     });
@@ -209,5 +215,5 @@ int BronGrup::places() const
 void BronGrup::refreshDays()
 {
     m_days->setText(StayDays(DateTexts::timeText(m_t2->time()), DateTexts::timeText(m_t1->time()), m_d1->date(), m_d2->date(),
-                             m_session.settings));
+                             m_settings));
 }

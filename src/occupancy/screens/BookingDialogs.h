@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/AgentTable.h"
+#include "core/Settings.h"
 #include "occupancy/Booking.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class Prompter;
 class QComboBox;
@@ -12,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
-class Session;
 
 // Before a stay or a booking is written over places other cards hold on some of its days: the
 // question "Места заняты" names them with their dates, the `question` ("Бронировать всё
@@ -21,19 +23,27 @@ class Session;
 bool goOnOverTakenPlaces(Prompter &prompter, RecordFile &mainCards, const std::vector<Booking::Place> &places,
                          const QDate &from, const QDate &to, qint64 ownRecord, const QString &question);
 
+// What "Выполнить бронирование" (or "Анулировать бронь") carries out while the dialog is
+// open: true when it was done and the dialog closes; false after a refusal or a "Нет" to its
+// question, and the dialog stays open with what the clerk typed.
+using BookingAction = std::function<bool()>;
+
 // "Бронировать это место": one place, its dates, the agent and how to reach them.
 class FormBron : public QDialog
 {
     Q_OBJECT
 
 public:
-    FormBron(const Session &session, const QDate &from, const QDate &to, const QString &place, int kart, QWidget *parent = nullptr);
+    FormBron(const AgentTable &agents, const Settings &settings, const QDate &from, const QDate &to, const QString &place, int kart,
+             QWidget *parent = nullptr);
+    void setAction(BookingAction action) { m_action = std::move(action); }
     Booking::Request request() const;
     int kart() const;
 
 private:
     void refreshDays();
-    const Session &m_session;
+    const Settings &m_settings;
+    BookingAction m_action;
     QDateEdit *m_d1, *m_d2;
     QComboBox *m_agent;
     QLineEdit *m_phone, *m_mail;
@@ -51,15 +61,18 @@ public:
     // `rows` names the place rows from the first of the range to the end of the view
     // ("1к4m1"); the first `places` of them are the range dragged, and the clerk may take
     // more or fewer.
-    BronGrup(const Session &session, Operation operation, const QDate &from, const QDate &to, const QStringList &rows,
-             int places, QWidget *parent = nullptr);
+    BronGrup(const AgentTable &agents, const Settings &settings, Operation operation, const QDate &from, const QDate &to,
+             const QStringList &rows, int places, QWidget *parent = nullptr);
+    void setAction(BookingAction action) { m_action = std::move(action); }
     Booking::Request request() const;
     // MestGr: how many rows from the first the operation takes.
     int places() const;
 
 private:
     void refreshDays();
-    const Session &m_session;
+    const AgentTable &m_agents;
+    const Settings &m_settings;
+    BookingAction m_action;
     QStringList m_rows;
     QSpinBox *m_count;
     QLabel *m_lastPlace, *m_days;

@@ -1,9 +1,6 @@
 #include "occupancy/screens/FormShah.h"
 
 #include "accounts/screens/PraisScreen.h"
-#include "accounts/screens/TarifScreen.h"
-#include "accounts/screens/UslugiScreen.h"
-#include "cards/CardDesk.h"
 #include "cards/CardState.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
@@ -14,9 +11,8 @@
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
 #include "occupancy/screens/GridViewEvents.h"
+#include "occupancy/screens/ShahCommands.h"
 #include "occupancy/screens/ShahMenus.h"
-#include "occupancy/screens/SpisKorp.h"
-#include "ui/DataDialog.h"
 #include "ui/Desktop.h"
 #include "ui/WindowColour.h"
 
@@ -24,24 +20,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <utility>
 
 namespace {
@@ -67,24 +55,17 @@ FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter
     WindowColour::apply(this, m_session.SecondaryColour);
     setWindowTitle(QStringLiteral("Портье Шахматка мест"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    chooseBuilding = [this] {
-        SpisKorp dialog(m_session.roomFund.BuildingNames, this);
-        dialog.exec();
-        return dialog.choice();
-    };
-    askMoveTime = [this] {
-        DataDialog dialog(this);
-        dialog.askTime(QTime::currentTime(), QStringLiteral("Уточните время переселения."));
-        dialog.exec();
-        return dialog.time().toString(QStringLiteral("HH:mm"));
-    };
+    chooseBuilding = [this] { return ShahCommands::chooseBuilding(this, m_session.roomFund.BuildingNames); };
+    askMoveTime = [this] { return ShahCommands::askMoveTime(this); };
     build();
     connect(&m_bars, &GridBars::rebuilt, this, &FormShah::onBarsRebuilt);
     connect(&m_bars, &GridBars::failed, this,
             [this](const QString &message) { m_prompter.message(QStringLiteral("Операция не выполнена"), message, Prompter::Icon::Critical); });
     m_ui.korNom->addItems(m_session.roomFund.RoomKeys);
     m_ui.korNom->setEditText(QString());
-    resize(1260, 760);
+    // The grid's wanted size, but never beyond the screen it opens on (1024×768 as well).
+    const QRect screen = ShahCommands::screenArea(parent);
+    resize(std::min(1260, screen.width()), std::min(760, screen.height()));
 }
 
 void FormShah::connectView(QTableView *v)
@@ -120,7 +101,7 @@ void FormShah::build()
     connect(m_ui.okazano, &QPushButton::clicked, this, [this] {
         // The services of a guest pressed, not of a free place ("Сюда можно …").
         if (!m_ui.gilci->currentText().startsWith(QStringLiteral("Сюда")) && !m_ui.okazano->text().isEmpty())
-            openAccount();
+            ShahCommands::openAccount(this, m_session, m_prompter, m_sel.CellCardRec, runAccount);
     });
     connect(m_ui.ankWkl, &QPushButton::clicked, this, [this] { showGuestCard(); });
     for (QTableView *v : m_ui.views)
@@ -139,7 +120,7 @@ void FormShah::buildMenus()
     c.exit = [this] { reject(); };
     c.roomFilter = [this](Grid::RoomFilter f) { applyRoomFilter(f); };
     c.sexFilter = [this](const Grid::SexFilter &f) { applySexFilter(f); };
-    c.tariffs = [this] { openTariffs(); };
+    c.tariffs = [this] { ShahCommands::openTariffs(this, m_session, m_prompter, m_shah.rooms, m_sel, m_grid.StayPeriod, runScreen); };
     c.prices = [this] {
         PraisScreen screen(m_session, m_prompter, this);
         runScreen(screen);
@@ -151,10 +132,10 @@ void FormShah::buildMenus()
     c.groupBook = [this] { groupOperation(BronGrup::Operation::Book); };
     c.groupCancel = [this] { groupOperation(BronGrup::Operation::Cancel); };
     c.showCard = [this] { showGuestCard(); };
-    c.account = [this] { openAccount(); };
+    c.account = [this] { ShahCommands::openAccount(this, m_session, m_prompter, m_sel.CellCardRec, runAccount); };
     c.inIndex = [this] { showInCardIndex(); };
-    c.roomState = [this] { roomState(); };
-    c.roomPhoto = [this] { roomPhoto(); };
+    c.roomState = [this] { ShahCommands::showRoomState(this, m_session, m_prompter, m_shah.rooms, m_sel); };
+    c.roomPhoto = [this] { ShahCommands::openRoomPhoto(m_session, m_prompter, m_sel); };
     c.freeMarks = [this] { m_ui.models[3]->setFreePlaceMarks(true); };
     c.findName = [this] { findByName(); };
     m_menus = std::make_unique<ShahMenus>(this, m_ui.menuBar, m_ui.fioMenu, c);
@@ -186,8 +167,36 @@ std::optional<Grid::View> FormShah::viewOf(QObject *viewport) const
 
 void FormShah::setModelTable(Grid::View name, const TextTable &t)
 {
-    m_ui.models[size_t(viewIndex(name))]->setTable(t, m_shah.dayDate, m_session.OperDay,
-                                                name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
+    GridTableModel *model = m_ui.models[size_t(viewIndex(name))];
+    model->setTable(t, m_shah.dayDate, m_session.OperDay,
+                    name == Grid::Nomera ? std::vector<Grid::RowBars>{} : Grid::BarsOfRows(m_shah, t));
+    // The range dragged is marked where its places and days stand in the table now.
+    const Grid::MarkedCells m = Grid::MarkedRange(m_sel, name, t, m_shah.dayDate);
+    model->setMarked(m.rows, m.firstColumn, m.lastColumn);
+}
+
+void FormShah::showDrag(Grid::View name, int column, int row)
+{
+    const Grid::MarkedCells m = column < 0 ? Grid::MarkedRange(m_sel, name, table(name), m_shah.dayDate)
+                                           : Grid::MarkedDrag(m_sel.DragStartCol, m_sel.DragStartRow, column, row);
+    // One range at a time: a drag in one view is the range of no other.
+    for (GridTableModel *model : m_ui.models)
+        if (model == m_ui.models[size_t(viewIndex(name))])
+            model->setMarked(m.rows, m.firstColumn, m.lastColumn);
+        else
+            model->setMarked({}, -1, -1);
+}
+
+void FormShah::followOperDay()
+{
+    const QDate day = m_session.OperDay;
+    {
+        const QSignalBlocker block(m_ui.picker);
+        m_ui.picker->setDate(day);
+    }
+    for (GridTableModel *m : m_ui.models)
+        m->setOperDay(day);
+    emit operDayChanged(day);
 }
 
 void FormShah::showTable(Grid::View name, const TextTable &t)
@@ -239,13 +248,7 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     m_ui.gauge->setValue(0);
     showTable(Grid::Shah, m_shah.table);
 
-    {
-        const QSignalBlocker block(m_ui.fio);
-        m_ui.fio->clear();
-        m_ui.fio->addItems(m_shah.residents);
-        m_ui.fio->setEditText(QString());
-    }
-    m_ui.givet->setText(QString::number(m_shah.residents.size()));
+    m_ui.showResidents(m_shah.residents);
     if (showing) {
         // Back to the room typed or pressed last ("1к2 3"), or the first row.
         const QString text = m_ui.korNom->currentText();
@@ -266,12 +269,35 @@ void FormShah::reloadShah()
 void FormShah::onBarsRebuilt()
 {
     m_ui.zapisei->setText(QString::number(m_shah.cardCount));
+    rebuildShownView();
+}
+
+void FormShah::rebuildShownView()
+{
+    // Every view counts again from the bars read from the file, the free view by the filter
+    // that made it.
     switch (m_grid.GridMode) {
     case Grid::Shah: setModelTable(Grid::Shah, m_shah.table); break;
-    case Grid::Svob: showFree(); break;
-    case Grid::Zan: showOccupied(); break;
+    case Grid::Svob: rebuildFree(); break;
+    case Grid::Zan: rebuildOccupied(); break;
     case Grid::Nomera: showRooms(); break;
     }
+}
+
+void FormShah::showFreeBy(std::function<TextTable()> build)
+{
+    m_freeBuild = std::move(build);
+    rebuildFree();
+}
+
+void FormShah::rebuildFree()
+{
+    TextTable t;
+    if (!m_freeBuild || !m_prompter.run([&] { t = m_freeBuild(); }, Prompter::Icon::Critical))
+        return;
+    m_svob = std::move(t);
+    showTable(Grid::Svob, m_svob);
+    fillRoomKeys(m_svob);
 }
 
 void FormShah::showGrid()
@@ -301,12 +327,8 @@ void FormShah::showFree()
     m_grid.GridMode = Grid::Svob;
     m_menus->filterMenu()->setEnabled(true);
     m_menus->reportsMenu()->setEnabled(false);
-    Grid::Split s = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod);
-    m_ui.gilci->setEditText(s.caption);
-    m_svob = std::move(s.svob);
-    m_zan = std::move(s.zan);
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    m_ui.gilci->setEditText(Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).caption);
+    showFreeBy([this] { return Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).svob; });
 }
 
 void FormShah::showOccupied()
@@ -315,6 +337,13 @@ void FormShah::showOccupied()
     m_grid.GridMode = Grid::Zan;
     m_menus->filterMenu()->setEnabled(false);
     m_menus->reportsMenu()->setEnabled(false);
+    rebuildOccupied();
+}
+
+void FormShah::rebuildOccupied()
+{
+    // The information line keeps what it shows (the guest just saved, say).
+    m_zan = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).zan;
     Grid::CountOccupied(m_zan);
     showTable(Grid::Zan, m_zan);
     fillRoomKeys(m_zan);
@@ -342,6 +371,7 @@ void FormShah::refreshScreen()
     setModelTable(Grid::Nomera, m_nomera);
     if (mode == Grid::Nomera)
         showRooms();
+    emit operDayChanged(m_session.OperDay);
 }
 
 void FormShah::applyRoomFilter(Grid::RoomFilter filter)
@@ -352,9 +382,10 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
         m_ui.korNom->setEditText(chooseBuilding());
         building = m_ui.korNom->currentText();
     }
-    m_svob = Grid::FilterRooms(m_shah.table, m_shah.dayDate, m_session.OperDay, m_grid.StayPeriod, filter, building);
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    const QDate day = m_session.OperDay;
+    showFreeBy([this, day, filter, building] {
+        return Grid::FilterRooms(m_shah.table, m_shah.dayDate, day, m_grid.StayPeriod, filter, building);
+    });
     if (filter == Grid::RoomFilter::FreeAny)
         printFreeRooms();
 }
@@ -369,13 +400,11 @@ void FormShah::printFreeRooms()
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
 {
     m_ui.gilci->setEditText(filter.caption);
-    if (!m_prompter.run([&] {
-            m_svob = Grid::FilterBySex(m_shah.table, m_session.cards.main(), m_ui.picker->date(), m_ui.period->value(), filter.upper,
-                                       filter.lower);
-        }, Prompter::Icon::Critical))
-        return;
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    const QDate day = m_ui.picker->date();
+    const int period = m_ui.period->value();
+    showFreeBy([this, day, period, filter] {
+        return Grid::FilterBySex(m_shah.table, m_session.cards.main(), day, period, filter.upper, filter.lower);
+    });
 }
 
 void FormShah::onTab(int index)
@@ -423,8 +452,7 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     if (!info.dayCell)
         return false;
     m_ui.showPressed(info);
-    for (GridTableModel *m : m_ui.models)
-        m->setOperDay(m_session.OperDay);
+    followOperDay();
     // In every view: the commands on "this guest" follow the cell actually pressed.
     setGuestCommands(info.found);
     return true;
@@ -480,6 +508,7 @@ void FormShah::onResidentChosen(const QString &text)
 void FormShah::onPickerChanged(const QDate &date)
 {
     m_session.OperDay = date;
+    emit operDayChanged(date);
     const Grid::View mode = m_grid.GridMode;
     if (mode == Grid::Nomera)
         return;
@@ -503,65 +532,10 @@ void FormShah::findByName()
     const TAnketa &c = found->card;
     // The card found is the card the commands on "this guest" work on.
     m_sel.CellCardRec = found->recordNo;
-    m_ui.fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-')
-                       + DayMonth(c.D2));
-    m_ui.korNom->setEditText(c.Kv);
-    const QDate d1 = DateTexts::parseDate(c.D1).value_or(QDate());
-    if (d1.isValid()) {
-        const QSignalBlocker block(m_ui.picker);
-        m_ui.picker->setDate(d1);
-    }
+    m_ui.showFound(c);
     const int row = Grid::RowOfPlace(m_shah.table, c.Kv, c.Mesto);
     if (row >= 0)
-        moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, d1));
-    m_ui.korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
-}
-
-void FormShah::roomState()
-{
-    const QDate day = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
-    QStringList lines;
-    if (!m_prompter.run([&] {
-            lines = Grid::RoomStateLines(m_session.cards.main(), m_shah.rooms, m_sel.SelRoomKey, day, m_session.settings);
-        }, Prompter::Icon::Critical))
-        return;
-    auto *window = new QDialog(this);
-    window->setObjectName(QStringLiteral("RoomState"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Номер ") + m_sel.SelRoomKey + QStringLiteral(" Проживающие и оборудование"));
-    auto *list = new QListWidget(window);
-    list->setObjectName(QStringLiteral("RoomStateList"));
-    list->addItems(lines);
-    (new QVBoxLayout(window))->addWidget(list);
-    window->resize(420, 420);
-    window->show();
-}
-
-void FormShah::roomPhoto()
-{
-    if (m_sel.PrevStartRow <= 0) {
-        m_prompter.message(QStringLiteral("Номер не указан мышью"), QStringLiteral("Щелкните левой кнопкой"));
-        return;
-    }
-    if (const std::optional<QString> path = Grid::RoomPhotoPath(m_session.folder, m_sel.SelRoomKey))
-        Desktop::openFile(*path, m_prompter);
-    else
-        m_prompter.message(QStringLiteral("Нет файла с фото в ") + QDir::toNativeSeparators(m_session.folder.path(QStringLiteral("Foto"))),
-                           QStringLiteral("Поместите его туда"));
-}
-
-void FormShah::openAccount()
-{
-    if (m_sel.CellCardRec < 0)
-        return;
-    const CardRef ref{CardFileCode::Gla, m_sel.CellCardRec};
-    bool ready = false;
-    m_prompter.run([&] { ready = m_prompter.shown(CardDesk::EnsureClientKey(m_session, ref, QDateTime::currentDateTime())); },
-                   Prompter::Icon::Critical);
-    if (!ready)
-        return;
-    UslugiScreen screen(m_session, m_prompter, ref, AccountOpening::Stored, this);
-    runAccount(screen);
+        moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, DateTexts::parseDate(c.D1).value_or(QDate())));
 }
 
 bool FormShah::placeFits(const Booking::Place &place)
@@ -573,28 +547,17 @@ bool FormShah::placeFits(const Booking::Place &place)
     return true;
 }
 
-void FormShah::openTariffs()
-{
-    const TNomerRec *found = Grid::RoomOfKey(m_shah.rooms, m_sel.SelRoomKey);
-    const TNomerRec room = found ? *found : TNomerRec();
-    const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(m_session.OperDay);
-    const QString hour = m_session.settings.SettleHour;
-    TarifScreen screen(m_session, m_prompter, room, from, hour, GridDesk::StayEnd(from, m_grid.StayPeriod), hour,
-                       QStringLiteral("Настройка системы тарифов проживания"), this);
-    runScreen(screen);
-}
-
 void FormShah::bookThisPlace()
 {
     const auto from = DateTexts::parseDate(m_sel.SelStartDate);
     if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}))
         return;
-    FormBron dialog(m_session, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
-                    QStringLiteral("Номер ") + m_sel.CellRoom + QStringLiteral(" м ") + m_sel.CellPlace,
+    const Booking::Place place{m_sel.CellRoom, m_sel.CellPlace};
+    FormBron dialog(m_session.agents, m_session.settings, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
+                    QStringLiteral("Номер ") + place.roomKey + QStringLiteral(" м ") + place.place,
                     GridDesk::NextCardNumber(m_session.cards.main()), this);
-    if (runBookingDialog(dialog) != QDialog::Accepted)
-        return;
-    bookPlaces(dialog.request(), {{m_sel.CellRoom, m_sel.CellPlace}}, dialog.kart());
+    dialog.setAction([&] { return bookPlaces(dialog.request(), {place}, dialog.kart()); });
+    runBookingDialog(dialog);
 }
 
 void FormShah::moveGuest()
@@ -652,7 +615,9 @@ void FormShah::settleHere()
         return;
     TPosel &form = posel();
     form.prepareNew(*placement);
+    followOperDay();
     runPosel(form);
+    followOperDay();
 }
 
 void FormShah::sellFurtherStay()
@@ -668,6 +633,7 @@ void FormShah::sellFurtherStay()
     TPosel &form = posel();
     if (!form.prepareFurtherStay(sale->guest, sale->place.roomKey, sale->place.place, sale->kart, sale->key, m_grid.StayPeriod))
         return;
+    followOperDay();
     form.show();
     form.raise();
 }
@@ -678,13 +644,13 @@ void FormShah::showGuestCard()
     if (m_sel.CellCardRec < 0 || poselBusy())
         return;
     TPosel &form = posel();
-    if (form.prepareShow({CardFileCode::Gla, m_sel.CellCardRec}))
-        runPosel(form);
-}
-
-TextTable &FormShah::tableOf(Grid::View view)
-{
-    return const_cast<TextTable &>(std::as_const(*this).table(view));
+    if (!form.prepareShow({CardFileCode::Gla, m_sel.CellCardRec}))
+        return;
+    // The card opened moves the operating day to its arrival: the grid and the main window
+    // show that day.
+    followOperDay();
+    runPosel(form);
+    followOperDay();
 }
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)
@@ -698,42 +664,18 @@ GridSpot FormShah::selectedSpot() const
     return {m_grid.GridMode, m_sel.CurRow, m_sel.BarRow, m_sel.BarStartCol, m_sel.BarEndCol, m_sel.SelArrCol, m_sel.SelDepCol};
 }
 
-GridSpot FormShah::redrawStay(const TAnketa &card, bool entered, const GridSpot &spot)
+GridSpot FormShah::redrawStay(const TAnketa &card, bool, const GridSpot &spot)
 {
     const CheckIn::Columns stay = CheckIn::StayColumns(m_shah.dayDate, card);
     GridSpot drawn = spot;
     drawn.barRow = spot.row;
     drawn.barStart = drawn.arrCol = stay.first;
     drawn.barEnd = drawn.depCol = stay.last;
-    // Another view is shown now: its rows are not the spot's, and the bar comes with the next
-    // rebuild of the grid.
-    if (spot.view != m_grid.GridMode)
-        return drawn;
-    // The card is in the file now: its bar is read back with the others, and the places' view
-    // shows it exactly. The other views keep their rows and get the stay drawn into the row.
+    // The card is in the file now: every view is read back from it, its free and occupied
+    // counts with it, rather than a bar sketched into the rows shown.
     reloadShah();
-    if (spot.view == Grid::Shah) {
-        setModelTable(Grid::Shah, m_shah.table);
-        return drawn;
-    }
-    TextTable &t = tableOf(spot.view);
-    if (spot.row < Grid::HeadingRows || spot.row >= t.rowCount())
-        return drawn;
-    if (spot.view == Grid::Nomera) {
-        m_prompter.run([&] {
-            CheckIn::CountInRoomRow(t, spot.row, !entered,
-                                    entered ? std::nullopt : std::optional(CheckIn::Columns{spot.arrCol, spot.depCol}), stay);
-        });
-    } else {
-        std::optional<CheckIn::RecordedBar> erase;
-        if (!entered)
-            erase = CheckIn::RecordedBar{spot.barRow, {spot.barStart, spot.barEnd}};
-        CheckIn::DrawPlaceBar(t, spot.row, erase, stay, CheckIn::BarLabelOf(card, m_session.agents));
-    }
-    // The free counts follow the bar, not the next recompute.
-    if (spot.view == Grid::Nomera)
-        Grid::CountFreeRooms(t);
-    setModelTable(spot.view, t);
+    rebuildShownView();
+    followOperDay();
     return drawn;
 }
 
@@ -744,35 +686,49 @@ void FormShah::showCardCount(qint64 count)
 
 void FormShah::groupOperation(BronGrup::Operation operation)
 {
-    const auto group = carry([&](const Answers &) { return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode)); });
+    const auto group = carry([&](const Answers &) {
+        return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode), m_shah.dayDate);
+    });
     if (!group)
         return;
+    // A place dragged that a card cannot hold is told before anything is typed for it.
+    if (operation == BronGrup::Operation::Book)
+        for (int i = 0; i < group->dragged; ++i)
+            if (!placeFits(group->rows[size_t(i)]))
+                return;
     QStringList names;
     for (const Booking::Place &p : group->rows)
         names << p.roomKey + QLatin1Char('m') + p.place;
-    BronGrup dialog(m_session, operation, group->range.from, group->range.to, names, group->dragged, this);
-    if (runBookingDialog(dialog) != QDialog::Accepted)
-        return;
-    const Booking::Request r = dialog.request();
-    const int count = std::clamp(dialog.places(), 0, int(group->rows.size()));
-    const std::vector<Booking::Place> places(group->rows.begin(), group->rows.begin() + count);
+    BronGrup dialog(m_session.agents, m_session.settings, operation, group->range.from, group->range.to, names, group->dragged, this);
+    dialog.setAction([&] { return carryGroup(operation, *group, dialog.request(), dialog.places()); });
+    runBookingDialog(dialog);
+}
+
+bool FormShah::carryGroup(BronGrup::Operation operation, const GridDesk::GroupRange &group, const Booking::Request &r, int count)
+{
+    count = std::clamp(count, 0, int(group.rows.size()));
+    const std::vector<Booking::Place> places(group.rows.begin(), group.rows.begin() + count);
     if (places.empty())
-        return;
+        return true;
     if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
         m_prompter.refuse(*bad);
-        return;
+        return false;
     }
-    GridDesk::TakeRange(m_sel, *group, count, r.arrival, r.departure, m_shah.dayDate);
     if (operation == BronGrup::Operation::Cancel) {
+        GridDesk::TakeRange(m_sel, group, count, r.arrival, r.departure, m_shah.dayDate);
         m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
         carry([&](const Answers &) { return GridDesk::CancelBlock(m_session.cards.main(), places, r.arrival, r.departure); });
         refreshScreen();
-        return;
+        return true;
     }
-    bookPlaces(r, places, -1);
+    for (const Booking::Place &p : places)
+        if (!placeFits(p))
+            return false;
+    GridDesk::TakeRange(m_sel, group, count, r.arrival, r.departure, m_shah.dayDate);
+    return bookPlaces(r, places, -1);
 }
 
-void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
+bool FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
     RecordFile &main = m_session.cards.main();
     const GridDesk::Desk desk{m_session.agents, m_session.settings, m_session.user, QDateTime::currentDateTime()};
@@ -781,10 +737,11 @@ void FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::
                                               : GridDesk::BookBlock(main, desk, r, places, a);
     });
     if (!booked)
-        return;
+        return false;
     m_session.OperDay = r.arrival;
     // The exact bars at once.
     refreshScreen();
+    return true;
 }
 
 void FormShah::showInCardIndex()

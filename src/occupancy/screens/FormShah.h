@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "occupancy/GridBars.h"
+#include "occupancy/GridDesk.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
@@ -11,6 +12,7 @@
 #include "occupancy/screens/ShahMenus.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -45,8 +47,6 @@ public:
     bool pressCell(Grid::View view, int column, int row) override;
     void releaseCell(Grid::View view, int column, int row) override;
     void findByName();
-    void roomState();
-    void roomPhoto();
     void showInCardIndex();
 
     // Shown modally by the building filter; the tests answer it.
@@ -71,6 +71,11 @@ public:
     const TextTable &table(Grid::View view) const;
     QTableView *view(Grid::View view) const;
     QAction *action(const QString &caption) const;
+
+signals:
+    // The operating day changed under the grid (a cell pressed, the picker, a card opened):
+    // whatever else shows the day follows.
+    void operDayChanged(const QDate &day);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -100,11 +105,18 @@ private:
     // A change written elsewhere (the check-in form, the card editor, the room fund) rebuilt
     // the bars: the view shown follows, the clerk's selection kept.
     void onBarsRebuilt();
+    // The view shown, counted again from the bars.
+    void rebuildShownView();
+    // The free view made by `build` (the split or a filter), made the same way after a change.
+    void showFreeBy(std::function<TextTable()> build);
+    void rebuildFree();
+    void rebuildOccupied();
+    // The picker, the highlighted day and the main window show the operating day.
+    void followOperDay();
     // The bars of the month shown read again from the files.
     void reloadShah();
     // The place fits a card; else the clerk is told the limit.
     bool placeFits(const Booking::Place &place);
-    void openTariffs();
     void moveTo(Grid::View view, int row, int column);
     void onTab(int index);
     void onRoomKeyTyped(const QString &text);
@@ -114,6 +126,8 @@ private:
     void enterCell(Grid::View view) override;
     void selectQuietly(Grid::View view, const QModelIndex &index) override;
     QMenu *cellMenu(Grid::View view) override;
+    const TextTable &viewTable(Grid::View view) const override { return table(view); }
+    void showDrag(Grid::View view, int column, int row) override;
     std::optional<Grid::View> viewOf(QObject *viewport) const;
 
     Session &m_session;
@@ -126,20 +140,20 @@ private:
     ShahControls m_ui;
     GridViewEvents m_events;
     void printFreeRooms();
-    void openAccount();
     void bookThisPlace();
     void groupOperation(BronGrup::Operation operation);
+    // The group dialog's button: false after a refusal or a "Нет", the dialog staying open.
+    bool carryGroup(BronGrup::Operation operation, const GridDesk::GroupRange &group, const Booking::Request &request, int count);
     void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
     GridSpot selectedSpot() const override;
     GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
     void showCardCount(qint64 count) override;
-    TextTable &tableOf(Grid::View view);
     // The check-in form is open beside the grid: it is brought forward and the clerk told.
     bool poselBusy();
 public:
     // The bookings of these places, one card each (the single booking's number `kart`, or
-    // numbered after the file's cards when -1).
-    void bookPlaces(const Booking::Request &request, const std::vector<Booking::Place> &places, int kart);
+    // numbered after the file's cards when -1); false when refused or declined.
+    bool bookPlaces(const Booking::Request &request, const std::vector<Booking::Place> &places, int kart);
     // Shows the account screen modally; the tests answer it.
     std::function<int(QDialog &)> runAccount = [](QDialog &d) { return d.exec(); };
     // Shows a booking dialog modally; the tests answer it.
@@ -148,6 +162,7 @@ public:
     std::function<int(QDialog &)> runScreen = [](QDialog &d) { return d.exec(); };
 private: // the session's, shared with the screens the grid opens
     TextTable m_svob, m_zan, m_nomera;
+    std::function<TextTable()> m_freeBuild;
     bool m_moving = false;
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +37,7 @@ void GridTableModel::setTable(const TextTable &table, const Grid::DayDates &dayD
     m_dayDate = dayDate;
     m_operDay = operDay;
     m_rowBars = std::move(rowBars);
+    m_markedRows.clear(); // the rows are another table's now: the screen marks them again
     classifyBars();
     endResetModel();
 }
@@ -97,6 +99,18 @@ void GridTableModel::setFreePlaceMarks(bool on)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
+void GridTableModel::setMarked(std::vector<int> tableRows, int firstColumn, int lastColumn)
+{
+    m_markedRows.assign(size_t(std::max(rowCount(), 0)), false);
+    for (int r : tableRows)
+        if (modelRow(r) >= 0 && modelRow(r) < rowCount())
+            m_markedRows[size_t(modelRow(r))] = true;
+    m_markFirst = modelColumn(firstColumn);
+    m_markLast = modelColumn(lastColumn);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {MarkedRole});
+}
+
 QVariant GridTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -131,6 +145,9 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         const Grid::Bar *bar = barAt(index.row(), index.column());
         return bar && bar->lastColumn == c;
     }
+    case MarkedRole:
+        return index.row() < int(m_markedRows.size()) && m_markedRows[size_t(index.row())] && index.column() >= m_markFirst
+            && index.column() <= m_markLast;
     case CardRole: {
         const Grid::Bar *bar = barAt(index.row(), index.column());
         return bar ? bar->card.record : qint64(-1);
@@ -194,6 +211,11 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->fillRect(r, bg.value<QBrush>());
     if (option.state & QStyle::State_Selected)
         painter->fillRect(r, QColor(0x30, 0x60, 0xc0, 90));
+    // The range dragged shows through the bars it lies over.
+    if (index.data(GridTableModel::MarkedRole).toBool()) {
+        painter->fillRect(r, QColor(0xff, 0x80, 0x00, 80));
+        painter->fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), QColor(0xe0, 0x60, 0x00));
+    }
     // A faint line between free days, none inside a bar, so that the two-letter pieces of a
     // name read as one word; a bar's first day ("+") and its departure day ("*") get a firm
     // edge ("*" also in small type in the corner).

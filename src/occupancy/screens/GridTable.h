@@ -25,6 +25,8 @@ public:
     static constexpr int BarStartRole = Qt::UserRole + 2;
     static constexpr int BarEndRole = Qt::UserRole + 3;
     static constexpr int CardRole = Qt::UserRole + 4;
+    // The cell lies in the range dragged (bool).
+    static constexpr int MarkedRole = Qt::UserRole + 5;
 
     explicit GridTableModel(bool roomsView, QObject *parent = nullptr);
 
@@ -35,6 +37,9 @@ public:
     // "Свободные места ": the rooms view marks each used cell with a small circle per free
     // main place; only drawn, the cell texts stay as they are.
     void setFreePlaceMarks(bool on);
+    // The range the clerk drags or dragged: these table rows over the columns from first to
+    // last (table coordinates); no rows, no range.
+    void setMarked(std::vector<int> tableRows, int firstColumn, int lastColumn);
     const TextTable &table() const { return m_table; }
 
     // Body index and table cell.
@@ -60,6 +65,8 @@ private:
     std::vector<Grid::RowBars> m_rowBars; // per table row
     std::vector<const Grid::Bar *> m_cellBars; // per body cell, row-major
     bool m_freeMarks = false;
+    std::vector<bool> m_markedRows; // per body row
+    int m_markFirst = -1, m_markLast = -1; // body columns
 };
 
 // Paints a cell edge to edge, so that the two-letter pieces of a name read as one word.

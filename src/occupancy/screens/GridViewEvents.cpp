@@ -48,8 +48,12 @@ bool GridViewEvents::eventFilter(QObject *watched, QEvent *event)
         int c, r;
         cellAt(e->position().toPoint(), c, r);
         const bool pressed = m_target.pressCell(view, c, r);
-        if (e->button() == Qt::LeftButton)
+        if (e->button() == Qt::LeftButton) {
             Grid::BeginDrag(m_sel, view, pressed);
+            m_dragging = pressed;
+            if (pressed)
+                m_target.showDrag(view, c, r);
+        }
         if (e->button() == Qt::RightButton && c >= Grid::FirstDayColumn) {
             m_target.selectQuietly(view, v->indexAt(e->position().toPoint()));
             if (QMenu *menu = m_target.cellMenu(view))
@@ -62,13 +66,24 @@ bool GridViewEvents::eventFilter(QObject *watched, QEvent *event)
         int c, r;
         cellAt(e->position().toPoint(), c, r);
         m_target.releaseCell(view, c, r);
-        if (e->button() == Qt::LeftButton)
-            Grid::EndDrag(m_sel, view);
+        if (e->button() == Qt::LeftButton) {
+            Grid::EndDrag(m_sel, view, m_target.viewTable(view));
+            m_dragging = false;
+            m_target.showDrag(view, -1, -1);
+        }
         break;
     }
-    case QEvent::MouseMove:
-        m_target.hoverCell(view, v->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        m_target.hoverCell(view, v->indexAt(pos));
+        if (m_dragging && view == m_sel.DragView) {
+            int c, r;
+            cellAt(pos, c, r);
+            if (c >= Grid::FirstDayColumn)
+                m_target.showDrag(view, c, r);
+        }
         break;
+    }
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Menu)

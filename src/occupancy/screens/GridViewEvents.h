@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextTable.h"
 #include "occupancy/GridModel.h"
 
 #include <QObject>
@@ -32,6 +33,11 @@ public:
         virtual void selectQuietly(Grid::View view, const QModelIndex &index) = 0;
         // The menu of the view's cells; null for none.
         virtual QMenu *cellMenu(Grid::View view) = 0;
+        // The table the view shows.
+        virtual const TextTable &viewTable(Grid::View view) const = 0;
+        // A left drag reached the cell; a column below 0: the drag ended, the range kept is
+        // to be shown.
+        virtual void showDrag(Grid::View view, int column, int row) = 0;
     };
 
     GridViewEvents(Target &target, GridSelection &selection, QObject *parent = nullptr);
@@ -45,4 +51,5 @@ private:
     Target &m_target;
     GridSelection &m_sel;
     std::array<QTableView *, 4> m_views{};
+    bool m_dragging = false; // a left press on a day cell, not yet released
 };

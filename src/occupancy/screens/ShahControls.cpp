@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "occupancy/GridSelection.h"
+#include "occupancy/screens/GridHeader.h"
 #include "occupancy/screens/GridTable.h"
 #include "ui/Controls.h"
 
@@ -50,6 +51,7 @@ QTableView *gridView(QWidget *parent, const char *name, GridTableModel *model)
 {
     auto *v = new QTableView(parent);
     v->setObjectName(QLatin1String(name));
+    v->setHorizontalHeader(new GridHeader(v));
     v->setModel(model);
     v->setItemDelegate(new GridCellDelegate(v));
     v->setShowGrid(false);
@@ -202,4 +204,25 @@ void ShahControls::setRoomKeys(const QStringList &keys)
     korNom->clear();
     korNom->addItems(keys);
     korNom->setEditText(text);
+}
+
+void ShahControls::showResidents(const QStringList &residents)
+{
+    {
+        const QSignalBlocker block(fio);
+        fio->clear();
+        fio->addItems(residents);
+        fio->setEditText(QString());
+    }
+    givet->setText(QString::number(residents.size()));
+}
+
+void ShahControls::showFound(const TAnketa &c)
+{
+    fio->setEditText(Grid::GridShortName(c.Fam, c.Nam, c.Otec) + QLatin1Char(' ') + DayMonth(c.D1) + QLatin1Char('-') + DayMonth(c.D2));
+    if (const std::optional<QDate> d1 = DateTexts::parseDate(c.D1)) {
+        const QSignalBlocker block(picker);
+        picker->setDate(*d1);
+    }
+    korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <array>
 
+struct TAnketa;
+
 namespace Grid {
 struct CellInfo;
 }
@@ -34,6 +36,11 @@ struct ShahControls
     void clearSideFields();
     // The room keys of the view shown; what is typed stays.
     void setRoomKeys(const QStringList &keys);
+    // The residents of the operating day in CBFIO and their number.
+    void showResidents(const QStringList &residents);
+    // "Найти ФИО" found the card: its name and stay in CBFIO, its place in CBKorNom, its
+    // arrival in the picker (quietly: the screen moves to the cell itself).
+    void showFound(const TAnketa &card);
 
     QMenuBar *menuBar;
     QDateEdit *picker;
