@@ -49,7 +49,7 @@ int viewIndex(Grid::View view)
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection),
       m_bars(session.roomFile, session.cards.main(), session.agents, session.OperDay), m_shah(m_bars.shah()), m_ui(this),
-      m_events(*this, grid.GridSelection)
+      m_events(*this, grid.GridSelection), m_views(m_shah)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -128,9 +128,9 @@ void FormShah::buildMenus()
     c.settle = [this] { settleHere(); };
     c.sellFurther = [this] { sellFurtherStay(); };
     c.move = [this] { moveGuest(); };
-    c.bookPlace = [this] { bookThisPlace(); };
-    c.groupBook = [this] { groupOperation(BronGrup::Operation::Book); };
-    c.groupCancel = [this] { groupOperation(BronGrup::Operation::Cancel); };
+    c.bookPlace = [this] { ShahCommands::bookThisPlace(commandGrid()); };
+    c.groupBook = [this] { ShahCommands::groupOperation(commandGrid(), BronGrup::Operation::Book, m_grid.GridMode, table(m_grid.GridMode)); };
+    c.groupCancel = [this] { ShahCommands::groupOperation(commandGrid(), BronGrup::Operation::Cancel, m_grid.GridMode, table(m_grid.GridMode)); };
     c.showCard = [this] { showGuestCard(); };
     c.account = [this] { ShahCommands::openAccount(this, m_session, m_prompter, m_sel.CellCardRec, runAccount); };
     c.inIndex = [this] { showInCardIndex(); };
@@ -143,13 +143,7 @@ void FormShah::buildMenus()
 
 const TextTable &FormShah::table(Grid::View view) const
 {
-    if (view == Grid::Svob)
-        return m_svob;
-    if (view == Grid::Zan)
-        return m_zan;
-    if (view == Grid::Nomera)
-        return m_nomera;
-    return m_shah.table;
+    return view == Grid::Svob ? m_views.free() : view == Grid::Zan ? m_views.occupied() : view == Grid::Nomera ? m_views.rooms() : m_shah.table;
 }
 
 QTableView *FormShah::view(Grid::View view) const
@@ -223,8 +217,7 @@ void FormShah::buildShah(const QDate &baseDate, bool showing)
     m_ui.zapisei->setText(QString::number(CardCount(m_session.cards.main())));
     if (showing) {
         m_grid.GridMode = Grid::Shah;
-        m_menus->filterMenu()->setEnabled(false);
-        m_menus->reportsMenu()->setEnabled(true);
+        m_menus->setViewMenus(false, true);
         m_sel.SelCardRec = -1;
         m_sel.CellCardRec = -1;
         const QSignalBlocker block(m_ui.period);
@@ -284,20 +277,13 @@ void FormShah::rebuildShownView()
     }
 }
 
-void FormShah::showFreeBy(std::function<TextTable()> build)
-{
-    m_freeBuild = std::move(build);
-    rebuildFree();
-}
-
 void FormShah::rebuildFree()
 {
-    TextTable t;
-    if (!m_freeBuild || !m_prompter.run([&] { t = m_freeBuild(); }, Prompter::Icon::Critical))
+    bool made = false;
+    if (!m_prompter.run([&] { made = m_views.rebuildFree(m_ui.picker->date(), m_grid.StayPeriod); }, Prompter::Icon::Critical) || !made)
         return;
-    m_svob = std::move(t);
-    showTable(Grid::Svob, m_svob);
-    fillRoomKeys(m_svob);
+    showTable(Grid::Svob, m_views.free());
+    fillRoomKeys(m_views.free());
 }
 
 void FormShah::showGrid()
@@ -325,37 +311,31 @@ void FormShah::recompute()
 void FormShah::showFree()
 {
     m_grid.GridMode = Grid::Svob;
-    m_menus->filterMenu()->setEnabled(true);
-    m_menus->reportsMenu()->setEnabled(false);
-    m_ui.gilci->setEditText(Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).caption);
-    showFreeBy([this] { return Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).svob; });
+    m_menus->setViewMenus(true, false);
+    m_ui.gilci->setEditText(m_views.splitFree(m_ui.picker->date(), m_grid.StayPeriod));
+    rebuildFree();
 }
 
 void FormShah::showOccupied()
 {
     showFree();
     m_grid.GridMode = Grid::Zan;
-    m_menus->filterMenu()->setEnabled(false);
-    m_menus->reportsMenu()->setEnabled(false);
+    m_menus->setViewMenus(false, false);
     rebuildOccupied();
 }
 
 void FormShah::rebuildOccupied()
 {
     // The information line keeps what it shows (the guest just saved, say).
-    m_zan = Grid::SplitFree(m_shah.table, m_shah.dayDate, m_ui.picker->date(), m_grid.StayPeriod).zan;
-    Grid::CountOccupied(m_zan);
-    showTable(Grid::Zan, m_zan);
-    fillRoomKeys(m_zan);
+    showTable(Grid::Zan, m_views.rebuildOccupied(m_ui.picker->date(), m_grid.StayPeriod));
+    fillRoomKeys(m_views.occupied());
 }
 
 void FormShah::showRooms()
 {
     m_grid.GridMode = Grid::Nomera;
-    m_menus->filterMenu()->setEnabled(false);
-    m_menus->reportsMenu()->setEnabled(false);
-    m_nomera = Grid::BuildNomera(m_shah);
-    showTable(Grid::Nomera, m_nomera);
+    m_menus->setViewMenus(false, false);
+    showTable(Grid::Nomera, m_views.rebuildRooms());
 }
 
 void FormShah::refreshScreen()
@@ -367,8 +347,7 @@ void FormShah::refreshScreen()
         m_ui.picker->setDate(m_session.OperDay);
     }
     buildShah(m_session.OperDay, true);
-    m_nomera = Grid::BuildNomera(m_shah);
-    setModelTable(Grid::Nomera, m_nomera);
+    setModelTable(Grid::Nomera, m_views.rebuildRooms());
     if (mode == Grid::Nomera)
         showRooms();
     emit operDayChanged(m_session.OperDay);
@@ -382,10 +361,8 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
         m_ui.korNom->setEditText(chooseBuilding());
         building = m_ui.korNom->currentText();
     }
-    const QDate day = m_session.OperDay;
-    showFreeBy([this, day, filter, building] {
-        return Grid::FilterRooms(m_shah.table, m_shah.dayDate, day, m_grid.StayPeriod, filter, building);
-    });
+    m_views.filterRooms(filter, m_session.OperDay, building);
+    rebuildFree();
     if (filter == Grid::RoomFilter::FreeAny)
         printFreeRooms();
 }
@@ -393,18 +370,15 @@ void FormShah::applyRoomFilter(Grid::RoomFilter filter)
 void FormShah::printFreeRooms()
 {
     // The free rooms of the chosen building, in the order of the room fund.
-    const std::vector<TNomerRec> rooms = Grid::FreeRoomsOfBuilding(m_svob, m_shah.rooms, chooseBuilding());
+    const std::vector<TNomerRec> rooms = Grid::FreeRoomsOfBuilding(m_views.free(), m_shah.rooms, chooseBuilding());
     m_prompter.run([&] { Documents::printFreeRooms(m_session, rooms); }, Prompter::Icon::Critical);
 }
 
 void FormShah::applySexFilter(const Grid::SexFilter &filter)
 {
     m_ui.gilci->setEditText(filter.caption);
-    const QDate day = m_ui.picker->date();
-    const int period = m_ui.period->value();
-    showFreeBy([this, day, period, filter] {
-        return Grid::FilterBySex(m_shah.table, m_session.cards.main(), day, period, filter.upper, filter.lower);
-    });
+    m_views.filterBySex(m_session.cards.main(), m_ui.picker->date(), m_ui.period->value(), filter);
+    rebuildFree();
 }
 
 void FormShah::onTab(int index)
@@ -442,7 +416,7 @@ bool FormShah::pressCell(Grid::View name, int column, int row)
     Grid::CellInfo info;
     if (!m_prompter.run([&] {
             if (name == Grid::Nomera)
-                info = Grid::PressRoomCell(m_sel, ctx, m_nomera, m_shah, column, row, m_ui.gilci->currentText());
+                info = Grid::PressRoomCell(m_sel, ctx, m_views.rooms(), m_shah, column, row, m_ui.gilci->currentText());
             else
                 info = Grid::PressCell(m_sel, ctx, name, table(name), m_shah, column, row, m_ui.gilci->currentText());
         }, Prompter::Icon::Critical)) {
@@ -538,48 +512,14 @@ void FormShah::findByName()
         moveTo(Grid::Shah, row, Grid::ColumnOfDate(m_shah.dayDate, DateTexts::parseDate(c.D1).value_or(QDate())));
 }
 
-bool FormShah::placeFits(const Booking::Place &place)
+ShahCommands::CommandGrid FormShah::commandGrid()
 {
-    if (const std::optional<Refusal> r = Booking::placeRefusal(place)) {
-        m_prompter.refuse(*r);
-        return false;
-    }
-    return true;
-}
-
-void FormShah::bookThisPlace()
-{
-    const auto from = DateTexts::parseDate(m_sel.SelStartDate);
-    if (!from || !placeFits({m_sel.CellRoom, m_sel.CellPlace}))
-        return;
-    const Booking::Place place{m_sel.CellRoom, m_sel.CellPlace};
-    FormBron dialog(m_session.agents, m_session.settings, *from, GridDesk::StayEnd(*from, m_grid.StayPeriod),
-                    QStringLiteral("Номер ") + place.roomKey + QStringLiteral(" м ") + place.place,
-                    GridDesk::NextCardNumber(m_session.cards.main()), this);
-    dialog.setAction([&] { return bookPlaces(dialog.request(), {place}, dialog.kart()); });
-    runBookingDialog(dialog);
+    return {this, m_session, m_prompter, m_bars, m_sel, m_shah.dayDate, m_grid.StayPeriod, [this] { refreshScreen(); }, runBookingDialog};
 }
 
 void FormShah::moveGuest()
 {
-    RecordFile &main = m_session.cards.main();
-    const QDate moveDay = DateTexts::parseDate(m_sel.SelStartDate).value_or(QDate());
-    const Moving::Target target{m_sel.CellRoom, m_sel.CellPlace};
-    std::optional<QString> time;
-    const auto moved = carry([&](const Answers &a) -> Outcome<Moving::Moved> {
-        const Outcome<GridDesk::MovePlan> plan = GridDesk::PlanMove(main, m_sel.SelCardRec, moveDay, target, a);
-        if (!plan)
-            return plan.passOn<Moving::Moved>();
-        // The time of a split is asked once every question is answered.
-        if (plan->split && !time)
-            time = askMoveTime();
-        return GridDesk::CarryMove(main, *plan, time.value_or(QString()), m_session.user.code, QDateTime::currentDateTime());
-    });
-    if (!moved)
-        return;
-    m_sel.SelCardRec = moved->record;
-    m_session.OperDay = moveDay;
-    refreshScreen();
+    ShahCommands::moveGuest(commandGrid(), askMoveTime);
 }
 
 bool FormShah::poselBusy()
@@ -684,64 +624,9 @@ void FormShah::showCardCount(qint64 count)
     m_ui.zapisei->setText(QString::number(count));
 }
 
-void FormShah::groupOperation(BronGrup::Operation operation)
-{
-    const auto group = carry([&](const Answers &) {
-        return GridDesk::GroupOf(m_sel, m_grid.GridMode, table(m_grid.GridMode), m_shah.dayDate);
-    });
-    if (!group)
-        return;
-    // A place dragged that a card cannot hold is told before anything is typed for it.
-    if (operation == BronGrup::Operation::Book)
-        for (int i = 0; i < group->dragged; ++i)
-            if (!placeFits(group->rows[size_t(i)]))
-                return;
-    QStringList names;
-    for (const Booking::Place &p : group->rows)
-        names << p.roomKey + QLatin1Char('m') + p.place;
-    BronGrup dialog(m_session.agents, m_session.settings, operation, group->range.from, group->range.to, names, group->dragged, this);
-    dialog.setAction([&] { return carryGroup(operation, *group, dialog.request(), dialog.places()); });
-    runBookingDialog(dialog);
-}
-
-bool FormShah::carryGroup(BronGrup::Operation operation, const GridDesk::GroupRange &group, const Booking::Request &r, int count)
-{
-    count = std::clamp(count, 0, int(group.rows.size()));
-    const std::vector<Booking::Place> places(group.rows.begin(), group.rows.begin() + count);
-    if (places.empty())
-        return true;
-    if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
-        m_prompter.refuse(*bad);
-        return false;
-    }
-    if (operation == BronGrup::Operation::Cancel) {
-        GridDesk::TakeRange(m_sel, group, count, r.arrival, r.departure, m_shah.dayDate);
-        m_prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
-        carry([&](const Answers &) { return GridDesk::CancelBlock(m_session.cards.main(), places, r.arrival, r.departure); });
-        refreshScreen();
-        return true;
-    }
-    for (const Booking::Place &p : places)
-        if (!placeFits(p))
-            return false;
-    GridDesk::TakeRange(m_sel, group, count, r.arrival, r.departure, m_shah.dayDate);
-    return bookPlaces(r, places, -1);
-}
-
 bool FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
 {
-    RecordFile &main = m_session.cards.main();
-    const GridDesk::Desk desk{m_session.agents, m_session.settings, m_session.user, QDateTime::currentDateTime()};
-    const auto booked = carry([&](const Answers &a) {
-        return kart > 0 && places.size() == 1 ? GridDesk::BookPlace(main, desk, r, places.front(), kart, a)
-                                              : GridDesk::BookBlock(main, desk, r, places, a);
-    });
-    if (!booked)
-        return false;
-    m_session.OperDay = r.arrival;
-    // The exact bars at once.
-    refreshScreen();
-    return true;
+    return ShahCommands::bookPlaces(commandGrid(), r, places, kart);
 }
 
 void FormShah::showInCardIndex()

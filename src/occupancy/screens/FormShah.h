@@ -5,9 +5,11 @@
 #include "occupancy/GridDesk.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
+#include "occupancy/GridViews.h"
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/Posel.h"
+#include "occupancy/screens/ShahCommands.h"
 #include "occupancy/screens/ShahControls.h"
 #include "occupancy/screens/ShahMenus.h"
 
@@ -107,16 +109,13 @@ private:
     void onBarsRebuilt();
     // The view shown, counted again from the bars.
     void rebuildShownView();
-    // The free view made by `build` (the split or a filter), made the same way after a change.
-    void showFreeBy(std::function<TextTable()> build);
+    // The free view made again the way it was made (the split or a filter).
     void rebuildFree();
     void rebuildOccupied();
     // The picker, the highlighted day and the main window show the operating day.
     void followOperDay();
     // The bars of the month shown read again from the files.
     void reloadShah();
-    // The place fits a card; else the clerk is told the limit.
-    bool placeFits(const Booking::Place &place);
     void moveTo(Grid::View view, int row, int column);
     void onTab(int index);
     void onRoomKeyTyped(const QString &text);
@@ -139,11 +138,10 @@ private:
     Grid::ShahBuild &m_shah; // the bars' build, shown
     ShahControls m_ui;
     GridViewEvents m_events;
+    GridViews m_views; // the free, occupied and rooms views of m_shah
     void printFreeRooms();
-    void bookThisPlace();
-    void groupOperation(BronGrup::Operation operation);
-    // The group dialog's button: false after a refusal or a "Нет", the dialog staying open.
-    bool carryGroup(BronGrup::Operation operation, const GridDesk::GroupRange &group, const Booking::Request &request, int count);
+    // What the commands that write cards work on, with the dialog runner the tests may have set.
+    ShahCommands::CommandGrid commandGrid();
     void showSavedGuest(const QString &occupantLine, const QString &agentName) override;
     GridSpot selectedSpot() const override;
     GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
@@ -161,8 +159,6 @@ public:
     // Shows the price list or the tariffs modally; the tests answer it.
     std::function<int(QDialog &)> runScreen = [](QDialog &d) { return d.exec(); };
 private: // the session's, shared with the screens the grid opens
-    TextTable m_svob, m_zan, m_nomera;
-    std::function<TextTable()> m_freeBuild;
     bool m_moving = false;
     bool m_roomProblemsTold = false;
     std::unique_ptr<TPosel> m_posel;

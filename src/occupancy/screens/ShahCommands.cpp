@@ -5,6 +5,7 @@
 #include "cards/CardDesk.h"
 #include "core/Conversions.h"
 #include "core/Session.h"
+#include "occupancy/GridBars.h"
 #include "occupancy/GridDesk.h"
 #include "occupancy/screens/SpisKorp.h"
 #include "ui/DataDialog.h"
@@ -17,8 +18,109 @@
 #include <QScreen>
 #include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace ShahCommands {
+
+namespace {
+
+// The booking's own change does not rebuild the bars under it: the grid is refreshed once.
+template <class Op>
+auto carry(const CommandGrid &g, Op &&op)
+{
+    const bool before = g.bars.listening();
+    g.bars.setListening(false);
+    auto done = g.prompter.carryOut(std::forward<Op>(op));
+    g.bars.setListening(before);
+    return done;
+}
+
+// The place fits a card; else the clerk is told the limit.
+bool placeFits(const CommandGrid &g, const Booking::Place &place)
+{
+    if (const std::optional<Refusal> r = Booking::placeRefusal(place)) {
+        g.prompter.refuse(*r);
+        return false;
+    }
+    return true;
+}
+
+// The group dialog's button: false after a refusal or a "Нет", the dialog staying open.
+bool carryGroup(const CommandGrid &g, BronGrup::Operation operation, const GridDesk::GroupRange &group, const Booking::Request &r,
+                int count)
+{
+    count = std::clamp(count, 0, int(group.rows.size()));
+    const std::vector<Booking::Place> places(group.rows.begin(), group.rows.begin() + count);
+    if (places.empty())
+        return true;
+    if (const std::optional<Refusal> bad = Booking::periodRefusal(r.arrival, r.departure)) {
+        g.prompter.refuse(*bad);
+        return false;
+    }
+    if (operation == BronGrup::Operation::Cancel) {
+        GridDesk::TakeRange(g.sel, group, count, r.arrival, r.departure, g.dayDate);
+        g.prompter.message(QStringLiteral("Для физического удаления карточек"), QStringLiteral("Выполните операцию Таблица/Анкет/Сжать"));
+        carry(g, [&](const Answers &) { return GridDesk::CancelBlock(g.session.cards.main(), places, r.arrival, r.departure); });
+        g.refresh();
+        return true;
+    }
+    for (const Booking::Place &p : places)
+        if (!placeFits(g, p))
+            return false;
+    GridDesk::TakeRange(g.sel, group, count, r.arrival, r.departure, g.dayDate);
+    return bookPlaces(g, r, places, -1);
+}
+
+} // namespace
+
+void bookThisPlace(const CommandGrid &g)
+{
+    const auto from = DateTexts::parseDate(g.sel.SelStartDate);
+    if (!from || !placeFits(g, {g.sel.CellRoom, g.sel.CellPlace}))
+        return;
+    const Booking::Place place{g.sel.CellRoom, g.sel.CellPlace};
+    FormBron dialog(g.session.agents, g.session.settings, *from, GridDesk::StayEnd(*from, g.stayPeriod),
+                    QStringLiteral("Номер ") + place.roomKey + QStringLiteral(" м ") + place.place,
+                    GridDesk::NextCardNumber(g.session.cards.main()), g.parent);
+    dialog.setAction([&] { return bookPlaces(g, dialog.request(), {place}, dialog.kart()); });
+    g.run(dialog);
+}
+
+void groupOperation(const CommandGrid &g, BronGrup::Operation operation, Grid::View view, const TextTable &table)
+{
+    const auto group = carry(g, [&](const Answers &) { return GridDesk::GroupOf(g.sel, view, table, g.dayDate); });
+    if (!group)
+        return;
+    // A place dragged that a card cannot hold is told before anything is typed for it.
+    if (operation == BronGrup::Operation::Book)
+        for (int i = 0; i < group->dragged; ++i)
+            if (!placeFits(g, group->rows[size_t(i)]))
+                return;
+    QStringList names;
+    for (const Booking::Place &p : group->rows)
+        names << p.roomKey + QLatin1Char('m') + p.place;
+    BronGrup dialog(g.session.agents, g.session.settings, operation, group->range.from, group->range.to, names, group->dragged,
+                    g.parent);
+    dialog.setAction([&] { return carryGroup(g, operation, *group, dialog.request(), dialog.places()); });
+    g.run(dialog);
+}
+
+bool bookPlaces(const CommandGrid &g, const Booking::Request &r, const std::vector<Booking::Place> &places, int kart)
+{
+    RecordFile &main = g.session.cards.main();
+    const GridDesk::Desk desk{g.session.agents, g.session.settings, g.session.user, QDateTime::currentDateTime()};
+    const auto booked = carry(g, [&](const Answers &a) {
+        return kart > 0 && places.size() == 1 ? GridDesk::BookPlace(main, desk, r, places.front(), kart, a)
+                                              : GridDesk::BookBlock(main, desk, r, places, a);
+    });
+    if (!booked)
+        return false;
+    g.session.OperDay = r.arrival;
+    // The exact bars at once.
+    g.refresh();
+    return true;
+}
 
 void showRoomState(QWidget *parent, Session &session, Prompter &prompter, const std::vector<TNomerRec> &rooms,
                    const GridSelection &sel)
@@ -98,6 +200,28 @@ QRect screenArea(const QWidget *parent)
 {
     const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1260, 760);
+}
+
+void moveGuest(const CommandGrid &g, const std::function<QString()> &askMoveTime)
+{
+    RecordFile &main = g.session.cards.main();
+    const QDate moveDay = DateTexts::parseDate(g.sel.SelStartDate).value_or(QDate());
+    const Moving::Target target{g.sel.CellRoom, g.sel.CellPlace};
+    std::optional<QString> time;
+    const auto moved = carry(g, [&](const Answers &a) -> Outcome<Moving::Moved> {
+        const Outcome<GridDesk::MovePlan> plan = GridDesk::PlanMove(main, g.sel.SelCardRec, moveDay, target, a);
+        if (!plan)
+            return plan.passOn<Moving::Moved>();
+        // The time of a split is asked once every question is answered.
+        if (plan->split && !time)
+            time = askMoveTime();
+        return GridDesk::CarryMove(main, *plan, time.value_or(QString()), g.session.user.code, QDateTime::currentDateTime());
+    });
+    if (!moved)
+        return;
+    g.sel.SelCardRec = moved->record;
+    g.session.OperDay = moveDay;
+    g.refresh();
 }
 
 } // namespace ShahCommands

@@ -2,19 +2,24 @@
 
 #include "core/Prompter.h"
 #include "core/Records.h"
+#include "occupancy/Booking.h"
+#include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
+#include "occupancy/screens/BookingDialogs.h"
 
 #include <QDialog>
 #include <QRect>
 #include <functional>
 #include <vector>
 
+class GridBars;
 class QWidget;
 class Session;
 
 // The grid's commands that open a window of their own over what the clerk pressed: the room
-// state list, the room photo, the guest account, the tariffs, the building choice and the
-// time of a move. The grid screen keeps the views; these only read the selection.
+// state list, the room photo, the guest account, the tariffs, the booking dialogs, the
+// building choice and the time of a move; and the move itself. The grid screen keeps the
+// views; these read the selection and note in it what they took.
 namespace ShahCommands {
 
 using RunDialog = std::function<int(QDialog &)>;
@@ -37,5 +42,31 @@ QString chooseBuilding(QWidget *parent, const QStringList &buildings);
 QString askMoveTime(QWidget *parent);
 // The area of the screen the grid opens on, so that it opens inside it.
 QRect screenArea(const QWidget *parent);
+
+// What the commands that write cards work on: the grid's bars (deaf to the command's own
+// notice, the grid being refreshed once after it), the selection, the days shown and the stay
+// period.
+struct CommandGrid
+{
+    QWidget *parent;
+    Session &session;
+    Prompter &prompter;
+    GridBars &bars;
+    GridSelection &sel;
+    const Grid::DayDates &dayDate;
+    int stayPeriod;
+    std::function<void()> refresh;
+    RunDialog run;
+};
+// "Бронировать это место": the free place pressed, in FormBron.
+void bookThisPlace(const CommandGrid &grid);
+// "Группу мест Бронировать" / "Анулировать": the places dragged in `view`, in BronGrup.
+void groupOperation(const CommandGrid &grid, BronGrup::Operation operation, Grid::View view, const TextTable &table);
+// The bookings of these places, one card each (the single booking's number `kart`, or
+// numbered after the file's cards when -1); false when refused or declined.
+bool bookPlaces(const CommandGrid &grid, const Booking::Request &request, const std::vector<Booking::Place> &places, int kart);
+// "Переселить": the guest pressed before to the free place pressed now; `askMoveTime` asks
+// the time of a move that leaves part of the stay on the old place.
+void moveGuest(const CommandGrid &grid, const std::function<QString()> &askMoveTime);
 
 } // namespace ShahCommands

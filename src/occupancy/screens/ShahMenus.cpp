@@ -132,3 +132,9 @@ void ShahMenus::disableCellCommands()
     setCellCommands(false, false, false);
     enable({u"Бронировать это место", u"Разместить на это место", u"Группу мест Бронировать"}, false);
 }
+
+void ShahMenus::setViewMenus(bool filters, bool reports)
+{
+    m_filter->setEnabled(filters);
+    m_reports->setEnabled(reports);
+}

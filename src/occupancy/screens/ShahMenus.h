@@ -37,6 +37,8 @@ public:
     QAction *action(const QString &caption) const { return m_actions.value(caption); }
     QMenu *filterMenu() const { return m_filter; }
     QMenu *reportsMenu() const { return m_reports; }
+    // The filters serve the free view only, the reports the grid itself.
+    void setViewMenus(bool filters, bool reports);
     QMenu *cellMenu() const { return m_cell; }
     QMenu *roomMenu() const { return m_room; }
 
