@@ -49,7 +49,8 @@ int viewIndex(Grid::View view)
 FormShah::FormShah(Session &session, CardState &cards, GridState &grid, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_cards(cards), m_grid(grid), m_prompter(prompter), m_sel(grid.GridSelection),
       m_bars(session.roomFile, session.cards.main(), session.agents, session.OperDay), m_shah(m_bars.shah()), m_ui(this),
-      m_events(*this, grid.GridSelection), m_views(m_shah)
+      m_events(*this, grid.GridSelection), m_views(m_shah),
+      m_checkIn(session, cards, grid, prompter, *this, this)
 {
     setObjectName(QStringLiteral("FormShah"));
     WindowColour::apply(this, m_session.SecondaryColour);
@@ -522,75 +523,24 @@ void FormShah::moveGuest()
     ShahCommands::moveGuest(commandGrid(), askMoveTime);
 }
 
-bool FormShah::poselBusy()
-{
-    if (!m_posel || !m_posel->isVisible())
-        return false;
-    // A card still being typed beside the grid is not replaced by another.
-    m_posel->raise();
-    m_posel->activateWindow();
-    m_prompter.message(QStringLiteral("Карточка клиента"), QStringLiteral("Сначала закончите с открытой карточкой клиента"));
-    return true;
-}
-
 TPosel &FormShah::posel()
 {
-    if (!m_posel) {
-        m_posel = std::make_unique<TPosel>(m_session, m_cards, m_grid, m_prompter, this);
-        m_posel->setGrid(this);
-    }
-    return *m_posel;
+    return m_checkIn.form();
 }
 
 void FormShah::settleHere()
 {
-    if (poselBusy())
-        return;
-    const QDate from = DateTexts::parseDate(m_sel.SelStartDate).value_or(QDate());
-    const auto placement = carry([&](const Answers &) {
-        return GridDesk::Settle(m_session.cards.main(), m_session.settings, {m_sel.CellRoom, m_sel.CellPlace}, from,
-                                m_grid.StayPeriod, QDateTime::currentDateTime());
-    });
-    if (!placement)
-        return;
-    TPosel &form = posel();
-    form.prepareNew(*placement);
-    followOperDay();
-    runPosel(form);
-    followOperDay();
+    m_checkIn.settleHere(commandGrid(), runPosel, [this] { followOperDay(); });
 }
 
 void FormShah::sellFurtherStay()
 {
-    if (poselBusy())
-        return;
-    const auto sale = carry([&](const Answers &) {
-        return GridDesk::SellFurtherStay(m_session.cards.main(), m_sel.SelCardRec, {m_sel.CellRoom, m_sel.CellPlace},
-                                         QDateTime::currentDateTime());
-    });
-    if (!sale)
-        return;
-    TPosel &form = posel();
-    if (!form.prepareFurtherStay(sale->guest, sale->place.roomKey, sale->place.place, sale->kart, sale->key, m_grid.StayPeriod))
-        return;
-    followOperDay();
-    form.show();
-    form.raise();
+    m_checkIn.sellFurtherStay(commandGrid(), [this] { followOperDay(); });
 }
 
 void FormShah::showGuestCard()
 {
-    // The card under the cell pressed last; a free place shows none.
-    if (m_sel.CellCardRec < 0 || poselBusy())
-        return;
-    TPosel &form = posel();
-    if (!form.prepareShow({CardFileCode::Gla, m_sel.CellCardRec}))
-        return;
-    // The card opened moves the operating day to its arrival: the grid and the main window
-    // show that day.
-    followOperDay();
-    runPosel(form);
-    followOperDay();
+    m_checkIn.showCard(m_sel.CellCardRec, runPosel, [this] { followOperDay(); });
 }
 
 void FormShah::showSavedGuest(const QString &occupantLine, const QString &agentName)

@@ -9,6 +9,7 @@
 #include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/Posel.h"
+#include "occupancy/screens/ShahCheckIn.h"
 #include "occupancy/screens/ShahCommands.h"
 #include "occupancy/screens/ShahControls.h"
 #include "occupancy/screens/ShahMenus.h"
@@ -93,17 +94,6 @@ private:
     void clearSideFields();
     void setGuestCommands(bool found);
     void disableCellCommands();
-    // An operation of the desk carried out: its questions asked, its refusal or failure shown.
-    // Its own change's notice does not rebuild the grid under it: the caller does once.
-    template <class Op>
-    auto carry(Op &&op)
-    {
-        const bool before = m_bars.listening();
-        m_bars.setListening(false);
-        auto done = m_prompter.carryOut(std::forward<Op>(op));
-        m_bars.setListening(before);
-        return done;
-    }
     // A change written elsewhere (the check-in form, the card editor, the room fund) rebuilt
     // the bars: the view shown follows, the clerk's selection kept.
     void onBarsRebuilt();
@@ -146,8 +136,6 @@ private:
     GridSpot selectedSpot() const override;
     GridSpot redrawStay(const TAnketa &card, bool entered, const GridSpot &spot) override;
     void showCardCount(qint64 count) override;
-    // The check-in form is open beside the grid: it is brought forward and the clerk told.
-    bool poselBusy();
 public:
     // The bookings of these places, one card each (the single booking's number `kart`, or
     // numbered after the file's cards when -1); false when refused or declined.
@@ -161,7 +149,7 @@ public:
 private: // the session's, shared with the screens the grid opens
     bool m_moving = false;
     bool m_roomProblemsTold = false;
-    std::unique_ptr<TPosel> m_posel;
+    ShahCheckIn m_checkIn;
     std::unique_ptr<ShahMenus> m_menus;
 
 };

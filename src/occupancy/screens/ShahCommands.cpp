@@ -5,7 +5,6 @@
 #include "cards/CardDesk.h"
 #include "core/Conversions.h"
 #include "core/Session.h"
-#include "occupancy/GridBars.h"
 #include "occupancy/GridDesk.h"
 #include "occupancy/screens/SpisKorp.h"
 #include "ui/DataDialog.h"
@@ -24,17 +23,6 @@
 namespace ShahCommands {
 
 namespace {
-
-// The booking's own change does not rebuild the bars under it: the grid is refreshed once.
-template <class Op>
-auto carry(const CommandGrid &g, Op &&op)
-{
-    const bool before = g.bars.listening();
-    g.bars.setListening(false);
-    auto done = g.prompter.carryOut(std::forward<Op>(op));
-    g.bars.setListening(before);
-    return done;
-}
 
 // The place fits a card; else the clerk is told the limit.
 bool placeFits(const CommandGrid &g, const Booking::Place &place)

@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "core/Records.h"
 #include "occupancy/Booking.h"
+#include "occupancy/GridBars.h"
 #include "occupancy/GridModel.h"
 #include "occupancy/GridSelection.h"
 #include "occupancy/screens/BookingDialogs.h"
@@ -10,9 +11,9 @@
 #include <QDialog>
 #include <QRect>
 #include <functional>
+#include <utility>
 #include <vector>
 
-class GridBars;
 class QWidget;
 class Session;
 
@@ -58,6 +59,17 @@ struct CommandGrid
     std::function<void()> refresh;
     RunDialog run;
 };
+// An operation of the desk carried out: its questions asked, its refusal or failure shown.
+// Its own change's notice does not rebuild the grid under it: the caller refreshes once.
+template <class Op>
+auto carry(const CommandGrid &grid, Op &&op)
+{
+    const bool before = grid.bars.listening();
+    grid.bars.setListening(false);
+    auto done = grid.prompter.carryOut(std::forward<Op>(op));
+    grid.bars.setListening(before);
+    return done;
+}
 // "Бронировать это место": the free place pressed, in FormBron.
 void bookThisPlace(const CommandGrid &grid);
 // "Группу мест Бронировать" / "Анулировать": the places dragged in `view`, in BronGrup.
