@@ -2,6 +2,7 @@
 #include "core/TestSupport.h"
 
 #include "occupancy/GridModel.h"
+#include "occupancy/GridViews.h"
 
 #include <QTest>
 
@@ -238,6 +239,27 @@ private slots:
         const Grid::SexFilter &f = Grid::SexFilters()[size_t(which)];
         const TextTable t = Grid::FilterBySex(b.table, *cards.file, July15, 7, f.upper, f.lower);
         QCOMPARE(Grid::RoomKeyRuns(t), rooms);
+    }
+
+    // The free view is made again by the rule that made it: the split from the day and period of
+    // the moment, a room filter from its own day.
+    void freeViewMadeAgainByItsRule()
+    {
+        Cards cards;
+        cards.add({.kv = "1к2", .d1 = "14.07.2008", .d2 = "16.07.2008"});
+        const auto b = build(cards, {room("1", "1", 1), room("1", "2", 2)});
+        GridViews views(b);
+        QVERIFY(!views.rebuildFree(July15, 7));
+        QCOMPARE(views.splitFree(QDate(2008, 7, 2), 1), Grid::SplitFree(b.table, b.dayDate, QDate(2008, 7, 2), 1).caption);
+        QVERIFY(views.rebuildFree(QDate(2008, 7, 14), 3));
+        QCOMPARE(keysOf(views.free()), keysOf(Grid::SplitFree(b.table, b.dayDate, QDate(2008, 7, 14), 3).svob));
+        views.filterRooms(Grid::RoomFilter::PartlyFree, July15, Grid::AnyBuilding);
+        QVERIFY(views.rebuildFree(QDate(2008, 7, 1), 7));
+        QCOMPARE(Grid::RoomKeyRuns(views.free()), split("1к2"));
+        TextTable zan = Grid::SplitFree(b.table, b.dayDate, July15, 2).zan;
+        Grid::CountOccupied(zan);
+        QCOMPARE(keysOf(views.rebuildOccupied(July15, 2)), keysOf(zan));
+        QCOMPARE(views.occupied().cell(3, 0), zan.cell(3, 0));
     }
 
     void residentsOfTheOperatingDaySorted()
