@@ -6,9 +6,7 @@
 #include "core/Conversions.h"
 #include "core/Session.h"
 #include "documents/RegisterBook.h"
-#include "occupancy/GridDesk.h"
 #include "occupancy/GridState.h"
-#include "occupancy/screens/BookingDialogs.h"
 #include "occupancy/screens/GridTable.h"
 #include "occupancy/screens/GridViewEvents.h"
 #include "occupancy/screens/ShahCommands.h"
@@ -30,7 +28,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <utility>
 
 namespace {
 
@@ -185,10 +182,7 @@ void FormShah::showDrag(Grid::View name, int column, int row)
 void FormShah::followOperDay()
 {
     const QDate day = m_session.OperDay;
-    {
-        const QSignalBlocker block(m_ui.picker);
-        m_ui.picker->setDate(day);
-    }
+    m_ui.showDayQuietly(day);
     for (GridTableModel *m : m_ui.models)
         m->setOperDay(day);
     emit operDayChanged(day);
@@ -207,14 +201,9 @@ void FormShah::fillRoomKeys(const TextTable &t)
     m_ui.setRoomKeys(Grid::RoomKeyRuns(t));
 }
 
-void FormShah::clearSideFields()
-{
-    m_ui.clearSideFields();
-}
-
 void FormShah::buildShah(const QDate &baseDate, bool showing)
 {
-    clearSideFields();
+    m_ui.clearSideFields();
     m_ui.zapisei->setText(QString::number(CardCount(m_session.cards.main())));
     if (showing) {
         m_grid.GridMode = Grid::Shah;
@@ -290,10 +279,7 @@ void FormShah::rebuildFree()
 void FormShah::showGrid()
 {
     m_sel.SelStartDate = DateText(m_session.OperDay);
-    {
-        const QSignalBlocker block(m_ui.picker);
-        m_ui.picker->setDate(m_session.OperDay);
-    }
+    m_ui.showDayQuietly(m_session.OperDay);
     buildShah(m_session.OperDay, true);
     moveTo(Grid::Shah, std::max(m_sel.CurRow, Grid::HeadingRows), Grid::ColumnOfDate(m_shah.dayDate, m_session.OperDay));
 }
@@ -342,11 +328,8 @@ void FormShah::showRooms()
 void FormShah::refreshScreen()
 {
     const Grid::View mode = m_grid.GridMode;
-    {
-        // The rebuilt grid is the month of the operating day: the picker says so.
-        const QSignalBlocker block(m_ui.picker);
-        m_ui.picker->setDate(m_session.OperDay);
-    }
+    // The rebuilt grid is the month of the operating day: the picker says so.
+    m_ui.showDayQuietly(m_session.OperDay);
     buildShah(m_session.OperDay, true);
     setModelTable(Grid::Nomera, m_views.rebuildRooms());
     if (mode == Grid::Nomera)
@@ -603,7 +586,7 @@ void FormShah::enterCell(Grid::View view)
     if (view == Grid::Shah || view == Grid::Nomera)
         pressCell(view, m_sel.CurCol, m_sel.CurRow);
     else if (view == Grid::Svob)
-        clearSideFields();
+        m_ui.clearSideFields();
 }
 
 void FormShah::hoverCell(Grid::View name, const QModelIndex &index)

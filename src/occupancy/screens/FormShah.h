@@ -91,7 +91,6 @@ private:
     void showTable(Grid::View view, const TextTable &table);
     void setModelTable(Grid::View view, const TextTable &table);
     void fillRoomKeys(const TextTable &table);
-    void clearSideFields();
     void setGuestCommands(bool found);
     void disableCellCommands();
     // A change written elsewhere (the check-in form, the card editor, the room fund) rebuilt

@@ -226,3 +226,9 @@ void ShahControls::showFound(const TAnketa &c)
     }
     korNom->setEditText(c.Kv + QLatin1Char(' ') + c.Mesto);
 }
+
+void ShahControls::showDayQuietly(const QDate &day)
+{
+    const QSignalBlocker block(picker);
+    picker->setDate(day);
+}

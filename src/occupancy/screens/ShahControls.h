@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QStringList>
 #include <array>
 
@@ -41,6 +42,8 @@ struct ShahControls
     // "Найти ФИО" found the card: its name and stay in CBFIO, its place in CBKorNom, its
     // arrival in the picker (quietly: the screen moves to the cell itself).
     void showFound(const TAnketa &card);
+    // The picker shows the day without a recount: the screen moved to it itself.
+    void showDayQuietly(const QDate &day);
 
     QMenuBar *menuBar;
     QDateEdit *picker;
