@@ -338,4 +338,28 @@ QUrl guestMailto(const TAnketa &c, const QString &hotelName, const QString &body
     return url;
 }
 
+std::optional<EarlierCard> repeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
+{
+    const std::optional<qint64> found = findRepeatedGuest(mainFile, fam, nam, otec);
+    if (!found)
+        return std::nullopt;
+    EarlierCard earlier{*found, {}};
+    ReadCard(mainFile, *found, earlier.card);
+    return earlier;
+}
+
+bool sameRecord(const TAnketa &a, const TAnketa &b)
+{
+    QByteArray left(TAnketa::Size, '\0'), right(TAnketa::Size, '\0');
+    RecordCodec::encode(a, left.data());
+    RecordCodec::encode(b, right.data());
+    return left == right;
+}
+
+Refusal unsavedCardAccountRefusal()
+{
+    return {Refusal::Reason::NotWritten, QStringLiteral("Анкета не записана"),
+            QStringLiteral("Запомните новую анкету, затем открывайте её услуги")};
+}
+
 } // namespace CardRules

@@ -86,6 +86,13 @@ qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
 std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near);
 // A guest seen before: the first card with these trimmed names, when it is not the last card.
 std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
+// The earlier card of a guest seen before, read, with its record.
+struct EarlierCard
+{
+    qint64 record;
+    TAnketa card;
+};
+std::optional<EarlierCard> repeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 
 // The region and country of a home town from the places-of-birth list ("town region country"):
 // the first entry that begins with the town; the word after the town is the region, the rest
@@ -113,6 +120,11 @@ Step last(qint64 n, qint64 curIndex);
 
 // "Запись 3-я из 5"; "Запись 0-я из 0" for an empty file.
 QString positionText(qint64 p, qint64 n);
+
+// Whether two cards would be the same bytes in their file: what a save would change.
+bool sameRecord(const TAnketa &a, const TAnketa &b);
+// An account's lines would belong to a card that is not in the file: the card comes first.
+Refusal unsavedCardAccountRefusal();
 
 bool kindCodeNeedsWarning(const QString &pol);
 QString toggledMark(const QString &otmetka);

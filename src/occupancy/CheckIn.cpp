@@ -157,6 +157,19 @@ std::optional<qint64> LastCardNamed(RecordFile &mainFile, const QString &fam, co
     return found;
 }
 
+std::optional<CardRules::EarlierCard> ReturningGuest(RecordFile &mainFile, const QString &fam, const QString &nam,
+                                                     const QString &otec)
+{
+    if (mainFile.count() == 0)
+        return std::nullopt;
+    const std::optional<qint64> found = LastCardNamed(mainFile, fam, nam, otec);
+    if (!found)
+        return std::nullopt;
+    CardRules::EarlierCard earlier{*found, {}};
+    ReadCard(mainFile, *found, earlier.card);
+    return earlier;
+}
+
 // ---- The guest's bar in the grid -------------------------------------------------------------
 
 Columns StayColumns(const Grid::DayDates &dayDate, const TAnketa &c)

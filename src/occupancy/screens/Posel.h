@@ -109,7 +109,6 @@ private:
     void copyFromPrevious(QObject *field);
     void addToList(QComboBox *box);
     void nextField(QWidget *from);
-    bool guarded(const std::function<void()> &work);
 
     void captureSpot();
 
