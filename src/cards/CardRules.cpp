@@ -362,4 +362,20 @@ Refusal unsavedCardAccountRefusal()
             QStringLiteral("Запомните новую анкету, затем открывайте её услуги")};
 }
 
+
+Step step(Move move, qint64 n, qint64 p, qint64 curIndex)
+{
+    switch (move) {
+    case Move::First:
+        return first(n, curIndex);
+    case Move::Next:
+        return next(n, p, curIndex);
+    case Move::Previous:
+        return previous(n, p, curIndex);
+    case Move::Last:
+        break;
+    }
+    return last(n, curIndex);
+}
+
 } // namespace CardRules

@@ -117,6 +117,9 @@ Step first(qint64 n, qint64 curIndex);
 Step next(qint64 n, qint64 p, qint64 curIndex);
 Step previous(qint64 n, qint64 p, qint64 curIndex);
 Step last(qint64 n, qint64 curIndex);
+// The four buttons of the navigation, as one.
+enum class Move { First, Next, Previous, Last };
+Step step(Move move, qint64 n, qint64 p, qint64 curIndex);
 
 // "Запись 3-я из 5"; "Запись 0-я из 0" for an empty file.
 QString positionText(qint64 p, qint64 n);

@@ -9,6 +9,7 @@
 #include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
+#include "core/RoomFund.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
 
@@ -155,6 +156,15 @@ std::optional<qint64> LastCardNamed(RecordFile &mainFile, const QString &fam, co
         return true;
     });
     return found;
+}
+
+std::optional<TNomerRec> RoomOf(RecordFile &roomFile, const QString &roomKey)
+{
+    const QString key = roomKey.trimmed();
+    for (const TNomerRec &room : RoomFund::readAll(roomFile))
+        if (room.roomKey() == key)
+            return room;
+    return std::nullopt;
 }
 
 std::optional<CardRules::EarlierCard> ReturningGuest(RecordFile &mainFile, const QString &fam, const QString &nam,

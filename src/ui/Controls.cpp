@@ -278,4 +278,18 @@ std::function<void(qint64, qint64)> followProgress(QProgressBar *bar)
     };
 }
 
+
+void focusNext(QWidget *root, QWidget *from)
+{
+    QWidget *w = from->nextInFocusChain();
+    while (w && w != from) {
+        if (w->isVisibleTo(root) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && !qobject_cast<QComboBox *>(w->parentWidget())) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        w = w->nextInFocusChain();
+    }
+}
+
 } // namespace Controls

@@ -70,6 +70,9 @@ bool addTyped(QComboBox *box, QStringList &items, bool sorted);
 
 // The time shown for a time text; midnight for anything that is not a time.
 void setTime(QTimeEdit *edit, const QString &timeText);
+// Tab from a field as Enter does it on a form: the next visible, enabled control under root
+// that takes Tab, not a list's own text field.
+void focusNext(QWidget *root, QWidget *from);
 // Closes the choice list or suggestion list open under root. Returns whether one was open.
 bool closeOpenLists(QWidget *root);
 // A long read followed on the bar: shown at the first step, moved every 4096 records and at

@@ -14,13 +14,10 @@
 #include "ui/CardFields.h"
 #include "ui/CardForm.h"
 #include "ui/Controls.h"
-#include "ui/DateField.h"
-#include "ui/TimeField.h"
 #include "ui/Desktop.h"
 #include "ui/FieldChecks.h"
 #include "ui/WindowColour.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -59,10 +56,9 @@ void CardEditor::wire()
     connect(m_delete, &QPushButton::clicked, this, &CardEditor::deleteCard);
     connect(m_search, &QPushButton::clicked, this, &CardEditor::startNameSearch);
     connect(m_iskat, &QPushButton::clicked, this, &CardEditor::runNameSearch);
-    connect(m_beg, &QPushButton::clicked, this, &CardEditor::goFirst);
-    connect(m_pred, &QPushButton::clicked, this, &CardEditor::goPrevious);
-    connect(m_nxt, &QPushButton::clicked, this, &CardEditor::goNext);
-    connect(m_end, &QPushButton::clicked, this, &CardEditor::goLast);
+    for (auto [button, move] : {std::pair{m_beg, CardRules::Move::First}, std::pair{m_pred, CardRules::Move::Previous},
+                                std::pair{m_nxt, CardRules::Move::Next}, std::pair{m_end, CardRules::Move::Last}})
+        connect(button, &QPushButton::clicked, this, [this, move] { go(move); });
     connect(m_slider, &QSlider::valueChanged, this, &CardEditor::onSliderMoved);
     connect(m_mark, &QPushButton::clicked, this, &CardEditor::toggleMark);
     connect(m_email, &QPushButton::clicked, this, &CardEditor::sendMail);
@@ -314,13 +310,7 @@ void CardEditor::save()
 
 bool CardEditor::fieldsTaken()
 {
-    // A save by its key leaves the field last typed in where it is: what it holds is taken
-    // as leaving it would take it.
-    if (auto *date = qobject_cast<DateField *>(QApplication::focusWidget()); date && !date->commitTyped())
-        return false;
-    if (auto *time = qobject_cast<TimeField *>(QApplication::focusWidget()); time && !time->commitTyped())
-        return false;
-    return m_checks->lettersFit() && m_checks->listsFit();
+    return FieldChecks::focusedTaken() && m_checks->lettersFit() && m_checks->listsFit();
 }
 
 bool CardEditor::mayLeave()
@@ -508,33 +498,14 @@ void CardEditor::showAt(qint64 index)
     refreshSlider(int(index + 1));
 }
 
-void CardEditor::go(const CardRules::Step &step)
+void CardEditor::go(CardRules::Move move)
 {
+    const CardRules::Step step = CardRules::step(move, m_session.cards.main().count(), position(), m_curIndex);
     m_curIndex = step.curIndex;
     if (step.show)
         showCard(m_curIndex);
     // An index past the end shows the last card; the slider stands on the card shown.
     refreshSlider(int(qMin(m_curIndex, m_session.cards.main().count() - 1) + 1));
-}
-
-void CardEditor::goFirst()
-{
-    go(CardRules::first(m_session.cards.main().count(), m_curIndex));
-}
-
-void CardEditor::goNext()
-{
-    go(CardRules::next(m_session.cards.main().count(), position(), m_curIndex));
-}
-
-void CardEditor::goPrevious()
-{
-    go(CardRules::previous(m_session.cards.main().count(), position(), m_curIndex));
-}
-
-void CardEditor::goLast()
-{
-    go(CardRules::last(m_session.cards.main().count(), m_curIndex));
 }
 
 void CardEditor::onSliderMoved(int value)

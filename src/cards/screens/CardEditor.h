@@ -52,10 +52,6 @@ public:
     void startNameSearch();
     void runNameSearch();
     void searchByVoucher();
-    void goFirst();
-    void goPrevious();
-    void goNext();
-    void goLast();
     void toggleMark();
     void sendMail();
     void chooseColour();
@@ -87,7 +83,7 @@ private:
     void refreshPosition();
     void refreshStayLength();
     void refreshSlider(int position);
-    void go(const CardRules::Step &step);
+    void go(CardRules::Move move);
     // The card at the index shown, the slider on it: where a search or a deletion lands.
     void showAt(qint64 index);
     // Every command a card on screen allows.

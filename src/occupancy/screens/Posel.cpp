@@ -271,23 +271,19 @@ void TPosel::showRoom()
 {
     m_etag->setText(QStringLiteral("?"));
     m_roomType.clear();
-    m_prompter.run([&] {
-        const QString key = m_kv->currentText().trimmed();
-        for (const TNomerRec &room : RoomFund::readAll(m_session.roomFile)) {
-            if (room.roomKey() != key)
-                continue;
-            m_etag->setText(room.Etag);
-            m_klas->setText(room.Klas);
-            m_roomType = Bills::roomTypeOf(Bills::roomInfoOf(room));
-            m_konstr->setText(room.Konstruk);
-            m_kat->setText(room.Kategor);
-            m_san->setText(room.SanUzel);
-            m_vid->setText(room.VidIzOkna);
-            if (m_cena->text().trimmed().isEmpty())
-                m_cena->setText(MoneyTwoDecimals(room.CenaNom.toText(), 0));
-            return;
-        }
-    });
+    std::optional<TNomerRec> found;
+    if (!m_prompter.run([&] { found = CheckIn::RoomOf(m_session.roomFile, m_kv->currentText()); }) || !found)
+        return;
+    const TNomerRec &room = *found;
+    m_etag->setText(room.Etag);
+    m_klas->setText(room.Klas);
+    m_roomType = Bills::roomTypeOf(Bills::roomInfoOf(room));
+    m_konstr->setText(room.Konstruk);
+    m_kat->setText(room.Kategor);
+    m_san->setText(room.SanUzel);
+    m_vid->setText(room.VidIzOkna);
+    if (m_cena->text().trimmed().isEmpty())
+        m_cena->setText(MoneyTwoDecimals(room.CenaNom.toText(), 0));
 }
 
 void TPosel::showEvent(QShowEvent *event)
@@ -486,13 +482,7 @@ void TPosel::chargeStandard()
 void TPosel::tariffPreview()
 {
     TNomerRec room;
-    m_prompter.run([&] {
-        for (const TNomerRec &r : RoomFund::readAll(m_session.roomFile))
-            if (r.roomKey() == m_kv->currentText().trimmed()) {
-                room = r;
-                return;
-            }
-    });
+    m_prompter.run([&] { room = CheckIn::RoomOf(m_session.roomFile, m_kv->currentText()).value_or(TNomerRec{}); });
     TarifScreen screen(m_session, m_prompter, room, m_d1->date(), DateTexts::timeText(m_t1->time()), m_d2->date(),
                        DateTexts::timeText(m_t2->time()), QStringLiteral("Предварительная тарификация проживания"), this);
     runDialog(screen);
@@ -556,19 +546,6 @@ void TPosel::addToList(QComboBox *box)
     Controls::addTyped(box, m_citizenships, false);
 }
 
-void TPosel::nextField(QWidget *from)
-{
-    QWidget *w = from->nextInFocusChain();
-    while (w && w != from) {
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
-            && !qobject_cast<QComboBox *>(w->parentWidget())) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        w = w->nextInFocusChain();
-    }
-}
-
 bool TPosel::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *box = qobject_cast<QComboBox *>(watched->property("kvList").value<QObject *>())) {
@@ -581,7 +558,7 @@ bool TPosel::eventFilter(QObject *watched, QEvent *event)
             setText(box, chosen.data(box->completer()->completionRole()).toString());
         popup->hide();
         addToList(box);
-        nextField(box);
+        Controls::focusNext(this, box);
         return true;
     }
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -603,7 +580,7 @@ bool TPosel::eventFilter(QObject *watched, QEvent *event)
                     return false;
                 addToList(box);
             }
-            nextField(control);
+            Controls::focusNext(this, control);
             return true;
         }
     }

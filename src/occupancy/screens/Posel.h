@@ -108,7 +108,6 @@ private:
     void fillRegionFromTown();
     void copyFromPrevious(QObject *field);
     void addToList(QComboBox *box);
-    void nextField(QWidget *from);
 
     void captureSpot();
 
