@@ -378,4 +378,13 @@ Step step(Move move, qint64 n, qint64 p, qint64 curIndex)
     return last(n, curIndex);
 }
 
+
+int numberOnReturn(RecordFile &mainFile, int asked, int shown, qint32 shownKey)
+{
+    if (asked != shown)
+        return asked;
+    const std::optional<qint64> at = recordOfKey(mainFile, shownKey, asked - 1);
+    return at ? int(*at + 1) : asked;
+}
+
 } // namespace CardRules

@@ -84,6 +84,10 @@ qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
 // The record of the card with the client key: `near` when it has it, else the first one; nothing
 // for key 0 (a card not keyed yet) or when no card has it.
 std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near);
+// The card number (from 1) the editor comes back to: `asked` unless it is the card the editor
+// showed last (`shown`, keyed `shownKey`) — another screen asked for another card (the grid's
+// «В Картотеке показать») — and then that card found by its key where a deletion moved it.
+int numberOnReturn(RecordFile &mainFile, int asked, int shown, qint32 shownKey);
 // A guest seen before: the first card with these trimmed names, when it is not the last card.
 std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 // The earlier card of a guest seen before, read, with its record.

@@ -253,13 +253,8 @@ void CardEditor::activateEditor()
         setEntering(false);
     if (m_cards.CardScreenReason == ScreenReason::Anketa && n > 0) {
         int no = qMax(1, m_cards.CurCardNo);
-        // Unless another screen asked for another card (the grid's «В Картотеке показать»),
-        // the card the clerk was on, found by its key when a deletion moved it.
-        if (m_shown && no == m_shown->number) {
-            std::optional<qint64> at;
-            if (m_prompter.run([&] { at = CardRules::recordOfKey(main, m_shown->key, no - 1); }) && at)
-                no = int(*at + 1);
-        }
+        if (m_shown)
+            m_prompter.run([&] { no = CardRules::numberOnReturn(main, no, m_shown->number, m_shown->key); });
         showCard(no - 1);
         m_curIndex = position();
         refreshSlider(int(qMin<qint64>(no, n)));
@@ -319,17 +314,11 @@ bool CardEditor::mayLeave()
         return true;
     if (!fieldsTaken())
         return false;
-    switch (offerNewCard()) {
-    case Typed::Untouched:
-    case Typed::Saved:
-        return true;
-    case Typed::GivenUp:
+    // Only what the clerk keeps on screen holds the editor; what was given up is left behind.
+    const Typed typed = offerNewCard();
+    if (typed == Typed::GivenUp)
         discardEntering();
-        return true;
-    case Typed::Kept:
-        break;
-    }
-    return false;
+    return typed != Typed::Kept;
 }
 
 CardEditor::Typed CardEditor::offerNewCard()
@@ -474,11 +463,9 @@ void CardEditor::runNameSearch()
 {
     endSearch();
     qint64 found = -1;
-    if (!m_prompter.run([&] {
+    if (m_prompter.run([&] {
             found = CardRules::findByName(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());
-        }))
-        return;
-    if (found >= 0)
+        }) && found >= 0)
         showAt(found);
 }
 

@@ -14,7 +14,6 @@
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
-#include "core/RoomFund.h"
 #include "core/Session.h"
 #include "documents/ReportData.h"
 #include "ui/CardForm.h"
