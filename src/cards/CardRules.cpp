@@ -338,4 +338,53 @@ QUrl guestMailto(const TAnketa &c, const QString &hotelName, const QString &body
     return url;
 }
 
+std::optional<EarlierCard> repeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec)
+{
+    const std::optional<qint64> found = findRepeatedGuest(mainFile, fam, nam, otec);
+    if (!found)
+        return std::nullopt;
+    EarlierCard earlier{*found, {}};
+    ReadCard(mainFile, *found, earlier.card);
+    return earlier;
+}
+
+bool sameRecord(const TAnketa &a, const TAnketa &b)
+{
+    QByteArray left(TAnketa::Size, '\0'), right(TAnketa::Size, '\0');
+    RecordCodec::encode(a, left.data());
+    RecordCodec::encode(b, right.data());
+    return left == right;
+}
+
+Refusal unsavedCardAccountRefusal()
+{
+    return {Refusal::Reason::NotWritten, QStringLiteral("Анкета не записана"),
+            QStringLiteral("Запомните новую анкету, затем открывайте её услуги")};
+}
+
+
+Step step(Move move, qint64 n, qint64 p, qint64 curIndex)
+{
+    switch (move) {
+    case Move::First:
+        return first(n, curIndex);
+    case Move::Next:
+        return next(n, p, curIndex);
+    case Move::Previous:
+        return previous(n, p, curIndex);
+    case Move::Last:
+        break;
+    }
+    return last(n, curIndex);
+}
+
+
+int numberOnReturn(RecordFile &mainFile, int asked, int shown, qint32 shownKey)
+{
+    if (asked != shown)
+        return asked;
+    const std::optional<qint64> at = recordOfKey(mainFile, shownKey, asked - 1);
+    return at ? int(*at + 1) : asked;
+}
+
 } // namespace CardRules

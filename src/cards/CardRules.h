@@ -84,8 +84,19 @@ qint64 findByVoucher(RecordFile &mainFile, const QString &voucher);
 // The record of the card with the client key: `near` when it has it, else the first one; nothing
 // for key 0 (a card not keyed yet) or when no card has it.
 std::optional<qint64> recordOfKey(RecordFile &mainFile, qint32 key, qint64 near);
+// The card number (from 1) the editor comes back to: `asked` unless it is the card the editor
+// showed last (`shown`, keyed `shownKey`) — another screen asked for another card (the grid's
+// «В Картотеке показать») — and then that card found by its key where a deletion moved it.
+int numberOnReturn(RecordFile &mainFile, int asked, int shown, qint32 shownKey);
 // A guest seen before: the first card with these trimmed names, when it is not the last card.
 std::optional<qint64> findRepeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
+// The earlier card of a guest seen before, read, with its record.
+struct EarlierCard
+{
+    qint64 record;
+    TAnketa card;
+};
+std::optional<EarlierCard> repeatedGuest(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
 
 // The region and country of a home town from the places-of-birth list ("town region country"):
 // the first entry that begins with the town; the word after the town is the region, the rest
@@ -110,9 +121,17 @@ Step first(qint64 n, qint64 curIndex);
 Step next(qint64 n, qint64 p, qint64 curIndex);
 Step previous(qint64 n, qint64 p, qint64 curIndex);
 Step last(qint64 n, qint64 curIndex);
+// The four buttons of the navigation, as one.
+enum class Move { First, Next, Previous, Last };
+Step step(Move move, qint64 n, qint64 p, qint64 curIndex);
 
 // "Запись 3-я из 5"; "Запись 0-я из 0" for an empty file.
 QString positionText(qint64 p, qint64 n);
+
+// Whether two cards would be the same bytes in their file: what a save would change.
+bool sameRecord(const TAnketa &a, const TAnketa &b);
+// An account's lines would belong to a card that is not in the file: the card comes first.
+Refusal unsavedCardAccountRefusal();
 
 bool kindCodeNeedsWarning(const QString &pol);
 QString toggledMark(const QString &otmetka);

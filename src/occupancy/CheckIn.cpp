@@ -9,6 +9,7 @@
 #include "core/Change.h"
 #include "core/Conversions.h"
 #include "core/DayCount.h"
+#include "core/RoomFund.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
 
@@ -155,6 +156,28 @@ std::optional<qint64> LastCardNamed(RecordFile &mainFile, const QString &fam, co
         return true;
     });
     return found;
+}
+
+std::optional<TNomerRec> RoomOf(RecordFile &roomFile, const QString &roomKey)
+{
+    const QString key = roomKey.trimmed();
+    for (const TNomerRec &room : RoomFund::readAll(roomFile))
+        if (room.roomKey() == key)
+            return room;
+    return std::nullopt;
+}
+
+std::optional<CardRules::EarlierCard> ReturningGuest(RecordFile &mainFile, const QString &fam, const QString &nam,
+                                                     const QString &otec)
+{
+    if (mainFile.count() == 0)
+        return std::nullopt;
+    const std::optional<qint64> found = LastCardNamed(mainFile, fam, nam, otec);
+    if (!found)
+        return std::nullopt;
+    CardRules::EarlierCard earlier{*found, {}};
+    ReadCard(mainFile, *found, earlier.card);
+    return earlier;
 }
 
 // ---- The guest's bar in the grid -------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/CardRules.h"
 #include "core/AgentTable.h"
 #include "core/Money.h"
 #include "core/PriceTable.h"
@@ -83,6 +84,11 @@ qint64 RecordToWrite(bool isNew, qint64 selectedRecord, qint64 count);
 // The returning guest: the card with the highest record number whose trimmed names equal the
 // trimmed texts.
 std::optional<qint64> LastCardNamed(RecordFile &mainFile, const QString &fam, const QString &nam, const QString &otec);
+// The room of the room fund with the key, trimmed; nothing when the fund has none.
+std::optional<TNomerRec> RoomOf(RecordFile &roomFile, const QString &roomKey);
+// A returning guest's last card, read, with its record; nothing on an empty file.
+std::optional<CardRules::EarlierCard> ReturningGuest(RecordFile &mainFile, const QString &fam, const QString &nam,
+                                                     const QString &otec);
 
 // ---- The guest's bar in the grid -------------------------------------------------------------
 

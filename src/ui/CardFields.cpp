@@ -1,6 +1,7 @@
 #include "ui/CardFields.h"
 
 #include "core/Conversions.h"
+#include "core/Prompter.h"
 #include "ui/Controls.h"
 
 #include <QComboBox>
@@ -95,6 +96,28 @@ void CardFieldSet::copyHomeAddress(const TAnketa &c) const
     setText(gos, c.OtkGos);
     setText(wseUl, c.OtkUl);
     dkk->setText(c.OtkDKK);
+}
+
+void CardFieldSet::copyStayAddress(const TAnketa &c) const
+{
+    setText(kurNP, c.PrebNP);
+    setText(ulG, c.PrebUl);
+    dom->setText(c.PrebDom);
+    kor->setText(c.Kor);
+    setText(kv, c.Kv);
+}
+
+bool CardFieldSet::offerEarlierPapers(const TAnketa &earlier, Prompter &prompter, bool &filling) const
+{
+    Controls::setPassportDate(drogd, earlier.DRogd);
+    if (prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?"),
+                     Prompter::Buttons::YesNo, Prompter::Default::No)
+        != Prompter::Answer::Yes)
+        return false;
+    filling = true;
+    copyPapers(earlier);
+    filling = false;
+    return true;
 }
 
 void CardFieldSet::copyPapers(const TAnketa &e) const

@@ -13,6 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QObject;
+class Prompter;
 
 // The text fields and lists of a screen and the card fields they show, in one table for both
 // directions.
@@ -42,8 +43,14 @@ struct CardFieldSet
     void copyFromPrevious(const QObject *field, const TAnketa &previous, const AgentTable &agents) const;
     // The home address of a card: town, region, country, street and house.
     void copyHomeAddress(const TAnketa &card) const;
+    // The address of stay of a card: town, street, house, building and room.
+    void copyStayAddress(const TAnketa &card) const;
     // The person's papers and home address of an earlier card of the same guest.
     void copyPapers(const TAnketa &earlier) const;
+    // A guest seen before: the earlier birth date shown, then the question whether to copy the
+    // earlier papers (Enter keeps what was typed). Yes copies them with `filling` set, so that
+    // the screen takes the copy as no typing. Returns whether they were copied.
+    bool offerEarlierPapers(const TAnketa &earlier, Prompter &prompter, bool &filling) const;
     // Leaving the home town: its region and country from the places of birth, then the street.
     void fillRegionFromTown(const Dictionaries &d, CardRules::OneWord oneWord) const;
     // Enter in a list: a new text joins its dictionary (kept in alphabetical order). Returns

@@ -1,5 +1,7 @@
 #include "ui/CardForm.h"
 
+#include "core/Conversions.h"
+#include "core/DayCount.h"
 #include "ui/Controls.h"
 #include "ui/DateField.h"
 
@@ -9,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 
 using K = GuestField::Kind;
 using A = TAnketa;
@@ -222,4 +225,14 @@ CardFieldSet CardForm::fieldSet(QComboBox *kv, QComboBox *firma) const
             list(&A::PrebUl), kv,               firma,           text(&A::Pol),    text(&A::Ser),
             text(&A::Nom),    text(&A::Kem),    text(&A::OtkDKK), text(&A::PrebDom), text(&A::Kor),
             date(&A::DRogd),  date(&A::Kogda)};
+}
+
+TAnketa CardForm::stayOf(const QDateEdit *d1, const QDateEdit *d2, const QTimeEdit *t1, const QTimeEdit *t2)
+{
+    TAnketa stay;
+    stay.D1 = DateText(d1->date());
+    stay.D2 = DateText(d2->date());
+    stay.T1 = DateTexts::timeText(t1->time());
+    stay.T2 = DateTexts::timeText(t2->time());
+    return stay;
 }

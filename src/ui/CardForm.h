@@ -13,6 +13,7 @@ class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTimeEdit;
 class QWidget;
 
 // The two screens that show a guest's card: the card editor and the check-in form.
@@ -63,6 +64,9 @@ public:
     QGridLayout *personGrid, *documentGrid, *homeGrid, *contactGrid, *stayAddressGrid;
     // The first free column of each grid, for the screen's own controls.
     static constexpr int ExtraColumn = 4;
+
+    // The stay as the screen's arrival and departure fields hold it, for its length.
+    static TAnketa stayOf(const QDateEdit *d1, const QDateEdit *d2, const QTimeEdit *t1, const QTimeEdit *t2);
 
     // The guest's text fields and lists joined to the screen's table of bindings.
     void addBindings(CardBindings &bindings) const;

@@ -4,7 +4,10 @@
 #include "ui/DateField.h"
 #include "ui/TimeField.h"
 
+#include <QAbstractItemView>
 #include <QCollator>
+#include <QCompleter>
+#include <QProgressBar>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -19,6 +22,8 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTimeEdit>
+
+#include <memory>
 
 namespace Controls {
 
@@ -208,6 +213,83 @@ void insertSorted(QStringList &list, const QString &entry)
     const auto at = std::lower_bound(list.begin(), list.end(), entry,
                                      [](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     list.insert(at, entry);
+}
+
+} // namespace Controls
+
+namespace Controls {
+
+void setItems(QComboBox *box, const std::vector<QString> &items)
+{
+    QStringList list;
+    for (const QString &item : items)
+        list << item;
+    setItems(box, list);
+}
+
+bool addTyped(QComboBox *box, QStringList &items, bool sorted)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0)
+        return false;
+    if (sorted)
+        insertSorted(items, text);
+    else
+        items << text;
+    setItems(box, items);
+    return true;
+}
+
+void setTime(QTimeEdit *edit, const QString &timeText)
+{
+    const auto t = DateTexts::parseTime(timeText);
+    edit->setTime(t ? *t : QTime(0, 0));
+}
+
+bool closeOpenLists(QWidget *root)
+{
+    bool closed = false;
+    for (QComboBox *box : root->findChildren<QComboBox *>()) {
+        if (box->view() && box->view()->isVisible()) {
+            box->hidePopup();
+            closed = true;
+        }
+        if (QCompleter *c = box->completer(); c && c->popup() && c->popup()->isVisible()) {
+            c->popup()->hide();
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+std::function<void(qint64, qint64)> followProgress(QProgressBar *bar)
+{
+    auto shown = std::make_shared<bool>(false);
+    return [bar, shown](qint64 read, qint64 total) {
+        if (!bar || (read % 4096 != 0 && read != total))
+            return;
+        if (!*shown) {
+            bar->setValue(0);
+            bar->show();
+            *shown = true;
+        }
+        bar->setMaximum(int(total));
+        bar->setValue(int(read));
+    };
+}
+
+
+void focusNext(QWidget *root, QWidget *from)
+{
+    QWidget *w = from->nextInFocusChain();
+    while (w && w != from) {
+        if (w->isVisibleTo(root) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && !qobject_cast<QComboBox *>(w->parentWidget())) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        w = w->nextInFocusChain();
+    }
 }
 
 } // namespace Controls

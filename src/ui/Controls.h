@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class QComboBox;
 class QDate;
@@ -11,6 +13,7 @@ class QGridLayout;
 class QGroupBox;
 class QKeySequence;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTimeEdit;
 class QWidget;
@@ -58,7 +61,22 @@ void tighten(QWidget *root);
 void setItems(QComboBox *box, const QStringList &items);
 // The text set without the signals of a clerk's typing.
 void setText(QComboBox *box, const QString &text);
+void setItems(QComboBox *box, const std::vector<QString> &items);
 // Adds an entry where it belongs in a list kept in Russian alphabetical order.
 void insertSorted(QStringList &list, const QString &entry);
+// Enter in a list of the screen's own: a text the list lacks joins `items` (in alphabetical
+// order when `sorted`, else at the end) and the list. Returns whether it joined.
+bool addTyped(QComboBox *box, QStringList &items, bool sorted);
+
+// The time shown for a time text; midnight for anything that is not a time.
+void setTime(QTimeEdit *edit, const QString &timeText);
+// Tab from a field as Enter does it on a form: the next visible, enabled control under root
+// that takes Tab, not a list's own text field.
+void focusNext(QWidget *root, QWidget *from);
+// Closes the choice list or suggestion list open under root. Returns whether one was open.
+bool closeOpenLists(QWidget *root);
+// A long read followed on the bar: shown at the first step, moved every 4096 records and at
+// the end. The bar may be null.
+std::function<void(qint64, qint64)> followProgress(QProgressBar *bar);
 
 } // namespace Controls

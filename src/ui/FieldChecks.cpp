@@ -198,3 +198,12 @@ bool FieldChecks::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+bool FieldChecks::focusedTaken()
+{
+    if (auto *date = qobject_cast<DateField *>(QApplication::focusWidget()); date && !date->commitTyped())
+        return false;
+    if (auto *time = qobject_cast<TimeField *>(QApplication::focusWidget()); time && !time->commitTyped())
+        return false;
+    return true;
+}

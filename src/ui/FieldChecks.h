@@ -35,6 +35,9 @@ public:
     // Before a save: false, after saying so with the list focused, when a list holds a text
     // it does not take.
     bool listsFit();
+    // A save by its key leaves the field last typed in where it is: what a date or time field
+    // with the focus holds is taken as leaving it would take it. False when it is refused.
+    static bool focusedTaken();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

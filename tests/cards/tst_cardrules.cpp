@@ -176,6 +176,31 @@ private slots:
         QCOMPARE(positionText(2, 5), QStringLiteral("Запись 3-я из 5"));
     }
 
+    void stepsByMoveAndCardOnReturn()
+    {
+        using namespace CardRules;
+        QCOMPARE(step(Move::First, 5, 3, 3).curIndex, 0);
+        QCOMPARE(step(Move::Previous, 5, 3, 3).curIndex, 2);
+        QCOMPARE(step(Move::Next, 5, 3, 3).curIndex, 4);
+        QCOMPARE(step(Move::Last, 5, 0, 0).curIndex, 4);
+        TAnketa a = person(1, "Иванов"), b = person(2, "Петров", "Пётр"), c = person(3, "Петров", "Пётр");
+        a.Klu4 = 11;
+        b.Klu4 = 22;
+        b.DRogd = QStringLiteral("14.03.1975");
+        fill({a, b, c});
+        // The card shown as number 1 stands at record 1 now: found again by its key.
+        QCOMPARE(numberOnReturn(m_cards->main(), 1, 1, 22), 2);
+        // Another screen asked for another card: that one.
+        QCOMPARE(numberOnReturn(m_cards->main(), 3, 1, 22), 3);
+        QCOMPARE(numberOnReturn(m_cards->main(), 1, 1, 99), 1);
+        const auto earlier = repeatedGuest(m_cards->main(), QStringLiteral("Петров"), QStringLiteral("Пётр"), QString());
+        QVERIFY(earlier);
+        QCOMPARE(earlier->record, 1);
+        QCOMPARE(earlier->card.DRogd, QStringLiteral("14.03.1975"));
+        QVERIFY(sameRecord(b, earlier->card));
+        QVERIFY(!sameRecord(a, earlier->card));
+    }
+
     void agentsOnlyFromTheTable_data()
     {
         QTest::addColumn<QString>("shown");

@@ -423,6 +423,11 @@ private slots:
         QCOMPARE(CheckIn::LastCardNamed(*cards.file, QStringLiteral("Иванова"), QStringLiteral("Анна"), QStringLiteral("Петровна")),
                  std::optional<qint64>(2));
         QCOMPARE(CheckIn::LastCardNamed(*cards.file, QStringLiteral("Сидоров"), QString(), QString()), std::nullopt);
+        const auto earlier = CheckIn::ReturningGuest(*cards.file, QStringLiteral("Иванова"), QStringLiteral("Анна"),
+                                                     QStringLiteral("Петровна"));
+        QVERIFY(earlier);
+        QCOMPARE(earlier->record, 2);
+        QCOMPARE(earlier->card.Otec.trimmed(), QStringLiteral("Петровна"));
     }
 
     void theBarOfASavedCard_data()

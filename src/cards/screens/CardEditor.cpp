@@ -6,24 +6,19 @@
 #include "occupancy/GridState.h"
 #include "core/AtomicFile.h"
 #include "documents/RegisterBook.h"
-#include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/FieldTable.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "ui/CardFields.h"
+#include "ui/CardForm.h"
 #include "ui/Controls.h"
-#include "ui/DateField.h"
-#include "ui/TimeField.h"
 #include "ui/Desktop.h"
 #include "ui/FieldChecks.h"
 #include "ui/WindowColour.h"
 
-#include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGroupBox>
@@ -39,17 +34,8 @@ namespace {
 
 const QDate UnknownDay(1901, 1, 1);
 
-// A card as its file would hold it: what a save would change.
-QByteArray recordBytes(const TAnketa &card)
-{
-    QByteArray bytes(TAnketa::Size, '\0');
-    RecordCodec::encode(card, bytes.data());
-    return bytes;
-}
-
 } // namespace
 
-using Controls::insertSorted;
 using Controls::setItems;
 using Controls::setText;
 
@@ -70,10 +56,9 @@ void CardEditor::wire()
     connect(m_delete, &QPushButton::clicked, this, &CardEditor::deleteCard);
     connect(m_search, &QPushButton::clicked, this, &CardEditor::startNameSearch);
     connect(m_iskat, &QPushButton::clicked, this, &CardEditor::runNameSearch);
-    connect(m_beg, &QPushButton::clicked, this, &CardEditor::goFirst);
-    connect(m_pred, &QPushButton::clicked, this, &CardEditor::goPrevious);
-    connect(m_nxt, &QPushButton::clicked, this, &CardEditor::goNext);
-    connect(m_end, &QPushButton::clicked, this, &CardEditor::goLast);
+    for (auto [button, move] : {std::pair{m_beg, CardRules::Move::First}, std::pair{m_pred, CardRules::Move::Previous},
+                                std::pair{m_nxt, CardRules::Move::Next}, std::pair{m_end, CardRules::Move::Last}})
+        connect(button, &QPushButton::clicked, this, [this, move] { go(move); });
     connect(m_slider, &QSlider::valueChanged, this, &CardEditor::onSliderMoved);
     connect(m_mark, &QPushButton::clicked, this, &CardEditor::toggleMark);
     connect(m_email, &QPushButton::clicked, this, &CardEditor::sendMail);
@@ -120,10 +105,7 @@ void CardEditor::loadLists()
     setItems(m_status, d.statusKl);
     setItems(m_tpit, d.tipPitan);
     setItems(m_trazm, d.tipRazm);
-    QStringList agents;
-    for (const QString &name : m_session.agents.names)
-        agents << name;
-    setItems(m_firma, agents);
+    setItems(m_firma, m_session.agents.names);
     setItems(m_kv, m_session.roomFund.RoomKeys);
 }
 
@@ -146,30 +128,14 @@ void CardEditor::applyStartup()
 
 // ---- Between the card and the screen ---------------------------------------------------
 
-void CardEditor::setDate(QDateEdit *edit, const QString &dateText)
-{
-    Controls::setPassportDate(edit, dateText);
-}
-
-QString CardEditor::dateOf(const QDateEdit *edit) const
-{
-    return YearTo4(DateText(edit->date()));
-}
-
-void CardEditor::setTime(QTimeEdit *edit, const QString &timeText)
-{
-    const auto t = DateTexts::parseTime(timeText);
-    edit->setTime(t ? *t : QTime(0, 0));
-}
-
 void CardEditor::fillForm(const TAnketa &c)
 {
     m_filling = true;
     m_bindings.show(c);
     for (const auto &[edit, field] : m_dateFields)
-        setDate(edit, c.*field);
+        Controls::setPassportDate(edit, c.*field);
     for (const auto &[edit, field] : m_timeFields)
-        setTime(edit, c.*field);
+        Controls::setTime(edit, c.*field);
     m_kart->setText(QString::number(c.Kart));
     setText(m_firma, c.Firma.trimmed().isEmpty() ? QString() : AgentNameOf(m_session.agents, c.Firma));
     m_klu4->setText(QString::number(c.Klu4));
@@ -186,7 +152,7 @@ TAnketa CardEditor::formCard() const
     TAnketa c = m_cards.CurCard;
     m_bindings.read(c);
     for (const auto &[edit, field] : m_dateFields)
-        c.*field = dateOf(edit);
+        c.*field = YearTo4(DateText(edit->date()));
     for (const auto &[edit, field] : m_timeFields)
         c.*field = DateTexts::timeText(edit->time());
     c.Kart = m_kart->text().toInt();
@@ -206,7 +172,7 @@ void CardEditor::showCard(qint64 index)
     if (!record)
         return;
     TAnketa card;
-    if (!writeGuarded([&] { card = LoadCard(m_session.cards.main(), *record); }))
+    if (!m_prompter.run([&] { card = LoadCard(m_session.cards.main(), *record); }))
         return;
     // A card shown is the card a save replaces: whatever was being entered is given up, and
     // a search the clerk browsed away from is over.
@@ -228,14 +194,19 @@ void CardEditor::endEntering()
         return;
     m_cards.CardEditMode = EditMode::Star;
     setEntering(false);
-    for (QPushButton *b : {m_cancel, m_new, m_copy, m_search, m_delete})
-        b->setEnabled(true);
+    enableCommands();
 }
 
 qint64 CardEditor::position() const
 {
     const qint64 n = m_session.cards.main().count();
     return m_record && m_cards.CardEditMode != EditMode::New ? qMin(*m_record, n) : n;
+}
+
+void CardEditor::enableCommands()
+{
+    for (QPushButton *b : {m_cancel, m_new, m_copy, m_search, m_delete})
+        b->setEnabled(true);
 }
 
 void CardEditor::setEntering(bool entering)
@@ -264,18 +235,7 @@ void CardEditor::refreshStayLength()
 {
     if (m_filling)
         return;
-    TAnketa stay;
-    stay.D1 = DateText(m_d1->date());
-    stay.D2 = DateText(m_d2->date());
-    stay.T1 = DateTexts::timeText(m_t1->time());
-    stay.T2 = DateTexts::timeText(m_t2->time());
-    m_koiDni->setText(CardRules::stayLength(stay, m_session.settings));
-}
-
-bool CardEditor::writeGuarded(const std::function<void()> &work)
-{
-    // The same title and icon as an operation's failure: one look for one fault.
-    return m_prompter.run(work);
+    m_koiDni->setText(CardRules::stayLength(CardForm::stayOf(m_d1, m_d2, m_t1, m_t2), m_session.settings));
 }
 
 void CardEditor::activateEditor()
@@ -286,21 +246,15 @@ void CardEditor::activateEditor()
         newCard();
         m_cancel->setEnabled(false);
     } else {
-        for (QPushButton *b : {m_new, m_copy, m_cancel, m_search, m_delete})
-            b->setEnabled(true);
+        enableCommands();
     }
     m_cards.CardEditMode = EditMode::Star;
     if (n > 0)
         setEntering(false);
     if (m_cards.CardScreenReason == ScreenReason::Anketa && n > 0) {
         int no = qMax(1, m_cards.CurCardNo);
-        // Unless another screen asked for another card (the grid's «В Картотеке показать»),
-        // the card the clerk was on, found by its key when a deletion moved it.
-        if (m_shown && no == m_shown->number) {
-            std::optional<qint64> at;
-            if (writeGuarded([&] { at = CardRules::recordOfKey(main, m_shown->key, no - 1); }) && at)
-                no = int(*at + 1);
-        }
+        if (m_shown)
+            m_prompter.run([&] { no = CardRules::numberOnReturn(main, no, m_shown->number, m_shown->key); });
         showCard(no - 1);
         m_curIndex = position();
         refreshSlider(int(qMin<qint64>(no, n)));
@@ -323,8 +277,7 @@ void CardEditor::save()
         m_prompter.refuse(*refusal);
         return;
     }
-    for (QPushButton *b : {m_cancel, m_new, m_copy, m_search, m_delete})
-        b->setEnabled(true);
+    enableCommands();
     setEntering(false);
 
     RecordFile &main = m_session.cards.main();
@@ -352,13 +305,7 @@ void CardEditor::save()
 
 bool CardEditor::fieldsTaken()
 {
-    // A save by its key leaves the field last typed in where it is: what it holds is taken
-    // as leaving it would take it.
-    if (auto *date = qobject_cast<DateField *>(QApplication::focusWidget()); date && !date->commitTyped())
-        return false;
-    if (auto *time = qobject_cast<TimeField *>(QApplication::focusWidget()); time && !time->commitTyped())
-        return false;
-    return m_checks->lettersFit() && m_checks->listsFit();
+    return FieldChecks::focusedTaken() && m_checks->lettersFit() && m_checks->listsFit();
 }
 
 bool CardEditor::mayLeave()
@@ -367,22 +314,16 @@ bool CardEditor::mayLeave()
         return true;
     if (!fieldsTaken())
         return false;
-    switch (offerNewCard()) {
-    case Typed::Untouched:
-    case Typed::Saved:
-        return true;
-    case Typed::GivenUp:
+    // Only what the clerk keeps on screen holds the editor; what was given up is left behind.
+    const Typed typed = offerNewCard();
+    if (typed == Typed::GivenUp)
         discardEntering();
-        return true;
-    case Typed::Kept:
-        break;
-    }
-    return false;
+    return typed != Typed::Kept;
 }
 
 CardEditor::Typed CardEditor::offerNewCard()
 {
-    if (recordBytes(formCard()) == recordBytes(m_newCardShown))
+    if (CardRules::sameRecord(formCard(), m_newCardShown))
         return Typed::Untouched;
     // Yes keeps what was typed, in the file; only No gives it up.
     switch (m_prompter.ask(QStringLiteral("Новая анкета не записана"), QStringLiteral("Запомнить её?"),
@@ -446,7 +387,7 @@ void CardEditor::cancel()
 {
     // Escape closes the list first: the card under it is not given up by a key meant for the
     // list, and no entry of a list left open can be written into the card shown next.
-    if (closeOpenList())
+    if (Controls::closeOpenLists(this))
         return;
     if (m_searching) {
         endSearch();
@@ -456,22 +397,6 @@ void CardEditor::cancel()
             return;
     }
     discardEntering();
-}
-
-bool CardEditor::closeOpenList()
-{
-    bool closed = false;
-    for (QComboBox *box : findChildren<QComboBox *>()) {
-        if (box->view() && box->view()->isVisible()) {
-            box->hidePopup();
-            closed = true;
-        }
-        if (QCompleter *c = box->completer(); c && c->popup() && c->popup()->isVisible()) {
-            c->popup()->hide();
-            closed = true;
-        }
-    }
-    return closed;
 }
 
 void CardEditor::discardEntering()
@@ -487,18 +412,7 @@ void CardEditor::discardEntering()
 void CardEditor::deleteCard()
 {
     const TAnketa shown = formCard();
-    bool progressShown = false;
-    const auto progress = [&](qint64 read, qint64 total) {
-        if (!m_progress || (read % 4096 != 0 && read != total))
-            return;
-        if (!progressShown) {
-            m_progress->setValue(0);
-            m_progress->show();
-            progressShown = true;
-        }
-        m_progress->setMaximum(int(total));
-        m_progress->setValue(int(read));
-    };
+    const auto progress = Controls::followProgress(m_progress);
     const auto deleted = m_prompter.carryOut([&](const Answers &answers) {
         return CardDesk::DeleteCard(m_session.cards, m_session.accounts, shown, m_session.user, answers, progress);
     });
@@ -517,9 +431,7 @@ void CardEditor::deleteCard()
         refreshSlider(0);
         return;
     }
-    m_curIndex = n - 1;
-    showCard(n - 1);
-    refreshSlider(int(n));
+    showAt(n - 1);
 }
 
 void CardEditor::startNameSearch()
@@ -551,15 +463,10 @@ void CardEditor::runNameSearch()
 {
     endSearch();
     qint64 found = -1;
-    if (!writeGuarded([&] {
+    if (m_prompter.run([&] {
             found = CardRules::findByName(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());
-        }))
-        return;
-    if (found < 0)
-        return;
-    m_curIndex = found;
-    showCard(found);
-    refreshSlider(int(found + 1));
+        }) && found >= 0)
+        showAt(found);
 }
 
 void CardEditor::searchByVoucher()
@@ -567,40 +474,25 @@ void CardEditor::searchByVoucher()
     if (m_nomPut->text().isEmpty() || m_cards.CardEditMode == EditMode::New)
         return;
     qint64 found = -1;
-    if (!writeGuarded([&] { found = CardRules::findByVoucher(m_session.cards.main(), m_nomPut->text()); }) || found < 0)
-        return;
-    m_curIndex = found;
-    showCard(found);
-    refreshSlider(int(found + 1));
+    if (m_prompter.run([&] { found = CardRules::findByVoucher(m_session.cards.main(), m_nomPut->text()); }) && found >= 0)
+        showAt(found);
 }
 
-void CardEditor::go(const CardRules::Step &step)
+void CardEditor::showAt(qint64 index)
 {
+    m_curIndex = index;
+    showCard(index);
+    refreshSlider(int(index + 1));
+}
+
+void CardEditor::go(CardRules::Move move)
+{
+    const CardRules::Step step = CardRules::step(move, m_session.cards.main().count(), position(), m_curIndex);
     m_curIndex = step.curIndex;
     if (step.show)
         showCard(m_curIndex);
     // An index past the end shows the last card; the slider stands on the card shown.
     refreshSlider(int(qMin(m_curIndex, m_session.cards.main().count() - 1) + 1));
-}
-
-void CardEditor::goFirst()
-{
-    go(CardRules::first(m_session.cards.main().count(), m_curIndex));
-}
-
-void CardEditor::goNext()
-{
-    go(CardRules::next(m_session.cards.main().count(), position(), m_curIndex));
-}
-
-void CardEditor::goPrevious()
-{
-    go(CardRules::previous(m_session.cards.main().count(), position(), m_curIndex));
-}
-
-void CardEditor::goLast()
-{
-    go(CardRules::last(m_session.cards.main().count(), m_curIndex));
 }
 
 void CardEditor::onSliderMoved(int value)
@@ -623,14 +515,8 @@ void CardEditor::sendMail()
 
 void CardEditor::chooseColour()
 {
-    const QColor current = window()->palette().color(QPalette::Window);
-    const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона"), unsigned(current.rgb() & 0xFFFFFF));
-    if (!rgb)
-        return;
-    const QString name = ColourFile::nameOfRgb(*rgb);
-    WindowColour::apply(window(), name);
-    m_session.settings.MainColourName = name;
-    writeGuarded([&] { ColourFile::SetWindowColour(m_session.colourPath(), QStringLiteral("Form1"), name); });
+    if (const auto name = WindowColour::choose(window(), m_prompter, m_session.colourPath(), QStringLiteral("Form1")))
+        m_session.settings.MainColourName = *name;
 }
 
 void CardEditor::openAccount()
@@ -639,9 +525,7 @@ void CardEditor::openAccount()
     if (main.count() == 0)
         return;
     if (!m_record || m_cards.CardEditMode == EditMode::New) {
-        // Its lines would belong to a card that is not in the file: the card comes first.
-        m_prompter.refuse({Refusal::Reason::NotWritten, QStringLiteral("Анкета не записана"),
-                           QStringLiteral("Запомните новую анкету, затем открывайте её услуги")});
+        m_prompter.refuse(CardRules::unsavedCardAccountRefusal());
         return;
     }
     const CardRef ref{CardFileCode::Gla, *m_record};
@@ -659,15 +543,15 @@ void CardEditor::openAccount()
         m_cards.CurCard = *stored;
     m_cards.CardScreenReason = ScreenReason::Uslugi;
     m_filling = true;
-    setDate(m_d1, m_cards.CurCard.D1);
-    setDate(m_d2, m_cards.CurCard.D2);
+    Controls::setPassportDate(m_d1, m_cards.CurCard.D1);
+    Controls::setPassportDate(m_d2, m_cards.CurCard.D2);
     m_filling = false;
     activateEditor();
 }
 
 void CardEditor::printRegisterBook(int from, int to)
 {
-    writeGuarded([&] { Documents::printRegisterBook(m_session, from, to); });
+    m_prompter.run([&] { Documents::printRegisterBook(m_session, from, to); });
 }
 
 // ---- The helpers of the fields -------------------------------------------------------------
@@ -685,38 +569,24 @@ void CardEditor::checkRepeatedGuest()
 {
     if (m_cards.CardEditMode != EditMode::New)
         return;
-    std::optional<qint64> found;
-    TAnketa earlier;
-    if (!writeGuarded([&] {
-            found = CardRules::findRepeatedGuest(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(), m_otec->currentText());
-            if (found)
-                ReadCard(m_session.cards.main(), *found, earlier);
-        }) || !found)
+    std::optional<CardRules::EarlierCard> earlier;
+    if (!m_prompter.run([&] {
+            earlier = CardRules::repeatedGuest(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(),
+                                               m_otec->currentText());
+        }) || !earlier)
         return;
-    setDate(m_drogd, earlier.DRogd);
-    // Yes writes the earlier papers over what was typed: Enter keeps what is there.
-    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?"),
-                       Prompter::Buttons::YesNo, Prompter::Default::No)
-        == Prompter::Answer::Yes) {
-        m_filling = true;
-        m_fields.copyPapers(earlier);
+    if (m_fields.offerEarlierPapers(earlier->card, m_prompter, m_filling)) {
         // The returning guest keeps the earlier account.
-        m_s4et->setText(earlier.S4et);
-        m_filling = false;
+        m_s4et->setText(earlier->card.S4et);
         m_d1->setFocus();
     }
-    m_navGroup->setTitle(CardRules::positionText(*found, m_session.cards.main().count()));
-    refreshSlider(int(*found + 1));
+    m_navGroup->setTitle(CardRules::positionText(earlier->record, m_session.cards.main().count()));
+    refreshSlider(int(earlier->record + 1));
 }
 
 void CardEditor::copyStayAddress()
 {
-    const TAnketa &p = m_cards.PrevCard;
-    setText(m_kurNP, p.PrebNP);
-    setText(m_ulG, p.PrebUl);
-    m_dom->setText(p.PrebDom);
-    m_kor->setText(p.Kor);
-    setText(m_kv, p.Kv);
+    m_fields.copyStayAddress(m_cards.PrevCard);
     m_save->setFocus();
 }
 
@@ -725,12 +595,8 @@ void CardEditor::addToDictionary(QComboBox *box)
     Dictionaries &d = m_session.dictionaries;
     if (m_fields.addToDictionary(box, d) || box != m_gragdan)
         return;
-    const QString text = box->currentText();
-    if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0)
-        return;
-    insertSorted(d.gragdan, text);
-    setItems(box, d.gragdan);
-    d.changed = true;
+    if (Controls::addTyped(box, d.gragdan, true))
+        d.changed = true;
 }
 
 void CardEditor::editDictionary(const QString &item)
@@ -745,7 +611,7 @@ void CardEditor::editDictionary(const QString &item)
                        Prompter::Buttons::YesNo, Prompter::Default::No)
         != Prompter::Answer::Yes)
         return;
-    writeGuarded([&] {
+    m_prompter.run([&] {
         m_session.dictionaries.reload(m_session.folder, *file);
         loadLists();
     });

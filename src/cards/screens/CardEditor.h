@@ -52,10 +52,6 @@ public:
     void startNameSearch();
     void runNameSearch();
     void searchByVoucher();
-    void goFirst();
-    void goPrevious();
-    void goNext();
-    void goLast();
     void toggleMark();
     void sendMail();
     void chooseColour();
@@ -87,26 +83,24 @@ private:
     void refreshPosition();
     void refreshStayLength();
     void refreshSlider(int position);
-    void go(const CardRules::Step &step);
+    void go(CardRules::Move move);
+    // The card at the index shown, the slider on it: where a search or a deletion lands.
+    void showAt(qint64 index);
+    // Every command a card on screen allows.
+    void enableCommands();
     void copyStayAddress();
     void checkKindCode();
     void checkRepeatedGuest();
     void addToDictionary(QComboBox *box);
     void onSliderMoved(int value);
-    void setDate(QDateEdit *edit, const QString &dateText);
-    QString dateOf(const QDateEdit *edit) const;
-    void setTime(QTimeEdit *edit, const QString &timeText);
     // A card being entered shown with a new key and account number.
     void showNewCard(const TAnketa &form, const QString &agent);
-    bool writeGuarded(const std::function<void()> &work);
     // The file position the navigation rules count from: the card on screen, or the end of
     // the file while a new card is entered.
     qint64 position() const;
     void endEntering();
     // The search mode left without searching: the caption, «Искать» and «Запомнить» as before.
     void endSearch();
-    // A suggestion or choice list open over the form closed; false when none was open.
-    bool closeOpenList();
     // A new card on screen, before it is given up: was anything typed into it, and what does
     // the clerk say about it.
     enum class Typed { Untouched, Saved, GivenUp, Kept };

@@ -11,13 +11,12 @@
 #include "occupancy/GridState.h"
 #include "occupancy/GuestListModel.h"
 #include "core/CardFiles.h"
-#include "core/ColourFile.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
-#include "core/RoomFund.h"
 #include "core/Session.h"
 #include "documents/ReportData.h"
+#include "ui/CardForm.h"
 #include "ui/Controls.h"
 #include "ui/FieldChecks.h"
 #include "ui/Desktop.h"
@@ -165,7 +164,7 @@ bool TPosel::prepareFurtherStay(const TAnketa &guest, const QString &roomKey, co
                                 int stayPeriod)
 {
     TAnketa c;
-    if (!guarded([&] {
+    if (!m_prompter.run([&] {
             c = CheckIn::FurtherStayCard(guest, roomKey, place, kart, stayPeriod, key, DateTexts::timeText(m_t1->time()),
                                          DateTexts::timeText(m_t2->time()));
         }))
@@ -201,10 +200,7 @@ void TPosel::captureSpot()
 
 void TPosel::afterOpening()
 {
-    QStringList agents;
-    for (const QString &name : m_session.agents.names)
-        agents << name;
-    setItems(m_firma, agents);
+    setItems(m_firma, m_session.agents.names);
 
     const bool entered = m_entering;
     const qint32 key = m_klu4->text().toInt();
@@ -216,7 +212,7 @@ void TPosel::afterOpening()
     m_sumZak->setText(padded(Money()));
     if (!entered) {
         showServices(key, true);
-        guarded([&] {
+        m_prompter.run([&] {
             if (CheckIn::HasVisa(m_session.visaFile, key))
                 m_estViza->setText(QStringLiteral("Есть"));
             if (const auto car = CheckIn::CarOf(m_session.carFile, key))
@@ -224,7 +220,7 @@ void TPosel::afterOpening()
         });
     }
     showAccountState();
-    guarded([&] {
+    m_prompter.run([&] {
         m_orders->show(m_session.orderFile, key);
         m_sumZak->setText(padded(m_orders->sum()));
     });
@@ -250,7 +246,7 @@ void TPosel::showServices(qint32 key, bool sum)
         m_services->clear();
         return;
     }
-    guarded([&] { m_services->show(m_session.accounts.lines(), key); });
+    m_prompter.run([&] { m_services->show(m_session.accounts.lines(), key); });
     if (sum)
         m_sumUsl->setText(padded(m_services->sum()));
 }
@@ -258,7 +254,7 @@ void TPosel::showServices(qint32 key, bool sum)
 void TPosel::showAccountState()
 {
     CheckIn::AccountState state;
-    guarded([&] { state = CheckIn::AccountStateOf(m_session.accounts.tape(), m_s4et->text()); });
+    m_prompter.run([&] { state = CheckIn::AccountStateOf(m_session.accounts.tape(), m_s4et->text()); });
     m_deb->setText(state.found ? padded(state.charged) : QStringLiteral("0,00"));
     m_kred->setText(state.found ? padded(state.paid) : QStringLiteral("0,00"));
     m_saldo->setText(state.found ? padded(state.balance) : QStringLiteral("0,00"));
@@ -274,23 +270,19 @@ void TPosel::showRoom()
 {
     m_etag->setText(QStringLiteral("?"));
     m_roomType.clear();
-    guarded([&] {
-        const QString key = m_kv->currentText().trimmed();
-        for (const TNomerRec &room : RoomFund::readAll(m_session.roomFile)) {
-            if (room.roomKey() != key)
-                continue;
-            m_etag->setText(room.Etag);
-            m_klas->setText(room.Klas);
-            m_roomType = Bills::roomTypeOf(Bills::roomInfoOf(room));
-            m_konstr->setText(room.Konstruk);
-            m_kat->setText(room.Kategor);
-            m_san->setText(room.SanUzel);
-            m_vid->setText(room.VidIzOkna);
-            if (m_cena->text().trimmed().isEmpty())
-                m_cena->setText(MoneyTwoDecimals(room.CenaNom.toText(), 0));
-            return;
-        }
-    });
+    std::optional<TNomerRec> found;
+    if (!m_prompter.run([&] { found = CheckIn::RoomOf(m_session.roomFile, m_kv->currentText()); }) || !found)
+        return;
+    const TNomerRec &room = *found;
+    m_etag->setText(room.Etag);
+    m_klas->setText(room.Klas);
+    m_roomType = Bills::roomTypeOf(Bills::roomInfoOf(room));
+    m_konstr->setText(room.Konstruk);
+    m_kat->setText(room.Kategor);
+    m_san->setText(room.SanUzel);
+    m_vid->setText(room.VidIzOkna);
+    if (m_cena->text().trimmed().isEmpty())
+        m_cena->setText(MoneyTwoDecimals(room.CenaNom.toText(), 0));
 }
 
 void TPosel::showEvent(QShowEvent *event)
@@ -305,12 +297,7 @@ void TPosel::refreshStay()
 {
     if (m_filling)
         return;
-    TAnketa c;
-    c.D1 = DateText(m_d1->date());
-    c.D2 = DateText(m_d2->date());
-    c.T1 = DateTexts::timeText(m_t1->time());
-    c.T2 = DateTexts::timeText(m_t2->time());
-    m_koiDni->setText(CheckIn::StayLabel(c, m_session.settings));
+    m_koiDni->setText(CheckIn::StayLabel(CardForm::stayOf(m_d1, m_d2, m_t1, m_t2), m_session.settings));
     m_session.OperDay = m_d1->date();
 }
 
@@ -346,12 +333,6 @@ TAnketa TPosel::formCard() const
     c.Firma = AgentCodeShown(m_session.agents, m_firma->currentText(), m_card.Firma);
     c.Klu4 = m_klu4->text().toInt();
     return c;
-}
-
-bool TPosel::guarded(const std::function<void()> &work)
-{
-    // The same title and icon as an operation's failure: one look for one fault.
-    return m_prompter.run(work);
 }
 
 // ---- Saving and leaving --------------------------------------------------------------------
@@ -500,13 +481,7 @@ void TPosel::chargeStandard()
 void TPosel::tariffPreview()
 {
     TNomerRec room;
-    guarded([&] {
-        for (const TNomerRec &r : RoomFund::readAll(m_session.roomFile))
-            if (r.roomKey() == m_kv->currentText().trimmed()) {
-                room = r;
-                return;
-            }
-    });
+    m_prompter.run([&] { room = CheckIn::RoomOf(m_session.roomFile, m_kv->currentText()).value_or(TNomerRec{}); });
     TarifScreen screen(m_session, m_prompter, room, m_d1->date(), DateTexts::timeText(m_t1->time()), m_d2->date(),
                        DateTexts::timeText(m_t2->time()), QStringLiteral("Предварительная тарификация проживания"), this);
     runDialog(screen);
@@ -520,7 +495,7 @@ void TPosel::printBill()
                                m_otec->currentText().trimmed(), m_kv->currentText(), m_etag->text(),
                                m_d1->date(), m_d2->date(), DateTexts::timeText(m_t1->time()),
                                DateTexts::timeText(m_t2->time()), m_roomType, m_gragdan->currentText().trimmed()};
-    guarded([&] {
+    m_prompter.run([&] {
         ReportDataFile report(m_session);
         Bills::printFormBill(report, m_session, form, m_klu4->text().toInt());
     });
@@ -534,41 +509,22 @@ void TPosel::sendMail()
 
 void TPosel::chooseColour()
 {
-    const QColor current = palette().color(QPalette::Window);
-    const auto rgb = m_prompter.chooseColour(QStringLiteral("Цвет фона"), unsigned(current.rgb() & 0xFFFFFF));
-    if (!rgb)
-        return;
-    const QString name = ColourFile::nameOfRgb(*rgb);
-    WindowColour::apply(this, name);
-    guarded([&] { ColourFile::SetWindowColour(m_session.colourPath(), QStringLiteral("Posel"), name); });
+    WindowColour::choose(this, m_prompter, m_session.colourPath(), QStringLiteral("Posel"));
 }
 
 // ---- The helpers of the fields -------------------------------------------------------------
 
 void TPosel::checkReturningGuest()
 {
-    if (!m_entering || m_session.cards.main().count() == 0)
+    if (!m_entering)
         return;
-    std::optional<qint64> found;
-    TAnketa earlier;
-    if (!guarded([&] {
-            found = CheckIn::LastCardNamed(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(),
-                                           m_otec->currentText());
-            if (found)
-                ReadCard(m_session.cards.main(), *found, earlier);
+    std::optional<CardRules::EarlierCard> earlier;
+    if (m_prompter.run([&] {
+            earlier = CheckIn::ReturningGuest(m_session.cards.main(), m_fam->currentText(), m_nam->currentText(),
+                                              m_otec->currentText());
         })
-        || !found)
-        return;
-    Controls::setPassportDate(m_drogd, earlier.DRogd);
-    // Yes writes the earlier card's passport and address over what was typed.
-    if (m_prompter.ask(QStringLiteral("Не первый раз навещает нас эта персона"), QStringLiteral("Сделать копию?"),
-                       Prompter::Buttons::YesNo, Prompter::Default::No)
-        != Prompter::Answer::Yes)
-        return;
-    m_filling = true;
-    m_fields.copyPapers(earlier);
-    m_filling = false;
-    m_d1->setFocus();
+        && earlier && m_fields.offerEarlierPapers(earlier->card, m_prompter, m_filling))
+        m_d1->setFocus();
 }
 
 void TPosel::fillRegionFromTown()
@@ -586,24 +542,7 @@ void TPosel::addToList(QComboBox *box)
     if (m_fields.addToDictionary(box, m_session.dictionaries) || box != m_gragdan)
         return;
     // The citizenships are the form's own list: they are not written back.
-    const QString text = box->currentText();
-    if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0)
-        return;
-    m_citizenships << text;
-    setItems(box, m_citizenships);
-}
-
-void TPosel::nextField(QWidget *from)
-{
-    QWidget *w = from->nextInFocusChain();
-    while (w && w != from) {
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
-            && !qobject_cast<QComboBox *>(w->parentWidget())) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        w = w->nextInFocusChain();
-    }
+    Controls::addTyped(box, m_citizenships, false);
 }
 
 bool TPosel::eventFilter(QObject *watched, QEvent *event)
@@ -618,7 +557,7 @@ bool TPosel::eventFilter(QObject *watched, QEvent *event)
             setText(box, chosen.data(box->completer()->completionRole()).toString());
         popup->hide();
         addToList(box);
-        nextField(box);
+        Controls::focusNext(this, box);
         return true;
     }
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -640,7 +579,7 @@ bool TPosel::eventFilter(QObject *watched, QEvent *event)
                     return false;
                 addToList(box);
             }
-            nextField(control);
+            Controls::focusNext(this, control);
             return true;
         }
     }

@@ -108,8 +108,6 @@ private:
     void fillRegionFromTown();
     void copyFromPrevious(QObject *field);
     void addToList(QComboBox *box);
-    void nextField(QWidget *from);
-    bool guarded(const std::function<void()> &work);
 
     void captureSpot();
 
