@@ -1,5 +1,7 @@
 #include "admin/Backup.h"
 
+#include "core/Change.h"
+
 #include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/RecordFile.h"
@@ -459,8 +461,11 @@ int RestoreBackup(const InstallFolder &folder, const QString &archivePath, const
     const QString bazaPath = folder.path(QStringLiteral("Baza"));
     if (!QDir().mkpath(bazaPath))
         throw FileError(bazaPath, QStringLiteral("создание папки"), QStringLiteral("нельзя создать"));
-    // What a restore stopped before left is settled before this one looks at the files.
+    // What a restore stopped before left is settled before this one looks at the files, and so
+    // is a desk action a killed run left half-made: rolled back after the restore, it would
+    // write the old records over the restored files.
     RestoreJournal::settle(bazaPath);
+    Change::settleJournals({folder.root(), bazaPath, folder.path(QStringLiteral("Temp"))});
     Startup::removeLeftoverTemporaries(bazaPath);
     QHash<QString, QString> existing;
     for (const QString &n : QDir(bazaPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))

@@ -83,7 +83,7 @@ bool isLeftoverTemporary(const QString &fileName)
 {
     return fileName.startsWith(QLatin1String(".restore.")) || fileName.startsWith(QLatin1String(".restore-old."))
         || fileName == QLatin1String(".restore-journal") || fileName.endsWith(QLatin1String(".new"))
-        || fileName.endsWith(QLatin1String(".undo"));
+        || fileName.endsWith(QLatin1String(".undo")) || Change::isJournalName(fileName);
 }
 
 void removeLeftoverTemporaries(const QString &folderPath)
