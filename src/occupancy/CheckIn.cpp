@@ -34,16 +34,6 @@ QString dayOf(const QString &dateText)
     return d ? d->toString(QStringLiteral("dd")) : dateText.left(2);
 }
 
-// The cell's count rewritten, its "+" and "*" kept and the ones asked for added.
-QString countCell(const QString &old, int count, bool plus, bool star)
-{
-    if (count < 1)
-        return QString();
-    const bool hadPlus = old.contains(QLatin1Char('+')), hadStar = old.contains(QLatin1Char('*'));
-    return ((plus || hadPlus) ? QStringLiteral("+") : QString()) + QString::number(count)
-        + ((star || hadStar) ? QStringLiteral("*") : QString());
-}
-
 } // namespace
 
 const QStringList &Purposes()
@@ -188,49 +178,6 @@ Columns StayColumns(const Grid::DayDates &dayDate, const TAnketa &c)
     const QDate d2 = DateTexts::parseDate(c.D2).value_or(QDate());
     const int a = Grid::ColumnOfDate(dayDate, d1);
     return {a, c.D2 == c.D1 ? a : Grid::ColumnOfDate(dayDate, d2)};
-}
-
-QString BarLabelOf(const TAnketa &c, const AgentTable &agents)
-{
-    const QString agent = c.Fam.trimmed() == u"бронь" ? AgentNameOf(agents, c.Firma) : QString();
-    return Grid::BarLabel(c.Fam, c.Nam, c.Otec, c.Pol, c.OplatOtm, agent);
-}
-
-void DrawPlaceBar(TextTable &t, int row, const std::optional<RecordedBar> &erase, const Columns &stay, const QString &label)
-{
-    const auto inside = [&t](int column, int r) { return r >= 0 && r < t.rowCount() && column >= 0 && column < t.columnCount(); };
-    if (erase && erase->columns.first != erase->columns.last)
-        for (int c = erase->columns.first; c <= erase->columns.last; ++c)
-            if (inside(c, erase->row))
-                t.at(c, erase->row).clear();
-    if (stay.last < stay.first)
-        return;
-    const QString bar = Grid::BarText(label, stay.last - stay.first);
-    for (int c = stay.first; c <= stay.last; ++c) {
-        if (!inside(c, row))
-            continue;
-        const int k = c - stay.first;
-        QString cell = k == 0 ? QStringLiteral("+") + bar.left(1) : bar.mid(2 * k - 1, 2);
-        if (c == stay.last)
-            cell += QLatin1Char('*');
-        t.at(c, row) = cell;
-    }
-}
-
-void CountInRoomRow(TextTable &t, int row, bool shownCard, const std::optional<Columns> &old, const Columns &stay)
-{
-    if (row < 0 || row >= t.rowCount())
-        return;
-    if (shownCard && old && *old == stay)
-        return;
-    const auto inside = [&t](int c) { return c >= 0 && c < t.columnCount(); };
-    if (shownCard && old)
-        for (int c = old->first; c <= old->last; ++c)
-            if (inside(c))
-                t.at(c, row) = countCell(t.cell(c, row), CellCount(t.cell(c, row)) - 1, false, false);
-    for (int c = stay.first; c <= stay.last; ++c)
-        if (inside(c))
-            t.at(c, row) = countCell(t.cell(c, row), CellCount(t.cell(c, row)) + 1, c == stay.first, c == stay.last);
 }
 
 // ---- What the form reads about the guest -----------------------------------------------------

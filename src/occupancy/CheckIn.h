@@ -101,26 +101,6 @@ struct Columns
 // texts equal) has one column.
 Columns StayColumns(const Grid::DayDates &dayDate, const TAnketa &card);
 
-// The label of the card's bar, as the grid builds it.
-QString BarLabelOf(const TAnketa &card, const AgentTable &agents);
-
-// The bar the grid recorded under the pressed cell: its row and its "+" and "*" columns.
-struct RecordedBar
-{
-    int row = Grid::HeadingRows;
-    Columns columns;
-};
-// A place view: the old bar (when given and longer than one cell) emptied, then the new bar
-// drawn on the row from its first to its last column: "+" and the first character of the bar
-// text, two characters a column, "*" behind the last. Nothing is drawn when the last column is
-// before the first.
-void DrawPlaceBar(TextTable &table, int row, const std::optional<RecordedBar> &erase, const Columns &stay,
-                  const QString &label);
-
-// The rooms view: the guest counted out of the old range (when the card was shown rather than
-// entered) and into the new one, keeping the "+" and "*" marks of the cells. Nothing changes when
-// a shown card keeps its range. A cell that holds no count throws ConversionError.
-void CountInRoomRow(TextTable &table, int row, bool shownCard, const std::optional<Columns> &old, const Columns &stay);
 
 // ---- What the form reads about the guest -----------------------------------------------------
 

@@ -22,12 +22,6 @@ using namespace GridFixture;
 
 namespace {
 
-// A table of the grid's width with four place rows, every cell empty.
-TextTable emptyRows()
-{
-    return TextTable(Grid::StoredColumns, Grid::HeadingRows + 4);
-}
-
 TUslugaRec line(qint32 key, const char *name, qint64 kolvo, qint64 summa, qint64 nds = 0)
 {
     TUslugaRec l;
@@ -430,83 +424,8 @@ private slots:
         QCOMPARE(earlier->card.Otec.trimmed(), QStringLiteral("Петровна"));
     }
 
-    void theBarOfASavedCard_data()
-    {
-        QTest::addColumn<QString>("d1");
-        QTest::addColumn<QString>("d2");
-        QTest::addColumn<QString>("fam");
-        QTest::addColumn<QString>("pol");
-        QTest::addColumn<QString>("oplat");
-        QTest::addColumn<QStringList>("cells"); // columns 3 to 7
-        QTest::newRow("three days, paid") << "03.07.2008" << "05.07.2008" << "ИВАНОВ" << "М" << "Оплачено"
-                                          << strings({"", "", "+И", "ва", "но*"});
-        QTest::newRow("one day") << "05.07.2008" << "05.07.2008" << "Петров" << "М" << "Оплачено"
-                                 << strings({"", "", "", "", "+П*"});
-        QTest::newRow("a booking of an agent, not paid") << "04.07.2008" << "05.07.2008" << "бронь" << "б" << ""
-                                                         << strings({"", "", "", "+?", "$Р*"});
-        QTest::newRow("departure before arrival draws nothing") << "06.07.2008" << "04.07.2008" << "Петров" << "М" << "Оплачено"
-                                                                << strings({"", "", "", "", ""});
-    }
-    void theBarOfASavedCard()
-    {
-        QFETCH(QString, d1);
-        QFETCH(QString, d2);
-        QFETCH(QStringList, cells);
-        TAnketa c = card({.fam = "", .nam = "Сергей", .otec = "Юрьевич", .firma = "7"});
-        c.D1 = d1;
-        c.D2 = d2;
-        QFETCH(QString, fam);
-        QFETCH(QString, pol);
-        QFETCH(QString, oplat);
-        c.Fam = fam;
-        c.Pol = pol;
-        c.OplatOtm = oplat;
-        TextTable t = emptyRows();
-        const Grid::DayDates days = Grid::DayDatesFrom(QDate(2008, 7, 1));
-        CheckIn::DrawPlaceBar(t, 4, std::nullopt, CheckIn::StayColumns(days, c), CheckIn::BarLabelOf(c, agents()));
-        QCOMPARE(GridFixture::cells(t, 4, 3, 5), cells);
-    }
 
-    void aChangedCardLosesItsOldBar()
-    {
-        TextTable t = emptyRows();
-        for (int c = 4; c <= 8; ++c)
-            t.setCell(c, 3, QStringLiteral("xx"));
-        t.setCell(10, 3, QStringLiteral("+Z*"));
-        const Grid::DayDates days = Grid::DayDatesFrom(QDate(2008, 7, 1));
-        TAnketa c = card({.d1 = "06.07.2008", .d2 = "07.07.2008", .fam = "Петров"});
-        CheckIn::DrawPlaceBar(t, 3, CheckIn::RecordedBar{3, {4, 8}}, CheckIn::StayColumns(days, c), QStringLiteral("Петров"));
-        QCOMPARE(GridFixture::cells(t, 3, 3, 8), strings({"", "", "", "", "", "+П", "ет*", "+Z*"}));
-        // A one-cell bar recorded is left alone (a single cell is the pressed one, not a bar).
-        CheckIn::DrawPlaceBar(t, 4, CheckIn::RecordedBar{3, {10, 10}}, CheckIn::StayColumns(days, c), QStringLiteral("Петров"));
-        QCOMPARE(t.cell(10, 3), QStringLiteral("+Z*"));
-    }
 
-    void theRoomsViewCountsTheGuest_data()
-    {
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<int>("oldFirst");
-        QTest::addColumn<int>("oldLast");
-        QTest::addColumn<QStringList>("cells"); // columns 3 to 8 after a stay from 5 to 6 July (columns 7, 8)
-        // Before: "+1" "1" "1*" in columns 4 to 6 and "1" in 7.
-        QTest::newRow("an entered card is counted in") << false << 0 << 0 << strings({"", "+1", "1", "1*", "+2", "1*"});
-        QTest::newRow("a shown card keeping its range changes nothing") << true << 7 << 8
-                                                                        << strings({"", "+1", "1", "1*", "1", ""});
-        QTest::newRow("a shown card moved out and in") << true << 4 << 6 << strings({"", "", "", "", "+2", "1*"});
-    }
-    void theRoomsViewCountsTheGuest()
-    {
-        QFETCH(bool, shown);
-        QFETCH(int, oldFirst);
-        QFETCH(int, oldLast);
-        TextTable t = emptyRows();
-        const QStringList before = strings({"+1", "1", "1*", "1"});
-        for (int i = 0; i < before.size(); ++i)
-            t.setCell(4 + i, 3, before[i]);
-        const std::optional<CheckIn::Columns> old = oldFirst ? std::optional(CheckIn::Columns{oldFirst, oldLast}) : std::nullopt;
-        CheckIn::CountInRoomRow(t, 3, shown, old, {7, 8});
-        QTEST(GridFixture::cells(t, 3, 3, 6), "cells");
-    }
 
     void whatTheFormReadsAboutTheGuest()
     {
