@@ -339,6 +339,8 @@ TAnketa TPosel::formCard() const
 
 bool TPosel::save()
 {
+    // A suggestion list left open over the form would stay over the saved card.
+    Controls::closeOpenLists(this);
     // What the screen shows is what the file gets: a letter the files cannot keep is named first.
     if (m_checks && (!m_checks->lettersFit() || !m_checks->listsFit()))
         return false;
