@@ -27,6 +27,19 @@ void writeDurably(RecordFile &file, qint64 record, const TAnketa &card)
 
 } // namespace
 
+qint64 CardTotal(const RecordFile &file)
+{
+    return CardCount(file);
+}
+
+std::optional<ShownCard> ShowAt(RecordFile &mainFile, qint64 n)
+{
+    const std::optional<qint64> record = ShownRecord(mainFile, n);
+    if (!record)
+        return std::nullopt;
+    return ShownCard{*record, LoadCard(mainFile, *record)};
+}
+
 int NewCardNumber(const RecordFile &mainFile)
 {
     return int(mainFile.count()) + 1;

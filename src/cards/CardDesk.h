@@ -25,6 +25,18 @@ namespace CardDesk {
 // The number of a card entered now: after the cards of the main file.
 int NewCardNumber(const RecordFile &mainFile);
 
+// How many cards the file holds: what the screens count, number and browse against.
+qint64 CardTotal(const RecordFile &file);
+
+// The card that showing position n of the main file shows (n at or past the end: the last
+// card), with its record; nothing on an empty file.
+struct ShownCard
+{
+    qint64 record = -1;
+    TAnketa card;
+};
+std::optional<ShownCard> ShowAt(RecordFile &mainFile, qint64 n);
+
 // A new client key made from the moment, and its account number (the key as text).
 struct NewKey
 {

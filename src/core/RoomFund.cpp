@@ -1,5 +1,7 @@
 #include "core/RoomFund.h"
 
+#include <QFileInfo>
+
 #include "core/TypedFile.h"
 
 #include <algorithm>
@@ -37,6 +39,11 @@ std::vector<TNomerRec> defaultRooms()
         rooms.push_back(room);
     }
     return rooms;
+}
+
+bool fileThere(const RecordFile &file)
+{
+    return QFileInfo::exists(file.path());
 }
 
 void openOrCreate(RecordFile &file)

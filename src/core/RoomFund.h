@@ -45,6 +45,8 @@ std::vector<TNomerRec> defaultRooms();
 
 // Opens the room file, creating it with the default rooms when it does not exist.
 void openOrCreate(RecordFile &file);
+// Whether the room fund file is in Baza: the grid has nothing to show without it.
+bool fileThere(const RecordFile &file);
 
 std::vector<TNomerRec> readAll(RecordFile &file);
 

@@ -4,7 +4,6 @@
 #include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "occupancy/GridState.h"
-#include "core/AtomicFile.h"
 #include "documents/RegisterBook.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
@@ -168,12 +167,11 @@ TAnketa CardEditor::formCard() const
 
 void CardEditor::showCard(qint64 index)
 {
-    const std::optional<qint64> record = ShownRecord(m_session.cards.main(), index);
-    if (!record)
+    std::optional<CardDesk::ShownCard> shown;
+    if (!m_prompter.run([&] { shown = CardDesk::ShowAt(m_session.cards.main(), index); }) || !shown)
         return;
-    TAnketa card;
-    if (!m_prompter.run([&] { card = LoadCard(m_session.cards.main(), *record); }))
-        return;
+    const std::optional<qint64> record = shown->record;
+    const TAnketa &card = shown->card;
     // A card shown is the card a save replaces: whatever was being entered is given up, and
     // a search the clerk browsed away from is over.
     endEntering();
@@ -197,9 +195,14 @@ void CardEditor::endEntering()
     enableCommands();
 }
 
+qint64 CardEditor::cardTotal() const
+{
+    return CardDesk::CardTotal(m_session.cards.main());
+}
+
 qint64 CardEditor::position() const
 {
-    const qint64 n = m_session.cards.main().count();
+    const qint64 n = cardTotal();
     return m_record && m_cards.CardEditMode != EditMode::New ? qMin(*m_record, n) : n;
 }
 
@@ -219,14 +222,14 @@ void CardEditor::setEntering(bool entering)
 
 void CardEditor::refreshPosition()
 {
-    const RecordFile &main = m_session.cards.main();
-    m_navGroup->setTitle(CardRules::positionText(qMin(position(), qMax<qint64>(main.count() - 1, 0)), main.count()));
+    const qint64 n = cardTotal();
+    m_navGroup->setTitle(CardRules::positionText(qMin(position(), qMax<qint64>(n - 1, 0)), n));
 }
 
 void CardEditor::refreshSlider(int position)
 {
     const QSignalBlocker block(m_slider);
-    const int n = int(m_session.cards.main().count());
+    const int n = int(cardTotal());
     m_slider->setRange(n > 0 ? 1 : 0, n);
     m_slider->setValue(position);
 }
@@ -241,7 +244,7 @@ void CardEditor::refreshStayLength()
 void CardEditor::activateEditor()
 {
     RecordFile &main = m_session.cards.main();
-    const qint64 n = main.count();
+    const qint64 n = cardTotal();
     if (n == 0) {
         newCard();
         m_cancel->setEnabled(false);
@@ -280,7 +283,6 @@ void CardEditor::save()
     enableCommands();
     setEntering(false);
 
-    RecordFile &main = m_session.cards.main();
     const bool isNew = m_cards.CardEditMode == EditMode::New;
     const QDateTime now = QDateTime::currentDateTime();
     const auto saved = m_prompter.carryOut([&](const Answers &) {
@@ -293,7 +295,7 @@ void CardEditor::save()
     m_cards.CurCard = saved->card;
     if (isNew) {
         m_cards.CardEditMode = EditMode::Korr;
-        refreshSlider(int(main.count()));
+        refreshSlider(int(cardTotal()));
     }
     m_cards.PrevCard = m_cards.CurCard;
     m_curIndex = saved->ref.record;
@@ -358,9 +360,8 @@ void CardEditor::copyCard()
     TAnketa form = formCard();
     if (m_prompter.ask(QStringLiteral("Тип копии"), QStringLiteral("Да-Родственник. Нет-Полная Копия")) == Prompter::Answer::Yes)
         CardRules::clearForRelative(form);
-    RecordFile &main = m_session.cards.main();
-    m_curIndex = main.count();
-    form.Kart = CardDesk::NewCardNumber(main);
+    m_curIndex = cardTotal();
+    form.Kart = CardDesk::NewCardNumber(m_session.cards.main());
     form.EstViza.clear();
     showNewCard(form, m_firma->currentText());
 }
@@ -406,7 +407,7 @@ void CardEditor::discardEntering()
     setEntering(false);
     m_cards.CardEditMode = EditMode::Star;
     showCard(m_curIndex);
-    refreshSlider(int(qMin(previous, m_session.cards.main().count() - 1) + 1));
+    refreshSlider(int(qMin(previous, cardTotal() - 1) + 1));
 }
 
 void CardEditor::deleteCard()
@@ -487,17 +488,17 @@ void CardEditor::showAt(qint64 index)
 
 void CardEditor::go(CardRules::Move move)
 {
-    const CardRules::Step step = CardRules::step(move, m_session.cards.main().count(), position(), m_curIndex);
+    const CardRules::Step step = CardRules::step(move, cardTotal(), position(), m_curIndex);
     m_curIndex = step.curIndex;
     if (step.show)
         showCard(m_curIndex);
     // An index past the end shows the last card; the slider stands on the card shown.
-    refreshSlider(int(qMin(m_curIndex, m_session.cards.main().count() - 1) + 1));
+    refreshSlider(int(qMin(m_curIndex, cardTotal() - 1) + 1));
 }
 
 void CardEditor::onSliderMoved(int value)
 {
-    if (m_session.cards.main().count() == 0 || m_cards.CardEditMode == EditMode::New || value == 0)
+    if (cardTotal() == 0 || m_cards.CardEditMode == EditMode::New || value == 0)
         return;
     m_curIndex = value - 1;
     showCard(m_curIndex);
@@ -521,8 +522,7 @@ void CardEditor::chooseColour()
 
 void CardEditor::openAccount()
 {
-    RecordFile &main = m_session.cards.main();
-    if (main.count() == 0)
+    if (cardTotal() == 0)
         return;
     if (!m_record || m_cards.CardEditMode == EditMode::New) {
         m_prompter.refuse(CardRules::unsavedCardAccountRefusal());
@@ -580,7 +580,7 @@ void CardEditor::checkRepeatedGuest()
         m_s4et->setText(earlier->card.S4et);
         m_d1->setFocus();
     }
-    m_navGroup->setTitle(CardRules::positionText(earlier->record, m_session.cards.main().count()));
+    m_navGroup->setTitle(CardRules::positionText(earlier->record, cardTotal()));
     refreshSlider(int(earlier->record + 1));
 }
 

@@ -98,6 +98,7 @@ private:
     // The file position the navigation rules count from: the card on screen, or the end of
     // the file while a new card is entered.
     qint64 position() const;
+    qint64 cardTotal() const;
     void endEntering();
     // The search mode left without searching: the caption, «Искать» and «Запомнить» as before.
     void endSearch();

@@ -2,6 +2,7 @@
 
 #include "accounts/screens/PraisScreen.h"
 #include "admin/screens/SettingsScreen.h"
+#include "cards/CardDesk.h"
 #include "cards/CardRules.h"
 #include "cards/CardState.h"
 #include "cards/screens/CardEditor.h"
@@ -224,7 +225,7 @@ void MainWindow::openGrid()
 {
     if (!m_editor->mayLeave())
         return;
-    if (!QFileInfo::exists(m_session.roomFile.path())) {
+    if (!RoomFund::fileThere(m_session.roomFile)) {
         m_prompter.message(QStringLiteral("Рекомендация"), QStringLiteral("Сначала выполните пункт \"Номерной фонд!\""),
                            Prompter::Icon::Information);
         return;
@@ -261,7 +262,7 @@ void MainWindow::editWorkbook(const QString &name)
 
 void MainWindow::printRegisterBook()
 {
-    const int count = int(m_session.cards.main().count());
+    const int count = int(CardDesk::CardTotal(m_session.cards.main()));
     const auto [from, to] = CardRules::registerBookRange(count);
     RegisterBookDialog dialog(from, to, count, this);
     if (dialog.exec() != QDialog::Accepted)

@@ -40,19 +40,6 @@ QLineEdit *line(QWidget *parent, const char *name, int max)
 
 using Controls::dateEdit;
 
-bool goOnOverTakenPlaces(Prompter &prompter, RecordFile &mainCards, const std::vector<Booking::Place> &places,
-                         const QDate &from, const QDate &to, qint64 ownRecord, const QString &question)
-{
-    std::vector<Booking::Taken> taken;
-    if (!prompter.run([&] { taken = Booking::takenPlaces(mainCards, places, from, to, ownRecord); }, Prompter::Icon::Critical))
-        return false;
-    if (taken.empty())
-        return true;
-    return prompter.ask(Booking::TakenCaption, Booking::takenList(taken) + QLatin1Char('\n') + question, Prompter::Buttons::YesNo,
-                        Prompter::Default::No)
-        == Prompter::Answer::Yes;
-}
-
 FormBron::FormBron(const AgentTable &agents, const Settings &settings, const QDate &from, const QDate &to, const QString &place,
                    int kart, QWidget *parent)
     : QDialog(parent), m_settings(settings)

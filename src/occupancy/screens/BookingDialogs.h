@@ -16,13 +16,6 @@ class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
 
-// Before a stay or a booking is written over places other cards hold on some of its days: the
-// question "Места заняты" names them with their dates, the `question` ("Бронировать всё
-// равно?") follows, and No is the default, since the later card hides the other in the grid.
-// True when nothing is taken or the clerk goes on; false as well when the file cannot be read.
-bool goOnOverTakenPlaces(Prompter &prompter, RecordFile &mainCards, const std::vector<Booking::Place> &places,
-                         const QDate &from, const QDate &to, qint64 ownRecord, const QString &question);
-
 // What "Выполнить бронирование" (or "Анулировать бронь") carries out while the dialog is
 // open: true when it was done and the dialog closes; false after a refusal or a "Нет" to its
 // question, and the dialog stays open with what the clerk typed.

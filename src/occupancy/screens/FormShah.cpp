@@ -1,6 +1,7 @@
 #include "occupancy/screens/FormShah.h"
 
 #include "accounts/screens/PraisScreen.h"
+#include "cards/CardDesk.h"
 #include "cards/CardState.h"
 #include "core/CardFiles.h"
 #include "core/Conversions.h"
@@ -204,7 +205,7 @@ void FormShah::fillRoomKeys(const TextTable &t)
 void FormShah::buildShah(const QDate &baseDate, bool showing)
 {
     m_ui.clearSideFields();
-    m_ui.zapisei->setText(QString::number(CardCount(m_session.cards.main())));
+    m_ui.zapisei->setText(QString::number(CardDesk::CardTotal(m_session.cards.main())));
     if (showing) {
         m_grid.GridMode = Grid::Shah;
         m_menus->setViewMenus(false, true);
@@ -565,7 +566,7 @@ bool FormShah::bookPlaces(const Booking::Request &r, const std::vector<Booking::
 void FormShah::showInCardIndex()
 {
     // The card under the cell pressed last, else the last card of the file.
-    m_cards.CurCardNo = m_sel.CellCardRec >= 0 ? int(m_sel.CellCardRec + 1) : int(m_session.cards.main().count());
+    m_cards.CurCardNo = m_sel.CellCardRec >= 0 ? int(m_sel.CellCardRec + 1) : int(CardDesk::CardTotal(m_session.cards.main()));
     accept();
 }
 

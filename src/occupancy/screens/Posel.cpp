@@ -396,7 +396,7 @@ void TPosel::leave()
     m_entering = false;
     QDialog::done(QDialog::Accepted);
     if (m_grid)
-        m_grid->showCardCount(CardCount(m_session.cards.main()));
+        m_grid->showCardCount(CardDesk::CardTotal(m_session.cards.main()));
 }
 
 void TPosel::reject()
